@@ -1,0 +1,71 @@
+// The console: four text pages of 80 x 25 cells kept in memory, the cursor, text
+// output with its control codes, key polling with the 14 key events, and number
+// input. Only the visible page reaches the terminal, when the program is about to
+// wait for input.
+//
+// Rows and columns are 1-based. Every other part of the program reaches the screen
+// and keyboard through these operations alone.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "console/terminal.h"
+
+// Number of key events: 1-10 are F1-F10, 11 Up, 12 Left, 13 Right, 14 Down.
+inline constexpr int KEY_EVENT_COUNT = 14;
+
+// Starts (or restarts, in tests) the console on a terminal: all pages blank in 7 on
+// 0, page 0 active and visible, cursor hidden at row 1, column 1, no key events.
+void attachConsole(Terminal& terminal);
+
+void clearScreen();
+void setColors(int fg, int bg);
+void moveCursor(int row, int col);
+void setCursorShape(int visible);
+void setCursorShape(int visible, int firstLine, int lastLine);
+
+// Writes text (character codes 0-255) at the cursor, acting on the control codes
+// 7, 9, 10, 12, 13, 28 and 29.
+void putText(std::string_view text, bool lineBreak = false);
+
+// Writes one code as its glyph whatever its value (no control meaning) and moves
+// the cursor on, as putText does for an ordinary character.
+void putGlyph(uint8_t code);
+
+int readCellChar(int row, int col);
+int readCellAttr(int row, int col);
+void setPages(int active, int visible);
+
+int activePage();
+int visiblePage();
+int cursorRow();
+int cursorCol();
+int currentAttr();
+
+// "" when no key is waiting, one character, or code 0 and a scan code. Never waits.
+// Delivers key events as it reads them.
+std::string pollKey();
+
+// Sleeps until there is input to read (or an Esc to finish), showing the visible
+// page first. Loops that poll call it when pollKey returned "".
+void waitForInput();
+
+// Waits at most timeoutMs for input; returns at once when some is already there.
+void waitForInputUpTo(int timeoutMs);
+
+void onKeyEvent(int n, std::function<void()> handler);
+
+// Events whose bit (1 << n) is set are not run when read: they stay pending until
+// the set is lifted, then run at the next pollKey. Returns the previous set.
+unsigned deferKeyEvents(unsigned mask);
+
+double promptNumber(std::string_view prompt);
+
+[[noreturn]] void quitProgram();
+
+// For tests: the page as it would be shown now.
+const PageCells& pageCells(int page);
+CursorView cursorView();

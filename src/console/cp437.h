@@ -1,0 +1,16 @@
+// Code page 437: the Unicode form of each of the 256 codes as the PC display draws
+// them (1-31 and 127 as their pictographs; 0, 32 and 255 blank), a readable ASCII
+// stand-in for terminals without Unicode, and the way back from a typed character.
+#pragma once
+
+#include <cstdint>
+
+// The Unicode code point the PC display shows for a code.
+char32_t cp437ToUnicode(uint8_t code);
+
+// A printable ASCII character (32-126) that looks most like the code's glyph.
+char asciiStandIn(uint8_t code);
+
+// The code page 437 code for a typed character, or -1 when it has none. ASCII
+// characters map to themselves.
+int unicodeToCp437(char32_t ch);

@@ -1,0 +1,36 @@
+// A key as the PC keyboard reports it: a character code, or code 0 with a scan code
+// for a key that has no character (F1-F10, arrows, Home, Alt+letter, ...).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+struct Key {
+    uint8_t code = 0;  // 1-255 for a character key
+    uint8_t scan = 0;  // the PC scan code when code is 0
+    bool operator==(const Key&) const = default;
+
+    static constexpr Key character(uint8_t c) { return Key{c, 0}; }
+    static constexpr Key extended(uint8_t s) { return Key{0, s}; }
+
+    // The string pollKey returns for this key: one character, or 0 and the scan code.
+    std::string text() const {
+        return code != 0 ? std::string(1, char(code)) : std::string{'\0', char(scan)};
+    }
+};
+
+// PC scan codes the console and its key decoder need by name.
+namespace scan {
+inline constexpr uint8_t F1 = 59;   // F1-F10 are 59-68
+inline constexpr uint8_t F10 = 68;
+inline constexpr uint8_t HOME = 71;
+inline constexpr uint8_t UP = 72;
+inline constexpr uint8_t PGUP = 73;
+inline constexpr uint8_t LEFT = 75;
+inline constexpr uint8_t RIGHT = 77;
+inline constexpr uint8_t END = 79;
+inline constexpr uint8_t DOWN = 80;
+inline constexpr uint8_t PGDN = 81;
+inline constexpr uint8_t INSERT = 82;
+inline constexpr uint8_t DELETE = 83;
+}  // namespace scan

@@ -1,0 +1,44 @@
+// Turns the bytes a terminal sends into PC keys, in order.
+//
+// It is handed bytes and told when the input went quiet; it never reads a clock.
+// A lone Esc is only told from the start of a key sequence by that quiet spell, so
+// the console waits ESC_TIMEOUT_MS for more bytes before it calls expire().
+#pragma once
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "console/key.h"
+
+inline constexpr int ESC_TIMEOUT_MS = 25;
+
+class KeyParser {
+public:
+    // utf8: bytes above 127 are UTF-8 and are mapped to code page 437.
+    explicit KeyParser(bool utf8 = true);
+
+    // A sequence this terminal sends for a key, on top of the built-in ones.
+    void addSequence(std::string_view bytes, Key key);
+
+    void feed(unsigned char byte);
+    // The input went quiet: a lone Esc becomes the Esc key, an unfinished sequence
+    // is dropped.
+    void expire();
+    // True while bytes of an unfinished sequence wait for more.
+    bool partial() const;
+
+    // The next decoded key, oldest first.
+    std::optional<Key> next();
+
+private:
+    struct Impl;
+    bool utf8_;
+    std::string pending_;
+    std::deque<Key> keys_;
+    std::vector<std::pair<std::string, Key>> extra_;
+    void settle(bool quiet);
+};

@@ -1,0 +1,11 @@
+// The terminal backend for real terminals, on ncursesw. The only code that touches
+// ncurses.
+#pragma once
+
+#include <memory>
+
+#include "console/terminal.h"
+
+// Sets up the terminal (raw mode, colours, signal handlers that restore it).
+// Returns nullptr with a message on stderr when that is impossible.
+std::unique_ptr<Terminal> openNcursesTerminal();

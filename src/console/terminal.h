@@ -1,0 +1,72 @@
+// The one boundary between the console and a real (or scripted) terminal.
+//
+// The console keeps its four pages in memory; a Terminal only ever sees the visible
+// page, handed over whole by present() just before the program waits for input.
+// Backends diff it against what they last drew and send only the change.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "console/key.h"
+
+inline constexpr int SCREEN_ROWS = 25;
+inline constexpr int SCREEN_COLS = 80;
+
+// A character of code page 437 and its attribute byte (bit 7 blink, bits 6-4
+// background, bits 3-0 foreground).
+struct Cell {
+    uint8_t ch = 32;
+    uint8_t attr = 7;
+    bool operator==(const Cell&) const = default;
+};
+
+// Row-major, row 1 column 1 first.
+using PageCells = std::array<Cell, SCREEN_ROWS * SCREEN_COLS>;
+
+struct CursorView {
+    int row = 1;  // 1-25
+    int col = 1;  // 1-80
+    bool visible = false;
+    int firstLine = 6;  // scan lines 0-7 of the cell; 0-7 is a block, 6-7 an underline
+    int lastLine = 7;
+    bool operator==(const CursorView&) const = default;
+};
+
+struct ScreenSize {
+    int rows = SCREEN_ROWS;
+    int cols = SCREEN_COLS;
+};
+
+class Terminal {
+public:
+    virtual ~Terminal() = default;
+
+    // Copies up to cap bytes the user typed that are ready now. Never blocks.
+    virtual std::size_t readInput(unsigned char* buf, std::size_t cap) = 0;
+
+    // Sleeps until input is ready, the window changes size, or timeoutMs passes
+    // (-1: no limit). Returns false only when the time ran out.
+    virtual bool waitInput(int timeoutMs) = 0;
+
+    virtual ScreenSize size() const = 0;
+
+    // Shows the page and the cursor; sends only what differs from the last frame.
+    virtual void present(const PageCells& page, const CursorView& cursor) = 0;
+
+    // Replaces the picture with a short notice (the window is too small).
+    virtual void showMessage(std::string_view text) = 0;
+
+    virtual void bell() = 0;
+
+    // Extra byte sequences this terminal sends for keys (from its terminfo entry).
+    virtual std::vector<std::pair<std::string, Key>> keySequences() const { return {}; }
+
+    // Restores the terminal and ends the process (a scripted terminal throws instead).
+    [[noreturn]] virtual void quit(int status) = 0;
+};

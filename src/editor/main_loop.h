@@ -1,0 +1,23 @@
+// The main loop and the editing-position moves it and the arrow keys make.
+#pragma once
+
+#include <span>
+
+// A control key of the main loop and the command it runs.
+struct ControlKey {
+    char code;
+    void (*action)();
+};
+
+// Polls keys for ever: a control key of the table runs its command, every other key
+// is typed. The program ends only inside a command (the exit).
+[[noreturn]] void mainLoop(std::span<const ControlKey> controlKeys);
+
+// Enter: column 1 of the next row, row 23 wrapping to row 1.
+void newLine();
+
+// The arrow keys' handlers: one step, wrapping at the canvas edges.
+void cursorUp();
+void cursorLeft();
+void cursorRight();
+void cursorDown();

@@ -1,0 +1,29 @@
+#include <gtest/gtest.h>
+
+#include "editor/state.h"
+
+TEST(DecodeAttr, SplitsBlinkBackgroundForeground) {
+    struct Case {
+        int attr;
+        DecodedAttr want;
+    } cases[] = {
+        {7, {0, 0, 7}}, {151, {1, 1, 7}}, {112, {0, 7, 0}}, {255, {1, 7, 15}}, {0, {0, 0, 0}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(decodeAttr(c.attr), c.want) << c.attr;
+}
+
+TEST(EditorStateReset, StartValues) {
+    editorState.penFg = 12;
+    shadowCanvas.glyphMap[5][5] = 65;
+    resetEditorState();
+    EXPECT_EQ(editorState.modified, 1);
+    EXPECT_EQ(editorState.pendingKey, "");
+    EXPECT_EQ(editorState.ansiResetPrefix.size(), 3u);
+    for (int c = 1; c <= CANVAS_COLS; ++c)
+        for (int r = 1; r <= CANVAS_ROWS; ++r) {
+            ASSERT_EQ(shadowCanvas.fgMap[c][r], 7);
+            ASSERT_EQ(shadowCanvas.bgMap[c][r], 0);
+            ASSERT_EQ(shadowCanvas.glyphMap[c][r], 0);
+            ASSERT_EQ(shadowCanvas.blinkMap[c][r], 0);
+        }
+}

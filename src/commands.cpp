@@ -8,19 +8,17 @@ namespace {
 
 // In the order the main loop tests them.
 const ControlKey CONTROL_KEYS[] = {
-    {23, wipeCanvas},  // Ctrl+W
-    {4, deleteLeft},   // Ctrl+D
-    {8, deleteLeft},   // Backspace
-    {9, toggleInsert}, // Tab, Ctrl+I
-    {13, newLine},     // Enter
-    {27, confirmExit}, // Esc
+    {23, wipeCanvas},   // Ctrl+W
+    {4, deleteLeft},    // Ctrl+D
+    {8, deleteLeft},    // Backspace
+    {9, toggleInsert},  // Tab, Ctrl+I
+    {13, newLine},      // Enter
+    {27, confirmExit},  // Esc
 };
 
-} // namespace
+}  // namespace
 
-std::span<const ControlKey> controlKeys() {
-    return CONTROL_KEYS;
-}
+std::span<const ControlKey> controlKeys() { return CONTROL_KEYS; }
 
 void registerKeyEvents() {
     onKeyEvent(11, cursorUp);

@@ -42,7 +42,9 @@ inline bool pageBlank(int page) {
 
 class CommandTest : public ::testing::Test {
   protected:
+    // Also called again by tests that run a table of cases: each starts afresh.
     void SetUp() override {
+        term = HeadlessTerminal{};
         attachConsole(term);
         resetEditorState();
         initGlyphSets();

@@ -4,28 +4,45 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <optional>
+#include <stdexcept>
 #include <stdlib.h>
 #include <string>
 #include <unistd.h>
 
-class InTempDir : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        previous_ = std::filesystem::current_path();
+class ScopedTempDir {
+  public:
+    ScopedTempDir() : previous_(std::filesystem::current_path()) {
         std::string pattern = (std::filesystem::temp_directory_path() / "tesseran-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-        std::filesystem::current_path(dir_);
+        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+        path_ = pattern;
+        std::filesystem::current_path(path_);
     }
-    void TearDown() override {
+    ~ScopedTempDir() {
         std::filesystem::current_path(previous_);
         std::error_code ignored;
-        std::filesystem::remove_all(dir_, ignored);
+        std::filesystem::remove_all(path_, ignored);
     }
-    std::filesystem::path dir_;
+    ScopedTempDir(const ScopedTempDir&) = delete;
+    ScopedTempDir& operator=(const ScopedTempDir&) = delete;
+    const std::filesystem::path& path() const { return path_; }
 
   private:
     std::filesystem::path previous_;
+    std::filesystem::path path_;
+};
+
+class InTempDir : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        temp_.emplace();
+        dir_ = temp_->path();
+    }
+    void TearDown() override { temp_.reset(); }
+    std::filesystem::path dir_;
+
+  private:
+    std::optional<ScopedTempDir> temp_;
 };
 
 inline std::string readWholeFile(const std::filesystem::path& path) {

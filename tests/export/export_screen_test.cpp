@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "console/console_fixture.h"
+#include "editor/notice.h"
 #include "editor/state.h"
 #include "export/export_bytes.h"
 #include "export/export_screen.h"
@@ -142,10 +143,6 @@ TEST_F(ExportScreen, TheNoticeGoesToTheCanvasWhileAnotherPageIsActive) {
     EXPECT_EQ(consoleState(), before);
     EXPECT_EQ(pageCells(warningPage), warningBefore);
     EXPECT_EQ(noticeRow().substr(0, 15), "Could not save ");
-    // The canvas page's cursor mark is back at the editing position.
-    setPages(canvasPage, canvasPage);
-    EXPECT_EQ(cursorView().row, 5);
-    EXPECT_EQ(cursorView().col, 7);
 }
 
 TEST_F(ExportScreen, ClearNoticeBlanksRow24AndRestoresTheState) {

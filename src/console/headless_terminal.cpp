@@ -16,6 +16,7 @@ std::size_t HeadlessTerminal::readInput(unsigned char* buf, std::size_t cap) {
 
 bool HeadlessTerminal::waitInput(int timeoutMs) {
     ++waits;
+    if (onWait) onWait();
     if (!ready_.empty()) return true;
     if (!chunks_.empty()) {
         ready_ = std::move(chunks_.front());

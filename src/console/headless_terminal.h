@@ -8,6 +8,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -43,6 +44,9 @@ public:
     int waits = 0;
     long long clockMs = 0;  // advanced by waits that time out
     bool quitCalled = false;
+    // Runs whenever the program is about to sleep for input, after the frame was
+    // presented: the moment a user would look at the screen.
+    std::function<void()> onWait;
 
     // The text of a shown row (1-25), code page 437 codes as bytes.
     std::string rowText(int row) const;

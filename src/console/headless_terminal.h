@@ -2,9 +2,10 @@
 // them, frames come out as the user would see them. Time is a counter of its own.
 //
 // Typed bytes are released in chunks: each type() call is one chunk, handed over
-// when the program next waits for input, so a test can say "this arrives after
-// the program has gone idle". When the script is used up and the program waits
-// without a time limit, waitInput throws ScriptEnd.
+// when the program next waits for input without a time limit, so a test can say
+// "this arrives after the program has gone idle". A wait with a time limit finds
+// only what typeNow() put there, else it times out. When the script is used up and
+// the program waits without a time limit, waitInput throws ScriptEnd.
 #pragma once
 
 #include <deque>

@@ -32,4 +32,3 @@ void initGlyphSets();
 // The slot (1-59) of the key string pollKey returned, or 0 when it is none of the 59
 // key characters. Exact: lower-case letters give 0.
 int keySlot(const std::string& key);
-

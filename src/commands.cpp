@@ -2,6 +2,7 @@
 
 #include "console/console.h"
 #include "editor/typing.h"
+#include "export/export_screen.h"
 #include "glyphs/help_page.h"
 #include "glyphs/select_glyph_set.h"
 
@@ -21,6 +22,7 @@ std::span<const ControlKey> controlKeys() { return CONTROL_KEYS; }
 
 void registerKeyEvents() {
     onKeyEvent(1, toggleHelp);
+    onKeyEvent(2, exportScreen);
     onKeyEvent(3, [] { selectGlyphSet(1); });
     onKeyEvent(4, [] { selectGlyphSet(2); });
     onKeyEvent(5, [] { selectGlyphSet(3); });

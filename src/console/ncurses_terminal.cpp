@@ -475,6 +475,13 @@ std::unique_ptr<Terminal> openNcursesTerminal() {
         return nullptr;
     }
     set_term(screen);
+    if (capability("cup").empty()) {
+        endwin();
+        delscreen(screen);
+        removeSignalHandlers();
+        std::fprintf(stderr, "tesseran: terminal type '%s' cannot place the cursor\n", term);
+        return nullptr;
+    }
     g_cursesActive = 1;
     raw();
     noecho();

@@ -1,5 +1,7 @@
 #include "startup.h"
 
+#include "colour/status_line.h"
+#include "commands.h"
 #include "console/console.h"
 #include "editor/main_loop.h"
 #include "editor/state.h"
@@ -7,5 +9,12 @@
 void startEditor(Terminal& terminal) {
     attachConsole(terminal);
     resetEditorState();
-    mainLoop({});
+    setPages(canvasPage, canvasPage);
+    setColors(7, 0);
+    clearScreen();
+    setPages(canvasPage, canvasPage);
+    setColors(editorState.penFg, editorState.penBg);
+    drawStatusLine();
+    registerKeyEvents();
+    mainLoop(controlKeys());
 }

@@ -159,7 +159,7 @@ constexpr KeyCapability KEY_CAPABILITIES[] = {
 
 class NcursesTerminal final : public Terminal {
   public:
-    NcursesTerminal(SCREEN* screen, bool utf8) : screen_(screen) {
+    NcursesTerminal(SCREEN* screen, bool utf8) : screen_(screen), utf8_(utf8) {
         buildGlyphs(utf8);
         setUpColours();
         setUpCursorShapes();
@@ -236,6 +236,8 @@ class NcursesTerminal final : public Terminal {
 
     void bell() override { beep(); }
 
+    bool inputIsUtf8() const override { return utf8_; }
+
     std::vector<std::pair<std::string, Key>> keySequences() const override {
         std::vector<std::pair<std::string, Key>> out;
         for (const auto& k : KEY_CAPABILITIES) {
@@ -252,6 +254,7 @@ class NcursesTerminal final : public Terminal {
 
   private:
     SCREEN* screen_;
+    bool utf8_;
     std::array<wchar_t, 256> glyphs_{};
     ColourMode colourMode_ = ColourMode::Monochrome;
     std::string blockShape_, underlineShape_; // DECSCUSR strings, "" without Ss

@@ -1,0 +1,24 @@
+// Row 25 of the canvas page: the pen's colours, blink, insert mode and glyph set,
+// each field written in place by the command that changes it.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+inline constexpr int FG_NAME_COL = 9;
+inline constexpr int BG_NAME_COL = 35;
+inline constexpr int BLINK_COL = 53;
+inline constexpr int INSERT_COL = 60;
+inline constexpr int SET_DIGIT_COL = 74;
+
+// Names padded to 16 cells, so a shorter name covers a longer one.
+extern const std::array<std::string_view, 16> COLOUR_NAMES;
+
+// The start-up text of the row, the block cursor at the editing position.
+void drawStatusLine();
+
+// Writes colour n's name at FG_NAME_COL or BG_NAME_COL.
+void showColourName(int n, int column);
+
+void blinkOn();   // F7
+void blinkOff();  // F8

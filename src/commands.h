@@ -1,0 +1,12 @@
+// The main loop's control keys and the key-event registrations. They name commands
+// of every part of the editor, so they are filled in here, above them all.
+#pragma once
+
+#include <span>
+
+#include "editor/main_loop.h"
+
+std::span<const ControlKey> controlKeys();
+
+// F1-F10 and the arrows, from now on acting at once everywhere.
+void registerKeyEvents();

@@ -1,0 +1,52 @@
+// The console's own record, shared by its source files and by nothing else.
+#pragma once
+
+#include <array>
+#include <deque>
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include "console/console.h"
+#include "console/key_parser.h"
+
+struct KeyEventSlot {
+    std::function<void()> handler;
+    bool enabled = false;
+    bool pending = false;
+    bool held = false;  // its handler is running
+};
+
+struct ConsoleCore {
+    Terminal* terminal = nullptr;
+    std::array<PageCells, 4> pages{};
+    int active = 0;
+    int visible = 0;
+    uint8_t attr = 7;
+    int row = 1;
+    int col = 1;
+    std::array<std::pair<int, int>, 4> marks{{{1, 1}, {1, 1}, {1, 1}, {1, 1}}};
+    bool cursorVisible = false;
+    int firstLine = 6;
+    int lastLine = 7;
+
+    KeyParser parser;
+    std::deque<Key> keys;  // decoded, not yet taken, in the order typed
+    std::array<KeyEventSlot, KEY_EVENT_COUNT + 1> events{};
+    std::vector<int> pendingOrder;  // pending events, oldest first
+    unsigned deferredEvents = 0;
+    bool lineInput = false;  // inside promptNumber: no dispatch point
+    bool messageShown = false;
+};
+
+extern ConsoleCore consoleCore;
+
+// Takes the next key typed, or nothing; nothing at all while the window is too
+// small, so no key is answered blind.
+std::optional<Key> takeKey();
+
+// The key event a key raises (1-14), or 0.
+int keyEventOf(Key key);
+
+// A key event was read: run it now, or keep it pending when it may not run yet.
+void raiseKeyEvent(int n);

@@ -1,0 +1,158 @@
+// Keys and key events. The terminal's input is one ordered stream: pollKey takes it
+// one key at a time, running the handler of an F-key or arrow when it comes to it,
+// so keys and events take effect in the order they were pressed, also in a paste.
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "console/console.h"
+#include "console/console_internal.h"
+
+namespace {
+
+constexpr std::size_t READ_CHUNK = 4096;
+
+bool windowTooSmall() {
+    ScreenSize s = consoleCore.terminal->size();
+    return s.rows < SCREEN_ROWS || s.cols < SCREEN_COLS;
+}
+
+// Moves whatever the terminal has ready through the decoder into the key queue.
+void pumpInput() {
+    unsigned char buf[READ_CHUNK];
+    for (;;) {
+        std::size_t n = consoleCore.terminal->readInput(buf, sizeof buf);
+        for (std::size_t i = 0; i < n; ++i) consoleCore.parser.feed(buf[i]);
+        if (n < sizeof buf) break;
+    }
+    while (auto key = consoleCore.parser.next()) consoleCore.keys.push_back(*key);
+}
+
+bool mayRun(int n) {
+    const auto& slot = consoleCore.events[n];
+    return !slot.held && !(consoleCore.deferredEvents & (1u << n)) && !consoleCore.lineInput;
+}
+
+void deliver(int n) {
+    auto& slot = consoleCore.events[n];
+    slot.pending = false;
+    slot.held = true;
+    // The handler may outlive a re-registration of its slot while it runs.
+    auto handler = slot.handler;
+    handler();
+    slot.held = false;
+}
+
+void markPending(int n) {
+    auto& slot = consoleCore.events[n];
+    if (slot.pending) return;
+    slot.pending = true;
+    consoleCore.pendingOrder.push_back(n);
+}
+
+void dispatchPending() {
+    for (;;) {
+        auto& order = consoleCore.pendingOrder;
+        auto it = std::find_if(order.begin(), order.end(), mayRun);
+        if (it == order.end()) return;
+        int n = *it;
+        order.erase(it);
+        deliver(n);
+    }
+}
+
+void showTooSmall() {
+    if (consoleCore.messageShown) return;
+    ScreenSize s = consoleCore.terminal->size();
+    char text[160];
+    std::snprintf(text, sizeof text,
+                  "Tesseran needs a window of at least %d columns by %d rows; this one is %d "
+                  "by %d. Make it larger to go on drawing.",
+                  SCREEN_COLS, SCREEN_ROWS, s.cols, s.rows);
+    consoleCore.terminal->showMessage(text);
+    consoleCore.messageShown = true;
+}
+
+void showScreen() {
+    if (windowTooSmall()) {
+        showTooSmall();
+        return;
+    }
+    consoleCore.messageShown = false;
+    consoleCore.terminal->present(consoleCore.pages[consoleCore.visible], cursorView());
+}
+
+}  // namespace
+
+int keyEventOf(Key key) {
+    if (key.code != 0) return 0;
+    if (key.scan >= scan::F1 && key.scan <= scan::F10) return key.scan - scan::F1 + 1;
+    switch (key.scan) {
+    case scan::UP: return 11;
+    case scan::LEFT: return 12;
+    case scan::RIGHT: return 13;
+    case scan::DOWN: return 14;
+    default: return 0;
+    }
+}
+
+std::optional<Key> takeKey() {
+    if (windowTooSmall()) return std::nullopt;
+    if (consoleCore.keys.empty()) pumpInput();
+    if (consoleCore.keys.empty()) return std::nullopt;
+    Key key = consoleCore.keys.front();
+    consoleCore.keys.pop_front();
+    return key;
+}
+
+void raiseKeyEvent(int n) {
+    if (!mayRun(n)) {
+        markPending(n);
+        return;
+    }
+    deliver(n);
+    dispatchPending();
+}
+
+std::string pollKey() {
+    dispatchPending();
+    while (auto key = takeKey()) {
+        int n = keyEventOf(*key);
+        if (n != 0 && consoleCore.events[n].enabled) {
+            raiseKeyEvent(n);
+            continue;
+        }
+        return key->text();
+    }
+    return "";
+}
+
+void waitForInputUpTo(int timeoutMs) {
+    showScreen();
+    bool tooSmall = windowTooSmall();
+    pumpInput();
+    if (!consoleCore.keys.empty() && !tooSmall) return;
+    if (consoleCore.parser.partial()) {
+        int wait = timeoutMs < 0 ? ESC_TIMEOUT_MS : std::min(timeoutMs, ESC_TIMEOUT_MS);
+        if (!consoleCore.terminal->waitInput(wait)) {
+            consoleCore.parser.expire();
+            pumpInput();
+        }
+        return;
+    }
+    consoleCore.terminal->waitInput(timeoutMs);
+}
+
+void waitForInput() { waitForInputUpTo(-1); }
+
+void onKeyEvent(int n, std::function<void()> handler) {
+    auto& slot = consoleCore.events[n];
+    slot.handler = std::move(handler);
+    slot.enabled = true;
+}
+
+unsigned deferKeyEvents(unsigned mask) {
+    unsigned previous = consoleCore.deferredEvents;
+    consoleCore.deferredEvents = mask;
+    return previous;
+}

@@ -1,0 +1,71 @@
+// A scripted terminal for tests and benchmarks: bytes go in as the user would type
+// them, frames come out as the user would see them. Time is a counter of its own.
+//
+// Typed bytes are released in chunks: each type() call is one chunk, handed over
+// when the program next waits for input, so a test can say "this arrives after
+// the program has gone idle". When the script is used up and the program waits
+// without a time limit, waitInput throws ScriptEnd.
+#pragma once
+
+#include <deque>
+#include <string>
+#include <string_view>
+
+#include "console/terminal.h"
+
+struct ScriptEnd {};
+struct ProgramQuit {
+    int status;
+};
+
+class HeadlessTerminal : public Terminal {
+public:
+    // Queues bytes as one chunk, released at the next wait.
+    void type(std::string_view bytes);
+    // Bytes that are there to read at once, before any wait.
+    void typeNow(std::string_view bytes);
+    void setSize(int rows, int cols) { size_ = {rows, cols}; }
+
+    std::size_t readInput(unsigned char* buf, std::size_t cap) override;
+    bool waitInput(int timeoutMs) override;
+    ScreenSize size() const override { return size_; }
+    void present(const PageCells& page, const CursorView& cursor) override;
+    void showMessage(std::string_view text) override;
+    void bell() override { ++bells; }
+    [[noreturn]] void quit(int status) override;
+
+    // What the user sees now.
+    PageCells frame{};
+    CursorView cursor{};
+    std::string message;  // the too-small notice while it is shown
+    int presents = 0;
+    int bells = 0;
+    int waits = 0;
+    long long clockMs = 0;  // advanced by waits that time out
+    bool quitCalled = false;
+
+    // The text of a shown row (1-25), code page 437 codes as bytes.
+    std::string rowText(int row) const;
+    bool scriptDone() const { return ready_.empty() && chunks_.empty(); }
+
+private:
+    ScreenSize size_{};
+    std::string ready_;
+    std::deque<std::string> chunks_;
+};
+
+// Byte sequences of common keys as an xterm sends them.
+namespace keys {
+inline constexpr std::string_view ESC = "\x1b";
+inline constexpr std::string_view UP = "\x1b[A";
+inline constexpr std::string_view DOWN = "\x1b[B";
+inline constexpr std::string_view RIGHT = "\x1b[C";
+inline constexpr std::string_view LEFT = "\x1b[D";
+inline constexpr std::string_view HOME = "\x1b[H";
+inline constexpr std::string_view DEL = "\x1b[3~";
+inline constexpr std::string_view BACKSPACE = "\x7f";
+inline constexpr std::string_view ENTER = "\r";
+inline constexpr std::string_view TAB = "\t";
+// F1-F10.
+std::string_view F(int n);
+}  // namespace keys

@@ -1,0 +1,39 @@
+#include "editor/notice.h"
+
+#include <string>
+
+#include "console/console.h"
+#include "editor/state.h"
+
+namespace {
+
+constexpr int NOTICE_ROW = 24;
+constexpr int NOTICE_WIDTH = 79;
+
+void writeRow24(std::string_view text, int fg) {
+    int active = activePage(), visible = visiblePage();
+    int row = cursorRow(), col = cursorCol();
+    DecodedAttr attr = decodeAttr(currentAttr());
+    std::string line(text.substr(0, NOTICE_WIDTH));
+    line.resize(NOTICE_WIDTH, ' ');
+    setPages(canvasPage, visible);
+    moveCursor(NOTICE_ROW, 1);
+    setColors(fg, 0);
+    putText(line);
+    setPages(active, visible);
+    setColors(attr.foreground + 16 * attr.blink, attr.background);
+    moveCursor(row, col);
+}
+
+}  // namespace
+
+void showNotice(std::string_view text) {
+    writeRow24(text, 12);
+    editorState.noticeShown = true;
+}
+
+void clearNotice() {
+    if (!editorState.noticeShown) return;
+    writeRow24("", 7);
+    editorState.noticeShown = false;
+}

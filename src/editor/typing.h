@@ -1,0 +1,15 @@
+// Putting characters on the canvas: typing, insert mode and delete-left.
+#pragma once
+
+// Types the key in pendingKey at the editing position (the main loop's step for
+// every key that is not a control key).
+void typeKey();
+
+// Insert mode: shifts the row right from the editing position.
+void insertShift();
+
+// Ctrl+D and Backspace.
+void deleteLeft();
+
+// Tab / Ctrl+I.
+void toggleInsert();

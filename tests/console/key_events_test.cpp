@@ -1,0 +1,143 @@
+#include <string>
+#include <vector>
+
+#include "console/key_parser.h"
+#include "console_fixture.h"
+
+namespace {
+
+class KeyEventTest : public ConsoleTest {
+protected:
+    std::vector<std::string> log;
+
+    void record(int n) {
+        onKeyEvent(n, [this, n] { log.push_back("F" + std::to_string(n)); });
+    }
+};
+
+TEST_F(KeyEventTest, EventsAndKeysKeepTheOrderTyped) {
+    record(2);
+    term.typeNow(std::string("a") + std::string(keys::F(2)) + "b");
+    EXPECT_EQ(pollKey(), "a");
+    EXPECT_TRUE(log.empty());  // F2 was not read yet
+    EXPECT_EQ(pollKey(), "b");
+    EXPECT_EQ(log, std::vector<std::string>{"F2"});
+}
+
+TEST_F(KeyEventTest, EnabledKeysNeverReachPollKeyOthersDo) {
+    record(1);
+    term.typeNow(std::string(keys::F(1)) + std::string(keys::F(3)) + std::string(keys::UP));
+    EXPECT_EQ(pollKey(), std::string("\0=", 2));  // F3: no handler registered
+    EXPECT_EQ(pollKey(), std::string("\0H", 2));
+    EXPECT_EQ(pollKey(), "");
+    EXPECT_EQ(log, std::vector<std::string>{"F1"});
+}
+
+TEST_F(KeyEventTest, OwnEventIsHeldAndRunsOnceMoreAfterTheHandler) {
+    int runs = 0;
+    onKeyEvent(9, [&] {
+        ++runs;
+        if (runs == 1) {
+            // F9 pressed three times while the handler waits for its key.
+            term.typeNow(std::string(keys::F(9)) + std::string(keys::F(9)) +
+                         std::string(keys::F(9)) + "k");
+            EXPECT_EQ(waitKey(), "k");
+            EXPECT_EQ(runs, 1);
+        }
+    });
+    term.typeNow(keys::F(9));
+    EXPECT_EQ(pollKey(), "");
+    EXPECT_EQ(runs, 2);
+}
+
+TEST_F(KeyEventTest, OtherEventsNestInsideAHandler) {
+    record(7);
+    onKeyEvent(9, [&] {
+        log.push_back("F9 in");
+        term.typeNow(std::string(keys::F(7)) + "4");
+        EXPECT_EQ(waitKey(), "4");
+        log.push_back("F9 out");
+    });
+    term.typeNow(keys::F(9));
+    pollKey();
+    EXPECT_EQ(log, (std::vector<std::string>{"F9 in", "F7", "F9 out"}));
+}
+
+TEST_F(KeyEventTest, DeferredEventsWaitUntilLiftedThenRunInOrder) {
+    record(2);
+    record(7);
+    record(1);
+    deferKeyEvents(~(1u << 1));
+    term.typeNow(std::string(keys::F(7)) + std::string(keys::F(1)) + std::string(keys::F(2)) +
+                 std::string(keys::F(7)) + "x");
+    EXPECT_EQ(pollKey(), "x");
+    EXPECT_EQ(log, std::vector<std::string>{"F1"});  // F7 pending once, not twice
+    deferKeyEvents(0);
+    EXPECT_EQ(pollKey(), "");
+    EXPECT_EQ(log, (std::vector<std::string>{"F1", "F7", "F2"}));
+}
+
+TEST_F(KeyEventTest, EscAloneArrivesAfterTheQuietSpellNotBefore) {
+    term.typeNow("\x1b");
+    EXPECT_EQ(pollKey(), "");
+    waitForInput();  // the script is empty: the wait times out
+    EXPECT_EQ(pollKey(), "\x1b");
+    EXPECT_EQ(term.clockMs, ESC_TIMEOUT_MS);
+}
+
+using PromptNumberTest = ConsoleTest;
+
+TEST_F(PromptNumberTest, ReadsNumbersOfTheGrammar) {
+    const std::pair<std::string, double> cases[] = {
+        {"12", 12}, {"-3", -3}, {"2.5", 2.5}, {"1E3", 1000}, {"  7  ", 7}, {"", 0},
+        {".5", 0.5}, {"+4e-1", 0.4}, {"1E30", 1e30},
+    };
+    for (const auto& [line, want] : cases) {
+        SCOPED_TRACE(line);
+        attachConsole(term);
+        term.type(line + "\r");
+        EXPECT_DOUBLE_EQ(promptNumber("N"), want);
+    }
+}
+
+TEST_F(PromptNumberTest, BadLinesAndOverflowAskAgain) {
+    term.type("abc\r");
+    term.type("1 2\r");
+    term.type("1E39\r");
+    term.type("9\r");
+    EXPECT_EQ(promptNumber("Count"), 9);
+    EXPECT_EQ(cellText(0, 1, 1, 10), "Count? abc");
+    EXPECT_EQ(cellText(0, 2, 1, 16), "?Redo from start");
+    EXPECT_EQ(cellText(0, 3, 1, 10), "Count? 1 2");
+    EXPECT_EQ(cellText(0, 4, 1, 16), "?Redo from start");
+    EXPECT_EQ(cellText(0, 5, 1, 11), "Count? 1E39");
+    EXPECT_EQ(cellText(0, 6, 1, 24), "Overflow?Redo from start");
+    EXPECT_EQ(cellText(0, 7, 1, 8), "Count? 9");
+    EXPECT_EQ(cursorRow(), 8);
+    EXPECT_FALSE(cursorView().visible);
+}
+
+TEST_F(PromptNumberTest, BackspaceEditsAndEventsWaitUntilTheLineEnds) {
+    std::vector<std::string> log;
+    onKeyEvent(2, [&] { log.push_back("F2"); });
+    term.type(std::string("15") + std::string(keys::F(2)) + "\x7f" + "2\r");
+    EXPECT_EQ(promptNumber("N"), 12);
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(cellText(0, 1, 1, 5), "N? 12");
+    pollKey();
+    EXPECT_EQ(log, std::vector<std::string>{"F2"});
+}
+
+TEST_F(PromptNumberTest, CursorShownWhileWaitingForTheLine) {
+    setCursorShape(0);
+    term.type("5");
+    term.type("\r");
+    bool shownWhileWaiting = false;
+    // The first chunk is released at the first wait, when the cursor must show.
+    promptNumber("N");
+    shownWhileWaiting = term.cursor.visible;
+    EXPECT_TRUE(shownWhileWaiting);
+    EXPECT_FALSE(cursorView().visible);
+}
+
+}  // namespace

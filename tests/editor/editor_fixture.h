@@ -1,0 +1,45 @@
+// The whole editor on a scripted terminal: type keys, run until the script is used
+// up, then look at the screen, the state and the shadow canvas.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "console/console.h"
+#include "console/headless_terminal.h"
+#include "editor/state.h"
+#include "startup.h"
+
+class EditorTest : public ::testing::Test {
+protected:
+    // Starts the editor and feeds it every chunk typed so far; returns when the
+    // editor waits for a key that will not come, or has quit.
+    void run() {
+        try {
+            startEditor(term);
+        } catch (const ScriptEnd&) {
+        } catch (const ProgramQuit& q) {
+            quitStatus = q.status;
+        }
+    }
+
+    // Each call is one chunk, released when the editor next waits for input.
+    void type(std::string_view bytes) { term.type(bytes); }
+
+    // Text of the shown row (1-25), columns col to col+count-1.
+    std::string shown(int row, int col = 1, int count = 80) const {
+        return term.rowText(row).substr(col - 1, count);
+    }
+    Cell shownCell(int row, int col) const { return term.frame[(row - 1) * SCREEN_COLS + col - 1]; }
+
+    std::string canvasText(int row, int col, int count) const {
+        std::string s;
+        for (int c = col; c < col + count; ++c)
+            s.push_back(char(pageCells(canvasPage)[(row - 1) * SCREEN_COLS + c - 1].ch));
+        return s;
+    }
+
+    HeadlessTerminal term;
+    int quitStatus = -1;
+};

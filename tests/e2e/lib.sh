@@ -85,7 +85,7 @@ e2e_launch() {
     fi
     [ "${1:-}" = "--" ] || e2e_fail "e2e_start: missing -- before the command"
     shift
-    local cmd
+    local cmd  # for tmux's /bin/sh: printf %q must not meet a newline
     cmd=$(printf '%q ' exec env -i "PATH=$PATH" "HOME=$HOME" "TERM=$term" "LANG=$lang" "$@")
     e2e_tmux kill-session -t "$E2E_SESSION" >/dev/null 2>&1
     e2e_tmux start-server \; set-option -g exit-empty off \; set-option -g remain-on-exit on \
@@ -97,7 +97,8 @@ e2e_launch() {
 # e2e_start_held WIDTH HEIGHT TERM [LANG] -- COMMAND [ARG...]
 # As e2e_start, but a shell stays in the pane after the command and prints
 # "[exit STATUS]": a dead pane no longer reports the terminal's modes, a live one
-# shows whether the command restored them.
+# shows whether the command restored them. The shell also notes the tty modes
+# before and after the command (see e2e_tty_restored).
 e2e_start_held() {
     local args=()
     while [ "$1" != "--" ]; do
@@ -106,7 +107,15 @@ e2e_start_held() {
     done
     shift
     E2E_HELD=1
-    e2e_launch "${args[@]}" -- /bin/sh -c '"$@"; echo "[exit $?]"; exec sleep 100000' sh "$@"
+    rm -f "$E2E_TMP/tty.before" "$E2E_TMP/tty.after"
+    local hold='t=$1; shift; stty -g >"$t/tty.before"; "$@"; s=$?; stty -g >"$t/tty.after";'
+    hold+=' echo "[exit $s]"; exec sleep 100000'
+    e2e_launch "${args[@]}" -- /bin/sh -c "$hold" sh "$E2E_TMP" "$@"
+}
+
+# After a held command ended: the tty modes are the ones it started with.
+e2e_tty_restored() {
+    [ -s "$E2E_TMP/tty.before" ] && cmp -s "$E2E_TMP/tty.before" "$E2E_TMP/tty.after"
 }
 
 # Waits for a held command to end and prints its exit status.
@@ -187,3 +196,5 @@ e2e_started() { [ "$(e2e_info '#{alternate_on}')" = 1 ]; }
 e2e_wait_started() { e2e_wait_until "the program never drew its screen" e2e_started; }
 
 [ -x "$TESSERAN_BIN" ] || e2e_fail "no binary at TESSERAN_BIN=$TESSERAN_BIN"
+# The command runs in $E2E_WORK: a relative path would no longer lead to it.
+TESSERAN_BIN=$(cd "$(dirname "$TESSERAN_BIN")" && pwd)/$(basename "$TESSERAN_BIN")

@@ -17,8 +17,10 @@ canvas_blank() { [ -z "$(e2e_screen | sed -n '1,24p' | tr -d ' \n')" ]; }
 
 # Starts the editor and waits for the canvas. F3 ends a title screen's wait and
 # on the canvas only selects glyph set 1 again, so it is safe to send either way.
+# A shell holds the pane and prints the exit status: a dead pane does not always
+# report one.
 start_editor() {
-    e2e_start 80 25 screen-256color -- "$TESSERAN_BIN"
+    e2e_start_held 80 25 screen-256color -- "$TESSERAN_BIN"
     e2e_wait_started
     local deadline=$((SECONDS + E2E_TIMEOUT))
     until e2e_shows "FRGND - "; do
@@ -99,14 +101,14 @@ e2e_wait_for "$BANNER"
 e2e_wait_cursor "47 11 1"
 e2e_assert_eq 0 "$(e2e_info '#{pane_dead}')" "a y out of view did not end the program"
 e2e_type 'y'
-e2e_assert_eq 0 "$(e2e_wait_exit)" "y: exit status"
+e2e_assert_eq 0 "$(e2e_wait_held_exit)" "y: exit status"
 
 # Upper-case Y leaves as well.
 start_editor
 e2e_keys Escape
 e2e_wait_for "$BANNER"
 e2e_type 'Y'
-e2e_assert_eq 0 "$(e2e_wait_exit)" "Y: exit status"
+e2e_assert_eq 0 "$(e2e_wait_held_exit)" "Y: exit status"
 [ ! -e "$E2E_WORK/TESSERAN.SCR" ] || e2e_fail "leaving saved a file"
 
 echo "drawing_test: ok"

@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <climits>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -140,9 +141,16 @@ int main(int argc, char** argv) {
     char tmpl[] = "/tmp/tesseran-bench-XXXXXX";
     std::string dir = mkdtemp(tmpl);
 
+    char binary[PATH_MAX];
+    if (!realpath(argv[1], binary)) {
+        std::perror(argv[1]);
+        return 1;
+    }
     auto t0 = Clock::now();
-    startEditor(argv[1], dir);
-    Burst first = drain(t0, 50, 2000);
+    startEditor(binary, dir);
+    pollfd p{masterFd, POLLIN, 0};
+    poll(&p, 1, 5000);
+    Burst first = drain(t0, 100, 2000);
     double startupMs = first.firstByteMs;
     // A key ends the title; it is not typed.
     send(" ");

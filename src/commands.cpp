@@ -2,6 +2,9 @@
 
 #include "console/console.h"
 #include "editor/typing.h"
+#include "export/export_screen.h"
+#include "glyphs/help_page.h"
+#include "glyphs/select_glyph_set.h"
 
 namespace {
 
@@ -18,6 +21,12 @@ const ControlKey CONTROL_KEYS[] = {
 std::span<const ControlKey> controlKeys() { return CONTROL_KEYS; }
 
 void registerKeyEvents() {
+    onKeyEvent(1, toggleHelp);
+    onKeyEvent(2, exportScreen);
+    onKeyEvent(3, [] { selectGlyphSet(1); });
+    onKeyEvent(4, [] { selectGlyphSet(2); });
+    onKeyEvent(5, [] { selectGlyphSet(3); });
+    onKeyEvent(6, [] { selectGlyphSet(4); });
     onKeyEvent(11, cursorUp);
     onKeyEvent(12, cursorLeft);
     onKeyEvent(13, cursorRight);

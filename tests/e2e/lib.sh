@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Helpers for end-to-end tests that drive the real binary inside tmux.
 #
 #   . "$(dirname "$0")/lib.sh"
@@ -146,7 +147,7 @@ e2e_resize() {  # WIDTH HEIGHT
 
 # The command's process id; in a held pane, the child of the shell that holds it.
 e2e_pid() {
-    local pane stat pid rest
+    local pane stat pid rest fields
     pane=$(e2e_info '#{pane_pid}')
     if [ "$E2E_HELD" != 1 ]; then
         echo "$pane"
@@ -155,8 +156,8 @@ e2e_pid() {
     for stat in /proc/[0-9]*/stat; do
         { read -r pid rest <"$stat"; } 2>/dev/null || continue
         rest=${rest##*) }  # the name in parentheses may hold blanks
-        set -- $rest
-        [ "$2" = "$pane" ] && echo "$pid" && return
+        read -r -a fields <<<"$rest"  # state, parent, ...
+        [ "${fields[1]}" = "$pane" ] && echo "$pid" && return
     done
 }
 

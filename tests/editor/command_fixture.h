@@ -130,6 +130,10 @@ class QuietAfterEscTerminal : public HeadlessTerminal {
 class DrawingTest : public ::testing::Test {
   protected:
     void run() {
+#if __has_include("screens/title_screen.h")
+        // A key ready at once ends the title's wait, as a user who skips it would.
+        term.typeNow(" ");
+#endif
         try {
             startEditor(term);
         } catch (const ScriptEnd&) {

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <string>
 #include <string_view>
@@ -100,29 +101,42 @@ inline std::ostream& operator<<(std::ostream& os, const Cell& c) {
     return os << "{" << int(c.ch) << ", attr " << int(c.attr) << "}";
 }
 
-// Chunks are released one per wait, like HeadlessTerminal's; a chunk ending in Esc
-// is followed by a quiet spell, in which the console takes the Esc as the key.
+// Chunks are released one per wait, as HeadlessTerminal releases them; a chunk
+// ending in Esc is followed by a quiet spell, in which the console takes the Esc as
+// the key, so that a lone Esc can be followed by more keys.
 class QuietAfterEscTerminal : public HeadlessTerminal {
-  public:
+public:
     void type(std::string_view bytes) { script_.emplace_back(bytes); }
+    void typeNow(std::string_view bytes) { ready_.append(bytes); }
+
+    std::size_t readInput(unsigned char* buf, std::size_t cap) override {
+        std::size_t n = std::min(cap, ready_.size());
+        std::copy_n(ready_.begin(), n, buf);
+        ready_.erase(0, n);
+        return n;
+    }
 
     bool waitInput(int timeoutMs) override {
+        ++waits;
+        if (!ready_.empty()) return true;
         if (escLast_ && timeoutMs >= 0) {
             escLast_ = false;
-            ++waits;
             clockMs += timeoutMs;
             return false;
         }
-        if (script_.empty()) return HeadlessTerminal::waitInput(timeoutMs);
-        ++waits;
-        std::string chunk = std::move(script_.front());
-        script_.pop_front();
-        escLast_ = !chunk.empty() && chunk.back() == '\x1b';
-        typeNow(chunk);
-        return true;
+        if (!script_.empty()) {
+            ready_ = std::move(script_.front());
+            script_.pop_front();
+            escLast_ = !ready_.empty() && ready_.back() == '\x1b';
+            return true;
+        }
+        if (timeoutMs < 0) throw ScriptEnd{};
+        clockMs += timeoutMs;
+        return false;
     }
 
-  private:
+private:
+    std::string ready_;
     std::deque<std::string> script_;
     bool escLast_ = false;
 };

@@ -1,5 +1,6 @@
 #include "commands.h"
 
+#include "colour/status_line.h"
 #include "console/console.h"
 #include "editor/typing.h"
 #include "export/export_screen.h"
@@ -30,6 +31,8 @@ void registerKeyEvents() {
     onKeyEvent(4, [] { selectGlyphSet(2); });
     onKeyEvent(5, [] { selectGlyphSet(3); });
     onKeyEvent(6, [] { selectGlyphSet(4); });
+    onKeyEvent(7, blinkOn);
+    onKeyEvent(8, blinkOff);
     onKeyEvent(11, cursorUp);
     onKeyEvent(12, cursorLeft);
     onKeyEvent(13, cursorRight);

@@ -125,4 +125,28 @@ TEST_F(ExitEventsTest, CtrlWThenF2WritesTheHeaderAndEndMarkOnly) {
     EXPECT_EQ(quitStatus, 0) << "exported, then wiped: no warning";
 }
 
+// F7 while the warning waits: the indicator is on the canvas page's row 25 when
+// the drawing comes back, and typing goes on blinking.
+TEST_F(ExitEventsTest, F7WhileTheWarningWaitsShowsOnTheCanvasAfterwards) {
+    type("ab");
+    type("\x1b");
+    type(keys::F(7));
+    run();
+    EXPECT_TRUE(warningShown());
+
+    term = QuietAfterEscTerminal{};
+    type("ab");
+    type("\x1b");
+    type(keys::F(7));
+    type("n");
+    type("q");
+    run();
+    EXPECT_EQ(shown(25, BLINK_COL, 5), "BLINK");
+    EXPECT_EQ(shownCell(25, BLINK_COL).attr, 0x87);
+    EXPECT_EQ(shown(1, 1, 3), "abq");
+    EXPECT_EQ(shownCell(1, 3).attr, 0x87);
+    EXPECT_EQ(shadowCanvas.blinkMap[3][1], 1);
+    EXPECT_EQ(shadowCanvas.fgMap[3][1], 23);
+}
+
 }  // namespace

@@ -105,7 +105,7 @@ inline std::ostream& operator<<(std::ostream& os, const Cell& c) {
 // ending in Esc is followed by a quiet spell, in which the console takes the Esc as
 // the key, so that a lone Esc can be followed by more keys.
 class QuietAfterEscTerminal : public HeadlessTerminal {
-public:
+  public:
     void type(std::string_view bytes) { script_.emplace_back(bytes); }
     void typeNow(std::string_view bytes) { ready_.append(bytes); }
 
@@ -135,7 +135,7 @@ public:
         return false;
     }
 
-private:
+  private:
     std::string ready_;
     std::deque<std::string> script_;
     bool escLast_ = false;
@@ -156,13 +156,17 @@ class DrawingTest : public ::testing::Test {
         }
     }
 
-    void type(std::string_view bytes) { term.type(bytes); }
+    void type(std::string_view bytes) {
+        term.type(bytes);
+    }
 
     // What the user sees now (the page last shown, row 1-25).
     std::string shown(int row, int col = 1, int count = 80) const {
         return term.rowText(row).substr(col - 1, count);
     }
-    Cell shownCell(int row, int col) const { return term.frame[(row - 1) * SCREEN_COLS + col - 1]; }
+    Cell shownCell(int row, int col) const {
+        return term.frame[(row - 1) * SCREEN_COLS + col - 1];
+    }
 
     QuietAfterEscTerminal term;
     int quitStatus = -1;

@@ -4,9 +4,9 @@
 // (canvas page active and visible, pen colours current, status row drawn), without
 // the main loop: a test calls commands directly and reads pages, shadow and state.
 //
-// DrawingTest: the whole editor on scripted keys, as EditorTest, on a terminal on
-// which a chunk that ends in Esc is followed by a quiet spell, so that a lone Esc
-// can be followed by more keys (the exit warning's answer).
+// DrawingTest: the whole editor on scripted keys, as EditorTest. A chunk that ends
+// in Esc is followed by a quiet spell on the scripted terminal, so a lone Esc can be
+// followed by more keys (the exit warning's answer).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -101,46 +101,6 @@ inline std::ostream& operator<<(std::ostream& os, const Cell& c) {
     return os << "{" << int(c.ch) << ", attr " << int(c.attr) << "}";
 }
 
-// Chunks are released one per wait, as HeadlessTerminal releases them; a chunk
-// ending in Esc is followed by a quiet spell, in which the console takes the Esc as
-// the key, so that a lone Esc can be followed by more keys.
-class QuietAfterEscTerminal : public HeadlessTerminal {
-  public:
-    void type(std::string_view bytes) { script_.emplace_back(bytes); }
-    void typeNow(std::string_view bytes) { ready_.append(bytes); }
-
-    std::size_t readInput(unsigned char* buf, std::size_t cap) override {
-        std::size_t n = std::min(cap, ready_.size());
-        std::copy_n(ready_.begin(), n, buf);
-        ready_.erase(0, n);
-        return n;
-    }
-
-    bool waitInput(int timeoutMs) override {
-        ++waits;
-        if (!ready_.empty()) return true;
-        if (escLast_ && timeoutMs >= 0) {
-            escLast_ = false;
-            clockMs += timeoutMs;
-            return false;
-        }
-        if (!script_.empty()) {
-            ready_ = std::move(script_.front());
-            script_.pop_front();
-            escLast_ = !ready_.empty() && ready_.back() == '\x1b';
-            return true;
-        }
-        if (timeoutMs < 0) throw ScriptEnd{};
-        clockMs += timeoutMs;
-        return false;
-    }
-
-  private:
-    std::string ready_;
-    std::deque<std::string> script_;
-    bool escLast_ = false;
-};
-
 class DrawingTest : public ::testing::Test {
   protected:
     void run() {
@@ -168,6 +128,6 @@ class DrawingTest : public ::testing::Test {
         return term.frame[(row - 1) * SCREEN_COLS + col - 1];
     }
 
-    QuietAfterEscTerminal term;
+    HeadlessTerminal term;
     int quitStatus = -1;
 };

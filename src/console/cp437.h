@@ -11,6 +11,6 @@ char32_t cp437ToUnicode(uint8_t code);
 // A printable ASCII character (32-126) that looks most like the code's glyph.
 char asciiStandIn(uint8_t code);
 
-// The code page 437 code for a typed character, or -1 when it has none. ASCII
-// characters map to themselves.
+// The code page 437 code for a typed character, or -1 when it has none. Printable
+// ASCII (32-126) maps to itself; control characters have none.
 int unicodeToCp437(char32_t ch);

@@ -17,7 +17,7 @@
 inline constexpr int ESC_TIMEOUT_MS = 25;
 
 class KeyParser {
-public:
+  public:
     // utf8: bytes above 127 are UTF-8 and are mapped to code page 437.
     explicit KeyParser(bool utf8 = true);
 
@@ -34,11 +34,12 @@ public:
     // The next decoded key, oldest first.
     std::optional<Key> next();
 
-private:
-    struct Impl;
+  private:
     bool utf8_;
-    std::string pending_;
+    std::string pending_; // bytes of an unfinished sequence or character, else empty
     std::deque<Key> keys_;
     std::vector<std::pair<std::string, Key>> extra_;
+
+    // Decodes what can be decoded of pending_; quiet finishes the rest.
     void settle(bool quiet);
 };

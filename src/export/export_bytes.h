@@ -1,0 +1,19 @@
+// The bytes of an exported screen, built from the shadow canvas and the header's
+// reset prefix as a value; writing them out is the save step's business.
+//
+// Layout, one run of bytes without line breaks:
+//   header   ansiResetPrefix "m" ESC "[2J"
+//   records  for each written cell in row order (rows 1-23, then columns 1-80):
+//            ESC "[" row ";" col "H"  ESC "[" background foreground ("m" | ";5m")
+//            glyph (one raw byte, any value)  ESC "[0m"
+//   END_MARK and nothing after it.
+#pragma once
+
+#include <string>
+
+#include "editor/state.h"
+
+std::string exportBytes(const ShadowCanvas& canvas, const std::string& resetPrefix);
+
+// From the global records.
+std::string exportBytes();

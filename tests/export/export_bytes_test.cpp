@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include "editor/state.h"
+#include "export/ansi_codes.h"
+#include "export/export_bytes.h"
+
+namespace {
+
+std::string bytes(std::initializer_list<int> codes) {
+    std::string out;
+    for (int c : codes) out += char(c);
+    return out;
+}
+
+void writeCell(int col, int row, int glyph, int fg, int bg, int blink) {
+    shadowCanvas.glyphMap[col][row] = uint8_t(glyph);
+    shadowCanvas.fgMap[col][row] = uint8_t(fg);
+    shadowCanvas.bgMap[col][row] = uint8_t(bg);
+    shadowCanvas.blinkMap[col][row] = uint8_t(blink);
+}
+
+class ExportBytes : public ::testing::Test {
+  protected:
+    void SetUp() override { resetEditorState(); }
+    void TearDown() override { resetEditorState(); }
+};
+
+} // namespace
+
+TEST(AnsiCodes, DigitsAndCodes) {
+    EXPECT_EQ(ANSI_COLOUR_DIGIT, (std::array<int, 8>{0, 4, 2, 6, 1, 5, 3, 7}));
+    EXPECT_EQ(END_MARK, 26);
+    const char* backgrounds[] = {"40;", "44;", "42;", "46;", "41;", "45;", "43;", "47;"};
+    const char* foregrounds[] = {"30",   "34",   "32",   "36",   "31",   "35",   "33",   "37",
+                                 "1;30", "1;34", "1;32", "1;36", "1;31", "1;35", "1;33", "1;37"};
+    for (int n = 0; n < 8; ++n) EXPECT_EQ(ansiBackgroundCode(n), backgrounds[n]) << n;
+    for (int n = 0; n < 16; ++n) EXPECT_EQ(ansiForegroundCode(n), foregrounds[n]) << n;
+}
+
+TEST_F(ExportBytes, EmptyCanvasIsHeaderAndEndMark) {
+    EXPECT_EQ(exportBytes(), bytes({0x1B, 0x5B, 0x30, 0x6D, 0x1B, 0x5B, 0x32, 0x4A, 0x1A}));
+}
+
+TEST_F(ExportBytes, TwoCellsGiveTheFiftyOneBytes) {
+    writeCell(1, 1, 'A', 7, 0, 0);
+    writeCell(5, 2, 219, 28, 1, 1);
+    const std::string want =
+        bytes({0x1B, 0x5B, 0x30, 0x6D, 0x1B, 0x5B, 0x32, 0x4A}) +
+        bytes({0x1B, 0x5B, 0x31, 0x3B, 0x31, 0x48, 0x1B, 0x5B, 0x34, 0x30, 0x3B, 0x33, 0x37, 0x6D,
+               0x41, 0x1B, 0x5B, 0x30, 0x6D}) +
+        bytes({0x1B, 0x5B, 0x32, 0x3B, 0x35, 0x48, 0x1B, 0x5B, 0x34, 0x34, 0x3B, 0x31,
+               0x3B, 0x33, 0x31, 0x3B, 0x35, 0x6D, 0xDB, 0x1B, 0x5B, 0x30, 0x6D}) +
+        bytes({0x1A});
+    EXPECT_EQ(want.size(), 51u);
+    EXPECT_EQ(exportBytes(), want);
+}
+
+TEST_F(ExportBytes, HeaderCarriesTheWholeScreenColours) {
+    struct Case {
+        const char* appended;
+        std::string header;
+    } cases[] = {
+        {"", bytes({0x1B, 0x5B, 0x30, 0x6D, 0x1B, 0x5B, 0x32, 0x4A})},
+        {";44", bytes({0x1B, 0x5B, 0x30, 0x3B, 0x34, 0x34, 0x6D, 0x1B, 0x5B, 0x32, 0x4A})},
+        {";44;1;31;32", std::string{ESC} + "[0;44;1;31;32m" + ESC + "[2J"},
+    };
+    for (const auto& c : cases) {
+        const std::string prefix = std::string{ESC} + "[0" + c.appended;
+        EXPECT_EQ(exportBytes(shadowCanvas, prefix), c.header + char(26)) << c.appended;
+    }
+}
+
+TEST_F(ExportBytes, ExportingLeavesTheStateAlone) {
+    editorState.ansiResetPrefix += ";44";
+    writeCell(3, 3, 'x', 7, 0, 0);
+    const std::string first = exportBytes();
+    EXPECT_EQ(exportBytes(), first);
+    EXPECT_EQ(editorState.ansiResetPrefix, std::string{ESC} + "[0;44");
+    EXPECT_EQ(editorState.modified, 1);
+}
+
+TEST_F(ExportBytes, SingleRecords) {
+    const std::string header = std::string{ESC} + "[0m" + ESC + "[2J";
+    struct Case {
+        int col, row, glyph, fg, bg, blink;
+        std::string record;
+    } cases[] = {
+        // black on white
+        {1, 1, 'B', 0, 7, 0, "\x1b[1;1H\x1b[47;30mB\x1b[0m"},
+        // the last cell, two-digit row and column
+        {80, 23, '#', 7, 0, 0, "\x1b[23;80H\x1b[40;37m#\x1b[0m"},
+        // fgMap 16-31 is the colour less 16; steady since blinkMap says so
+        {10, 4, 'q', 20, 0, 0, "\x1b[4;10H\x1b[40;31mq\x1b[0m"},
+        // blinking with a plain fgMap, as after the foreground picker
+        {2, 12, 'w', 4, 2, 1, "\x1b[12;2H\x1b[42;31;5mw\x1b[0m"},
+        // the longest record: bright, blinking, two digits each
+        {79, 22, 176, 31, 6, 1, "\x1b[22;79H\x1b[43;1;37;5m\xb0\x1b[0m"},
+        // a blank typed with the space bar is a written cell
+        {40, 9, ' ', 7, 1, 0, "\x1b[9;40H\x1b[44;37m \x1b[0m"},
+        // control codes are raw bytes like any other
+        {5, 5, 26, 7, 0, 0, "\x1b[5;5H\x1b[40;37m\x1a\x1b[0m"},
+        {6, 5, 27, 7, 0, 0, "\x1b[5;6H\x1b[40;37m\x1b\x1b[0m"},
+        {7, 5, 10, 7, 0, 0, "\x1b[5;7H\x1b[40;37m\n\x1b[0m"},
+    };
+    for (const auto& c : cases) {
+        resetShadow();
+        writeCell(c.col, c.row, c.glyph, c.fg, c.bg, c.blink);
+        EXPECT_EQ(exportBytes(), header + c.record + char(26)) << c.row << ";" << c.col;
+    }
+}
+
+TEST_F(ExportBytes, UnwrittenCellsAreSkippedWhateverTheirColours) {
+    // Ctrl+B paints the background of every cell, written or not.
+    shadowCanvas.bgMap[8][8] = 4;
+    shadowCanvas.fgMap[8][8] = 14;
+    EXPECT_EQ(exportBytes().size(), 9u);
+}
+
+TEST_F(ExportBytes, RecordsFollowRowOrder) {
+    writeCell(1, 2, 'c', 7, 0, 0);
+    writeCell(80, 1, 'b', 7, 0, 0);
+    writeCell(3, 1, 'a', 7, 0, 0);
+    const std::string out = exportBytes();
+    const auto a = out.find("[1;3H"), b = out.find("[1;80H"), c = out.find("[2;1H");
+    ASSERT_NE(c, std::string::npos);
+    EXPECT_LT(a, b);
+    EXPECT_LT(b, c);
+    EXPECT_EQ(out.back(), char(26));
+    EXPECT_EQ(out.find('\r'), std::string::npos);
+}

@@ -5,10 +5,12 @@
 #include "console/console.h"
 #include "editor/main_loop.h"
 #include "editor/state.h"
+#include "screens/title_screen.h"
 
 void startEditor(Terminal& terminal) {
     attachConsole(terminal);
     resetEditorState();
+    showTitleScreen();
     setPages(canvasPage, canvasPage);
     setColors(7, 0);
     clearScreen();

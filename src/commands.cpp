@@ -1,5 +1,7 @@
 #include "commands.h"
 
+#include "colour/pickers.h"
+#include "colour/recolour.h"
 #include "console/console.h"
 #include "editor/typing.h"
 
@@ -7,8 +9,10 @@ namespace {
 
 // In the order the main loop tests them.
 const ControlKey CONTROL_KEYS[] = {
-    {4, deleteLeft},    // Ctrl+D
-    {8, deleteLeft},    // Backspace
+    {2, recolourBackground},  // Ctrl+B
+    {4, deleteLeft},          // Ctrl+D
+    {6, recolourForeground},  // Ctrl+F
+    {8, deleteLeft},          // Backspace
     {9, toggleInsert},  // Tab, Ctrl+I
     {13, newLine},      // Enter
 };
@@ -18,6 +22,8 @@ const ControlKey CONTROL_KEYS[] = {
 std::span<const ControlKey> controlKeys() { return CONTROL_KEYS; }
 
 void registerKeyEvents() {
+    onKeyEvent(9, [] { pickForeground(FG_KEYS); });
+    onKeyEvent(10, pickBackground);
     onKeyEvent(11, cursorUp);
     onKeyEvent(12, cursorLeft);
     onKeyEvent(13, cursorRight);

@@ -4,15 +4,18 @@
 #include "colour/recolour.h"
 #include "console/console.h"
 #include "editor/typing.h"
+#include "export/export_screen.h"
+#include "glyphs/help_page.h"
+#include "glyphs/select_glyph_set.h"
 
 namespace {
 
 // In the order the main loop tests them.
 const ControlKey CONTROL_KEYS[] = {
     {2, recolourBackground},  // Ctrl+B
-    {4, deleteLeft},          // Ctrl+D
+    {4, deleteLeft},    // Ctrl+D
     {6, recolourForeground},  // Ctrl+F
-    {8, deleteLeft},          // Backspace
+    {8, deleteLeft},    // Backspace
     {9, toggleInsert},  // Tab, Ctrl+I
     {13, newLine},      // Enter
 };
@@ -22,6 +25,12 @@ const ControlKey CONTROL_KEYS[] = {
 std::span<const ControlKey> controlKeys() { return CONTROL_KEYS; }
 
 void registerKeyEvents() {
+    onKeyEvent(1, toggleHelp);
+    onKeyEvent(2, exportScreen);
+    onKeyEvent(3, [] { selectGlyphSet(1); });
+    onKeyEvent(4, [] { selectGlyphSet(2); });
+    onKeyEvent(5, [] { selectGlyphSet(3); });
+    onKeyEvent(6, [] { selectGlyphSet(4); });
     onKeyEvent(9, [] { pickForeground(FG_KEYS); });
     onKeyEvent(10, pickBackground);
     onKeyEvent(11, cursorUp);

@@ -5,15 +5,19 @@
 #include "console/console.h"
 #include "editor/main_loop.h"
 #include "editor/state.h"
+#include "glyphs/glyph_sets.h"
+#include "glyphs/help_page.h"
 #include "screens/title_screen.h"
 
 void startEditor(Terminal& terminal) {
     attachConsole(terminal);
     resetEditorState();
+    initGlyphSets();
     showTitleScreen();
     setPages(canvasPage, canvasPage);
     setColors(7, 0);
     clearScreen();
+    drawHelpPage();
     setPages(canvasPage, canvasPage);
     setColors(editorState.penFg, editorState.penBg);
     drawStatusLine();

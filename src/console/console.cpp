@@ -91,6 +91,7 @@ void attachConsole(Terminal& terminal) {
     consoleCore.~ConsoleCore();
     new (&consoleCore) ConsoleCore{};
     consoleCore.terminal = &terminal;
+    consoleCore.parser = KeyParser(terminal.inputIsUtf8());
     for (const auto& [bytes, key] : terminal.keySequences()) consoleCore.parser.addSequence(bytes, key);
 }
 

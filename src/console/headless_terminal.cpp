@@ -16,15 +16,20 @@ std::size_t HeadlessTerminal::readInput(unsigned char* buf, std::size_t cap) {
 
 bool HeadlessTerminal::waitInput(int timeoutMs) {
     ++waits;
+    if (onWait) onWait();
     if (!ready_.empty()) return true;
+    // A chunk stands for keys typed some time after the program went idle: later
+    // than any time limit it waits with.
+    if (timeoutMs >= 0) {
+        clockMs += timeoutMs;
+        return false;
+    }
     if (!chunks_.empty()) {
         ready_ = std::move(chunks_.front());
         chunks_.pop_front();
         return true;
     }
-    if (timeoutMs < 0) throw ScriptEnd{};
-    clockMs += timeoutMs;
-    return false;
+    throw ScriptEnd{};
 }
 
 void HeadlessTerminal::present(const PageCells& page, const CursorView& view) {

@@ -2,12 +2,14 @@
 // them, frames come out as the user would see them. Time is a counter of its own.
 //
 // Typed bytes are released in chunks: each type() call is one chunk, handed over
-// when the program next waits for input, so a test can say "this arrives after
-// the program has gone idle". When the script is used up and the program waits
-// without a time limit, waitInput throws ScriptEnd.
+// when the program next waits for input without a time limit, so a test can say
+// "this arrives after the program has gone idle". A wait with a time limit finds
+// only what typeNow() put there, else it times out. When the script is used up and
+// the program waits without a time limit, waitInput throws ScriptEnd.
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -43,6 +45,9 @@ public:
     int waits = 0;
     long long clockMs = 0;  // advanced by waits that time out
     bool quitCalled = false;
+    // Runs whenever the program is about to sleep for input, after the frame was
+    // presented: the moment a user would look at the screen.
+    std::function<void()> onWait;
 
     // The text of a shown row (1-25), code page 437 codes as bytes.
     std::string rowText(int row) const;

@@ -64,6 +64,9 @@ public:
 
     virtual void bell() = 0;
 
+    // Whether typed characters beyond ASCII arrive as UTF-8 (the locale's choice).
+    virtual bool inputIsUtf8() const { return true; }
+
     // Extra byte sequences this terminal sends for keys (from its terminfo entry).
     virtual std::vector<std::pair<std::string, Key>> keySequences() const { return {}; }
 

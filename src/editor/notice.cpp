@@ -20,6 +20,8 @@ void writeRow24(std::string_view text, int fg) {
     moveCursor(NOTICE_ROW, 1);
     setColors(fg, 0);
     putText(line);
+    // The canvas page's cursor stays on the editing position.
+    moveCursor(editorState.cursorRow, editorState.cursorCol);
     setPages(active, visible);
     setColors(attr.foreground + 16 * attr.blink, attr.background);
     moveCursor(row, col);

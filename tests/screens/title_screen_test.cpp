@@ -95,7 +95,10 @@ TEST_F(TitleScreenTest, UntouchedItStaysAboutThreeSecondsOnScreen) {
 }
 
 TEST_F(TitleScreenTest, AKeyEndsThePacedWaitAtOnce) {
-    term.type("q"); // comes in during the first pause
+    // Typed while the title waits for the first time.
+    term.onWait = [this] {
+        if (term.waits == 1) term.typeNow("q");
+    };
     showTitleScreen();
     EXPECT_EQ(term.waits, 1);
     EXPECT_EQ(term.clockMs, 0);
@@ -129,7 +132,11 @@ TEST(TitleWait, CountsPollsAndEndsOnAPollThatFoundNothing) {
 
 TEST_F(EditorTest, KeysPressedDuringTheTitleAreDroppedAndFKeysDoNothing) {
     skipTitle = false;
-    type(std::string("x") + std::string(keys::F(1)) + std::string(keys::DOWN) + "z");
+    term.onWait = [this] {
+        if (term.waits == 1)
+            term.typeNow(std::string("x") + std::string(keys::F(1)) + std::string(keys::DOWN) +
+                         "z");
+    };
     type("y");
     run();
     EXPECT_EQ(visiblePage(), canvasPage);

@@ -1,0 +1,110 @@
+#include "glyphs/help_page.h"
+
+#include <cassert>
+#include <string_view>
+
+#include "console/console.h"
+#include "editor/state.h"
+#include "glyphs/glyph_sets.h"
+
+namespace {
+
+struct PlacedText {
+    int row;
+    int col;
+    std::string_view text;
+};
+
+// Everything on the help page but the glyph cells, light grey on black.
+constexpr PlacedText HELP_TEXT[] = {
+    {2, 1, "  !     @     #     $     %     ^     &     *     (     )     _     +"},
+    {4, 1, "  1     2     3     4     5     6     7     8     9     0     -     ="},
+    {6, 1, "    Q     W     E     R     T     Y     U     I     O     P     [     ]"},
+    {8, 1, "      A     S     D     F     G     H     J     K     L     ;     '     `"},
+    {10, 1, "  \\     Z     X     C     V     B     N     M     ,     .     /"},
+    {15, 1, "F1  = Display Help Screen"},
+    {15, 40, "<Esc> = Exit"},
+    {16, 1, "F3  = Select Character Set 1"},
+    {16, 40, "  ^F = Set Default Foreground"},
+    {17, 1, "F4  = Select Character Set 2"},
+    {17, 40, "  ^I = Toggle Insert Mode On/Off"},
+    {18, 1, "F5  = Select Character Set 3"},
+    {18, 40, "  ^D = Delete Character to Left"},
+    {19, 1, "F6  = Select Character Set 4"},
+    {19, 40, "  ^R = Random graphic placement"},
+    {20, 1, "F7  = Character Blink ON"},
+    {20, 40, "  ^W = Wipe Screen"},
+    {21, 1, "F8  = Character Blink OFF"},
+    {22, 1, "F9  = Set Foreground Color"},
+    // The four arrow glyphs: up, down, right, left.
+    {22, 40, "\x18\x19\x1a\x1b = Cursor movement"},
+    {23, 1, "F10 = Set Background Color"},
+    // Row 25 is written without a line break: one after it would scroll the page.
+    {25, 30, "PRESS F1 TO RETURN"},
+};
+
+// The keyboard rows of the key map: slots, screen row, glyph column of the first
+// slot. Labels and glyph cells stand six columns apart.
+struct KeyRow {
+    int firstSlot;
+    int lastSlot;
+    int row;
+    int firstCol;
+};
+constexpr KeyRow KEY_ROWS[] = {
+    {1, 12, 2, 5}, {13, 24, 4, 5}, {25, 36, 6, 7}, {37, 48, 8, 9}, {49, 59, 10, 5},
+};
+constexpr int KEY_SPACING = 6;
+
+} // namespace
+
+ScreenPos keyMapCell(int k) {
+    for (const KeyRow& r : KEY_ROWS)
+        if (k >= r.firstSlot && k <= r.lastSlot)
+            return {r.row, r.firstCol + KEY_SPACING * (k - r.firstSlot)};
+    assert(false && "slot outside 1-59");
+    return {1, 1};
+}
+
+void drawHelpPage() {
+    setPages(helpPage, canvasPage);
+    setColors(7, 0);
+    clearScreen();
+    for (const PlacedText& t : HELP_TEXT) {
+        moveCursor(t.row, t.col);
+        putText(t.text);
+    }
+    moveCursor(1, 80);
+}
+
+void drawKeyMap() {
+    editorState.helpBusy = 1;
+    setPages(helpPage, canvasPage);
+    setColors(7, 0);
+    for (int k = 1; k <= KEY_COUNT; ++k) {
+        uint8_t g = glyphTable[editorState.glyphSet][k];
+        ScreenPos cell = keyMapCell(k);
+        moveCursor(cell.row, cell.col);
+        // putGlyph: codes 28 and 29 are glyphs here, not cursor moves.
+        putGlyph(g != 0 ? g : uint8_t(' '));
+    }
+    editorState.helpBusy = 0;
+    setPages(canvasPage, canvasPage);
+    setColors(editorState.penFg, editorState.penBg);
+}
+
+void toggleHelp() {
+    EditorState& s = editorState;
+    if (s.helpBusy) {
+        s.helpPending = 1;
+        return;
+    }
+    if (!s.helpShown) {
+        setPages(canvasPage, helpPage);
+        s.helpShown = 1;
+        return;
+    }
+    setPages(canvasPage, canvasPage);
+    s.helpShown = 0;
+    moveCursor(s.cursorRow, s.cursorCol);
+}

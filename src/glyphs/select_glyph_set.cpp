@@ -1,0 +1,30 @@
+#include "glyphs/select_glyph_set.h"
+
+#include <cassert>
+#include <string>
+
+#include "colour/status_line.h"
+#include "console/console.h"
+#include "editor/state.h"
+#include "glyphs/help_page.h"
+
+void selectGlyphSet(int n) {
+    assert(n >= 1 && n <= 4);
+    EditorState& s = editorState;
+    s.glyphSet = n;
+    drawKeyMap();
+    moveCursor(STATUS_ROW, SET_DIGIT_COL);
+    setPages(canvasPage, canvasPage);
+    setColors(7, 0);
+    putText(std::string(1, char('0' + n)));
+    setColors(s.penFg, s.penBg);
+    moveCursor(s.cursorRow, s.cursorCol);
+    if (s.helpPending) {
+        // F1 came while the key map was being redrawn: the flip it asked for.
+        s.helpPending = 0;
+        s.helpShown = 1;
+        setPages(canvasPage, helpPage);
+    } else {
+        s.helpShown = 0;
+    }
+}

@@ -1,0 +1,168 @@
+# Helpers for end-to-end tests that drive the real binary inside tmux.
+#
+#   . "$(dirname "$0")/lib.sh"
+#   e2e_start 80 25 screen-256color -- "$TESSERAN_BIN"   # width height TERM [LANG] -- command
+#   e2e_wait_for "text on screen"          # polls the pane; fails with a dump on timeout
+#   e2e_keys Escape F1 C-c                 # tmux key names
+#   e2e_type 'literal text'                # typed as is
+#   e2e_hex 1b 5b 41                       # raw bytes
+#   e2e_screen / e2e_screen_esc            # pane text, without / with colour escapes
+#   e2e_row 3                              # one row of the pane (1-based)
+#   e2e_cursor                             # "x y visible" (0-based, visible 0/1)
+#   e2e_resize 60 20
+#   e2e_wait_exit                          # exit status of the command once it ended
+#   e2e_start_held ... ; e2e_wait_held_exit  # the same, with a shell left in the pane
+#
+# Every test script gets a private tmux server on a socket in its own temporary
+# directory (started with -f /dev/null, so no user configuration is read), a fresh
+# working directory for the command ($E2E_WORK) and a temporary HOME; the server
+# and the directory are removed on exit. Panes stay after their command ends
+# (remain-on-exit) so that the last screen and the exit status can be checked.
+# Needs no terminal and copes with an empty environment, as in CI (run as root).
+# The command runs with a clean environment: PATH, HOME, TERM and LANG only.
+
+set -u
+
+[ -n "${PATH:-}" ] || PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin
+export PATH
+unset TMUX TMUX_PANE
+
+E2E_LIB_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+: "${TESSERAN_BIN:=$E2E_LIB_DIR/../../build/tesseran}"
+: "${E2E_TIMEOUT:=10}"  # seconds a wait may take before the test fails
+
+E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/tesseran-e2e.XXXXXX") || exit 1
+E2E_SOCKET=$E2E_TMP/tmux.sock
+E2E_WORK=$E2E_TMP/work
+E2E_SESSION=e2e
+mkdir -p "$E2E_WORK" "$E2E_TMP/home"
+export HOME=$E2E_TMP/home SHELL=/bin/sh
+
+e2e_cleanup() {
+    e2e_tmux kill-server >/dev/null 2>&1
+    rm -rf "$E2E_TMP"
+}
+trap e2e_cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+# tmux on the private socket, in a UTF-8 locale whatever the caller's.
+e2e_tmux() {
+    LC_ALL=C.UTF-8 tmux -u -S "$E2E_SOCKET" -f /dev/null "$@"
+}
+
+e2e_log() { printf '%s\n' "$*" >&2; }
+
+# Prints the message and the pane, then ends the test as failed.
+e2e_fail() {
+    e2e_log "FAIL: $*"
+    if e2e_tmux has-session -t "$E2E_SESSION" 2>/dev/null; then
+        e2e_log "--- pane (cursor $(e2e_cursor), $(e2e_info '#{pane_width}x#{pane_height}')) ---"
+        e2e_screen >&2
+        e2e_log "--- end of pane ---"
+    fi
+    exit 1
+}
+
+e2e_assert_eq() {  # expected actual message
+    [ "$1" = "$2" ] || e2e_fail "$3: expected '$1', got '$2'"
+}
+
+# e2e_start WIDTH HEIGHT TERM [LANG] -- COMMAND [ARG...]
+# Starts COMMAND in a new session of that size, in $E2E_WORK, replacing any earlier one.
+e2e_start() {
+    local width=$1 height=$2 term=$3 lang=C.UTF-8
+    shift 3
+    if [ "${1:-}" != "--" ]; then
+        lang=$1
+        shift
+    fi
+    [ "${1:-}" = "--" ] || e2e_fail "e2e_start: missing -- before the command"
+    shift
+    local cmd
+    cmd=$(printf '%q ' env -i "PATH=$PATH" "HOME=$HOME" "TERM=$term" "LANG=$lang" "$@")
+    e2e_tmux kill-session -t "$E2E_SESSION" >/dev/null 2>&1
+    e2e_tmux start-server \; set-option -g exit-empty off \; set-option -g remain-on-exit on \
+        || e2e_fail "cannot start tmux"
+    e2e_tmux new-session -d -s "$E2E_SESSION" -x "$width" -y "$height" -c "$E2E_WORK" "$cmd" \
+        || e2e_fail "cannot start a tmux session for: $*"
+}
+
+# e2e_start_held WIDTH HEIGHT TERM [LANG] -- COMMAND [ARG...]
+# As e2e_start, but a shell stays in the pane after the command and prints
+# "[exit STATUS]": a dead pane no longer reports the terminal's modes, a live one
+# shows whether the command restored them.
+e2e_start_held() {
+    local args=()
+    while [ "$1" != "--" ]; do
+        args+=("$1")
+        shift
+    done
+    shift
+    e2e_start "${args[@]}" -- /bin/sh -c '"$@"; echo "[exit $?]"; exec sleep 100000' sh "$@"
+}
+
+# Waits for a held command to end and prints its exit status.
+e2e_wait_held_exit() {
+    e2e_wait_until "the command did not end" e2e_shows "[exit "
+    e2e_screen | sed -n 's/.*\[exit \([0-9]*\)\].*/\1/p' | tail -n 1
+}
+
+e2e_info() {  # FORMAT: a tmux format for the pane, e.g. '#{pane_pid}'
+    e2e_tmux display-message -p -t "$E2E_SESSION" "$1"
+}
+
+e2e_keys() { e2e_tmux send-keys -t "$E2E_SESSION" "$@"; }
+e2e_type() { e2e_tmux send-keys -t "$E2E_SESSION" -l -- "$1"; }
+e2e_hex() { e2e_tmux send-keys -t "$E2E_SESSION" -H "$@"; }
+
+e2e_screen() { e2e_tmux capture-pane -p -t "$E2E_SESSION"; }
+e2e_screen_esc() { e2e_tmux capture-pane -p -e -t "$E2E_SESSION"; }
+e2e_row() { e2e_screen | sed -n "${1}p"; }
+e2e_row_esc() { e2e_screen_esc | sed -n "${1}p"; }
+
+# "x y flag": cursor column and row from 0, and 1 when the cursor is shown.
+e2e_cursor() { e2e_info '#{cursor_x} #{cursor_y} #{cursor_flag}'; }
+
+e2e_resize() {  # WIDTH HEIGHT
+    e2e_tmux resize-window -t "$E2E_SESSION" -x "$1" -y "$2"
+}
+
+e2e_pid() { e2e_info '#{pane_pid}'; }
+
+# Polls until CONDITION (a shell command) succeeds; fails with MESSAGE after TIMEOUT s.
+e2e_wait_until() {  # MESSAGE CONDITION...
+    local message=$1
+    shift
+    local deadline=$((SECONDS + E2E_TIMEOUT))
+    until "$@"; do
+        [ "$SECONDS" -lt "$deadline" ] || e2e_fail "$message (waited ${E2E_TIMEOUT}s)"
+        sleep 0.05
+    done
+}
+
+e2e_shows() { e2e_screen | grep -qF -- "$1"; }
+e2e_wait_for() { e2e_wait_until "pane never showed '$1'" e2e_shows "$1"; }
+
+e2e_not_shows() { ! e2e_shows "$1"; }
+e2e_wait_gone() { e2e_wait_until "pane still shows '$1'" e2e_not_shows "$1"; }
+
+e2e_cursor_is() { [ "$(e2e_cursor)" = "$1" ]; }
+e2e_wait_cursor() {  # "x y flag"
+    e2e_wait_until "cursor never reached '$1'" e2e_cursor_is "$1"
+}
+
+e2e_dead() { [ "$(e2e_info '#{pane_dead}')" = 1 ]; }
+
+# Waits for the command to end and prints its exit status.
+e2e_wait_exit() {
+    e2e_wait_until "the command did not end" e2e_dead
+    e2e_info '#{pane_dead_status}'
+}
+
+# The command has drawn its first frame: full-screen programs switch the pane to the
+# alternate screen when they do.
+e2e_started() { [ "$(e2e_info '#{alternate_on}')" = 1 ]; }
+e2e_wait_started() { e2e_wait_until "the program never drew its screen" e2e_started; }
+
+[ -x "$TESSERAN_BIN" ] || e2e_fail "no binary at TESSERAN_BIN=$TESSERAN_BIN"

@@ -1,0 +1,105 @@
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
+
+#include "editor/state.h"
+#include "export/export_bytes.h"
+#include "export/temp_dir.h"
+#include "viewer/control_check.h"
+#include "viewer/screen_player.h"
+#include "viewer/view_cli.h"
+
+namespace {
+
+class ViewerCli : public InTempDir {
+  protected:
+    void SetUp() override {
+        InTempDir::SetUp();
+        resetEditorState();
+        put(3, 2, 'A');
+        put(4, 2, 7);
+        put(80, 23, 27);
+        put(10, 12, 26);
+        put(11, 12, 13);
+        // Neighbours of the control ranges draw fine everywhere.
+        put(12, 12, 6);
+        put(13, 12, 14);
+        put(14, 12, 25);
+        put(15, 12, 28);
+        file_ = exportBytes();
+        writeWholeFile("TESSERAN.SCR", file_);
+        resetEditorState();
+    }
+    static void put(int col, int row, int glyph) {
+        shadowCanvas.glyphMap[col][row] = uint8_t(glyph);
+    }
+    static bool oneLine(const std::string& s) {
+        return !s.empty() && s.back() == '\n' && s.find('\n') == s.size() - 1;
+    }
+    std::string file_;
+};
+
+} // namespace
+
+TEST_F(ViewerCli, PlaysTheFile) {
+    const ViewerRun run = runViewer({"TESSERAN.SCR"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, playScreen(file_));
+    EXPECT_EQ(run.err, "");
+}
+
+TEST_F(ViewerCli, CheckListsTheCellsOtherViewersActOn) {
+    const ViewerRun run = runViewer({"--check", "TESSERAN.SCR"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "row 2, column 4: code 7\n"
+                       "row 12, column 10: code 26\n"
+                       "row 12, column 11: code 13\n"
+                       "row 23, column 80: code 27\n");
+    EXPECT_EQ(runViewer({"TESSERAN.SCR", "--check"}).out, run.out);
+}
+
+TEST_F(ViewerCli, CheckOfEveryCode) {
+    resetEditorState();
+    for (int code = 1; code <= 255; ++code) put(1 + (code - 1) % 80, 1 + (code - 1) / 80, code);
+    std::string want;
+    for (int code : {7, 8, 9, 10, 11, 12, 13, 26, 27})
+        want += "row 1, column " + std::to_string(code) + ": code " + std::to_string(code) + "\n";
+    EXPECT_EQ(describeControlCells(findControlCells(exportBytes())), want);
+    resetEditorState();
+}
+
+TEST_F(ViewerCli, HelpAndVersion) {
+    const ViewerRun help = runViewer({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out.rfind("usage: tesseran-view", 0), 0u);
+    const ViewerRun version = runViewer({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, std::string{"tesseran-view "} + TESSERAN_VERSION + "\n");
+}
+
+TEST_F(ViewerCli, UsageErrorsExitTwoWithOneLine) {
+    const std::vector<std::vector<std::string>> cases = {
+        {}, {"-x"}, {"--chek", "TESSERAN.SCR"}, {"--check"}, {"TESSERAN.SCR", "other"}};
+    for (const auto& args : cases) {
+        const ViewerRun run = runViewer(args);
+        EXPECT_EQ(run.status, 2) << args.size();
+        EXPECT_EQ(run.out, "");
+        EXPECT_TRUE(oneLine(run.err)) << run.err;
+    }
+}
+
+TEST_F(ViewerCli, UnreadableFilesExitOneWithOneLine) {
+    std::filesystem::create_directory("adir");
+    for (const char* name : {"missing.scr", "adir"}) {
+        const ViewerRun run = runViewer({name});
+        EXPECT_EQ(run.status, 1) << name;
+        EXPECT_EQ(run.out, "");
+        EXPECT_TRUE(oneLine(run.err)) << run.err;
+        EXPECT_NE(run.err.find(name), std::string::npos) << run.err;
+    }
+}
+
+TEST_F(ViewerCli, ADoubleDashEndsTheOptions) {
+    writeWholeFile("--check", file_);
+    EXPECT_EQ(runViewer({"--", "--check"}).out, playScreen(file_));
+}

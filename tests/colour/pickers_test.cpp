@@ -147,6 +147,47 @@ TEST_F(EditorTest, AKeyWhileTheOtherPickerHidMyMenuBringsTheMenuBackAndIsNotTake
     EXPECT_EQ(canvasText(STATUS_ROW, BG_NAME_COL, 16), "MAGENTA         ");
 }
 
+TEST_F(EditorTest, F1DuringTheWaitShowsHelpAndTheNextKeyOnlyBringsTheMenuBack) {
+    type(fkey(9));
+    type(fkey(1));
+    run();
+    EXPECT_EQ(visiblePage(), helpPage);
+    EXPECT_EQ(editorState.helpShown, 1);
+
+    term = HeadlessTerminal{};
+    type(fkey(9));
+    type(fkey(1));
+    type("c");
+    run();
+    EXPECT_EQ(visiblePage(), menuPage);
+    EXPECT_EQ(editorState.penFg, 7) << "the key that brought the menu back is not taken";
+    EXPECT_EQ(editorState.helpShown, 0);
+
+    term = HeadlessTerminal{};
+    type(fkey(9));
+    type(fkey(1));
+    type("c");
+    type(fkey(1));
+    type("d");
+    type("d");
+    run();
+    EXPECT_EQ(editorState.penFg, 13);
+    EXPECT_EQ(visiblePage(), canvasPage);
+    EXPECT_EQ(editorState.helpShown, 0);
+    EXPECT_EQ(canvasText(1, 1, 3), "   ");
+}
+
+TEST_F(EditorTest, APickerOpenedOverTheHelpPageEndsOnTheCanvas) {
+    type(fkey(1));
+    type(fkey(10));
+    type("1");
+    type(fkey(1));
+    run();
+    EXPECT_EQ(editorState.penBg, 1);
+    EXPECT_EQ(visiblePage(), helpPage) << "the next F1 shows the help page again";
+    EXPECT_EQ(editorState.helpShown, 1);
+}
+
 TEST_F(EditorTest, F9DuringItsOwnWaitOpensThePickerAgainAfterwards) {
     type(fkey(9));
     type(fkey(9));

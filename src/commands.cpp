@@ -6,6 +6,7 @@
 #include "editor/typing.h"
 #include "export/export_screen.h"
 #include "glyphs/help_page.h"
+#include "glyphs/scatter.h"
 #include "glyphs/select_glyph_set.h"
 
 namespace {
@@ -18,6 +19,7 @@ const ControlKey CONTROL_KEYS[] = {
     {8, deleteLeft},    // Backspace
     {9, toggleInsert},  // Tab, Ctrl+I
     {13, newLine},      // Enter
+    {18, scatterGlyphs},  // Ctrl+R
 };
 
 }  // namespace

@@ -3,6 +3,8 @@
 # that name no colour, and name the chosen colour on the status row.
 . "$(dirname "$0")/lib.sh"
 
+row1_is() { [ "$(e2e_row 1 | sed 's/ *$//')" = "$1" ]; }
+
 e2e_start 80 25 screen-256color -- "$TESSERAN_BIN"
 e2e_wait_for "The Tesseran"
 e2e_type " "
@@ -37,7 +39,7 @@ e2e_wait_for "BACKGROUND?"
 e2e_type "1"
 e2e_wait_for "BKGND - BLUE"
 e2e_type "z"
-e2e_wait_until "z typed after the menus" eval '[ "$(e2e_row 1 | sed "s/ *$//")" = "abz" ]'
+e2e_wait_until "z typed after the menus" row1_is abz
 
 # Ctrl+B repaints the drawing through the same menu.
 e2e_keys C-b

@@ -4,7 +4,7 @@
 // (canvas page active and visible, pen colours current, status row drawn), without
 // the main loop: a test calls commands directly and reads pages, shadow and state.
 //
-// DrawingTest: the whole editor on scripted keys, as EditorTest. A chunk that ends
+// DrawingTest: the whole editor on scripted keys (EditorTest). A chunk that ends
 // in Esc is followed by a quiet spell on the scripted terminal, so a lone Esc can be
 // followed by more keys (the exit warning's answer).
 #pragma once
@@ -17,6 +17,7 @@
 #include <string_view>
 
 #include "colour/status_line.h"
+#include "editor/editor_fixture.h"
 #include "console/console.h"
 #include "console/headless_terminal.h"
 #include "editor/state.h"
@@ -101,33 +102,5 @@ inline std::ostream& operator<<(std::ostream& os, const Cell& c) {
     return os << "{" << int(c.ch) << ", attr " << int(c.attr) << "}";
 }
 
-class DrawingTest : public ::testing::Test {
-  protected:
-    void run() {
-#if __has_include("screens/title_screen.h")
-        // A key ready at once ends the title's wait, as a user who skips it would.
-        term.typeNow(" ");
-#endif
-        try {
-            startEditor(term);
-        } catch (const ScriptEnd&) {
-        } catch (const ProgramQuit& q) {
-            quitStatus = q.status;
-        }
-    }
-
-    void type(std::string_view bytes) {
-        term.type(bytes);
-    }
-
-    // What the user sees now (the page last shown, row 1-25).
-    std::string shown(int row, int col = 1, int count = 80) const {
-        return term.rowText(row).substr(col - 1, count);
-    }
-    Cell shownCell(int row, int col) const {
-        return term.frame[(row - 1) * SCREEN_COLS + col - 1];
-    }
-
-    HeadlessTerminal term;
-    int quitStatus = -1;
-};
+// The whole editor on scripted keys.
+using DrawingTest = EditorTest;

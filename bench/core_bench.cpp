@@ -28,23 +28,25 @@ std::string repeat(const std::string& s, int n) {
 
 struct Scenario {
     const char* name;
-    std::vector<std::string> setup;  // chunks before each measured key
+    std::vector<std::string> prelude;  // chunks once, before the first round
+    std::vector<std::string> after;  // chunks after each measured key
     std::string key;                 // the measured chunk
     int rounds;
 };
 
 // Runs the editor once: the setup chunks, then for each round the round's setup and
 // the measured key. Returns the median time of the measured keys, in ms.
-double runScenario(const Scenario& s, const std::vector<std::string>& prelude) {
+double runScenario(const Scenario& s) {
+    const auto& prelude = s.prelude;
     HeadlessTerminal term;
     term.typeNow(" ");  // ends the title screen
     for (const auto& chunk : prelude) term.type(chunk);
     std::vector<int> measured;
     int chunk = int(prelude.size());
     for (int r = 0; r < s.rounds; ++r) {
-        for (const auto& c : s.setup) term.type(c), ++chunk;
         term.type(s.key);
         measured.push_back(++chunk);
+        for (const auto& c : s.after) term.type(c), ++chunk;
     }
     std::vector<double> times;
     auto previousWait = Clock::now();
@@ -81,23 +83,19 @@ int main() {
     std::filesystem::current_path(dir);
 
     const std::string fullCanvas = repeat("#", 80 * 23);
+    const std::string setTwo = "\x1bOS", ctrlB = "\x02", ctrlR = "\x12", left = "\x1b[D";
     const std::vector<Scenario> scenarios = {
-        {"typed character", {}, "a", 200},
-        {"cursor move (Right)", {}, "\x1b[C", 200},
-        {"insert at column 1 of a full row", {"\x1b[D"}, "y", 100},
-        {"Ctrl+B recolour of a full canvas", {"\x02"}, "4", 30},
-        {"F1 flip", {}, "\x1bOP", 200},
-        {"F2 export of a full canvas", {}, "\x1bOQ", 30},
-        {"Ctrl+R scatter of 1E30 symbols", {"\x12", "1E30\r"}, "A", 5},
+        {"typed character", {}, {}, "a", 200},
+        {"cursor move (Right)", {}, {}, "\x1b[C", 200},
+        {"insert at column 1 of a full row", {repeat("0123456789", 8), "\x1b[A", "\t"}, {left}, "y", 100},
+        {"Ctrl+B recolour of a full canvas", {fullCanvas, ctrlB}, {ctrlB}, "4", 30},
+        {"F1 flip", {}, {}, "\x1bOP", 200},
+        {"F2 export of a full canvas", {fullCanvas}, {}, "\x1bOQ", 30},
+        {"Ctrl+R scatter of 1E30 symbols", {setTwo, ctrlR, "1E30\r"}, {ctrlR, "1E30\r"}, "A", 5},
     };
     std::printf("%-36s %12s\n", "key (editor's own time)", "median µs");
     for (const auto& s : scenarios) {
-        std::vector<std::string> prelude;
-        std::string name = s.name;
-        if (name.find("insert") != std::string::npos) prelude = {repeat("x", 80), "\x1b[A", "\t"};
-        if (name.find("full canvas") != std::string::npos) prelude = {fullCanvas};
-        if (name.find("scatter") != std::string::npos) prelude = {"\x1bOR"};  // glyph set 2
-        std::printf("%-36s %12.1f\n", s.name, runScenario(s, prelude) * 1000);
+        std::printf("%-36s %12.1f\n", s.name, runScenario(s) * 1000);
     }
 
     resetEditorState();

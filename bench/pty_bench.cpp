@@ -98,6 +98,11 @@ Figure measure(const std::string& name, const std::string& keys, int quietMs = 1
     send(keys);
     Burst b = drain(t0, quietMs);
     double cpuMs = double(cpuNs() - cpu0) / 1e6;
+    if (std::getenv("BENCH_DUMP")) {
+        std::fprintf(stderr, "--- %s:", name.c_str());
+        for (unsigned char ch : b.data) std::fprintf(stderr, ch >= 32 && ch < 127 ? "%c" : "\\x%02x", ch);
+        std::fprintf(stderr, "\n");
+    }
     return Figure{name, b.bytes, b.lastByteMs, cpuMs};
 }
 
@@ -164,7 +169,7 @@ int main(int argc, char** argv) {
     // A full row 3, then insert at its column 1.
     send("\r");
     drain(Clock::now(), 150);
-    send(repeat("x", 80));
+    send(repeat("0123456789", 8));
     drain(Clock::now(), 300);
     send("\x1b[A\t");  // the position wrapped to row 4, column 1: back up, insert on
     drain(Clock::now(), 150);
@@ -215,18 +220,43 @@ int main(int argc, char** argv) {
     double idleCpuPercent = double(cpuNs() - idle0) / 1e9 / idleSeconds * 100.0;
     long rss = peakRssKb();
 
+    // The shortest sequences that could do the same: a typed ASCII character is its
+    // one byte (the terminal's cursor moves on by itself), a one-step cursor move an
+    // ANSI cursor-forward/down of three bytes. Whole-screen changes are held to one
+    // full redraw of the screen.
+    std::size_t fullRedraw = figures.back().bytes;
+    auto target = [&](const std::string& name) -> std::size_t {
+        if (name == "typed character") return 2 * 1;
+        if (name.rfind("cursor move", 0) == 0) return 2 * 3;
+        if (name.find("full canvas") != std::string::npos || name.rfind("F1", 0) == 0)
+            return fullRedraw;
+        return 0;
+    };
+    bool allMet = true;
+    auto verdict = [&](bool met) {
+        allMet = allMet && met;
+        return met ? "ok" : "MISSED";
+    };
     std::printf("start-up to first frame: %.1f ms\n", startupMs);
-    std::printf("idle CPU over %d s: %.4f %% of a core\n", idleSeconds, idleCpuPercent);
-    std::printf("%-36s %8s %12s %12s\n", "key", "bytes", "screen ms", "cpu ms");
-    for (const auto& f : figures)
-        std::printf("%-36s %8zu %12.3f %12.3f\n", f.name.c_str(), f.bytes, f.screenMs, f.cpuMs);
+    std::printf("idle CPU over %d s: %.4f %% of a core (target < 0.1 %%) %s\n", idleSeconds,
+                idleCpuPercent, verdict(idleCpuPercent < 0.1));
+    std::printf("%-36s %8s %8s %11s %10s\n", "key", "bytes", "target", "screen ms", "cpu ms");
+    for (const auto& f : figures) {
+        std::size_t t = target(f.name);
+        bool met = (t == 0 || f.bytes <= t) && f.cpuMs < 1.0;
+        std::printf("%-36s %8zu %8s %11.3f %10.3f %s\n", f.name.c_str(), f.bytes,
+                    t ? std::to_string(t).c_str() : "-", f.screenMs, f.cpuMs,
+                    f.name.find("reference") != std::string::npos ? "" : verdict(met));
+    }
+    std::printf("(target: bytes as listed, and under 1 ms of the editor's own CPU time per key)\n");
     std::printf("export of a full canvas: %.2f ms to the file, %.3f ms cpu\n", exportMs,
                 exportCpuMs);
     std::printf("peak memory (VmHWM): %ld kB\n", rss);
+    std::printf("%s\n", allMet ? "all targets met" : "SOME TARGETS MISSED");
 
     kill(child, SIGTERM);
     waitpid(child, nullptr, 0);
     std::string cleanup = "rm -rf '" + dir + "'";
     if (std::system(cleanup.c_str()) != 0) return 1;
-    return 0;
+    return allMet ? 0 : 1;
 }

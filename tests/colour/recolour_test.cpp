@@ -220,6 +220,18 @@ TEST_F(RecolourEditorTest, AnExportWhileTheMenuWaitsLeavesTheRecolouringUnsaved)
     EXPECT_EQ(shadowCanvas.glyphMap[2][1], 0);
 }
 
+TEST_F(RecolourEditorTest, EscAfterAnExportWhileTheMenuWaitedStillWarns) {
+    type("A");
+    type("\x02");
+    type(keys::F(2));
+    type("3");
+    type("\x1b");
+    run();
+    EXPECT_EQ(quitStatus, -1) << "the editor must not leave without asking";
+    EXPECT_EQ(visiblePage(), warningPage);
+    EXPECT_NE(shown(5).find("W A R N I N G"), std::string::npos);
+}
+
 TEST_F(RecolourEditorTest, ControlKeysRunTheirCommandsAndAreNotTyped) {
     type("xy");
     type("\x06");

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# The command-line manners of both programs, and the installed layout.
+set -u
+: "${TESSERAN_BIN:?}"
+VIEW_BIN=${TESSERAN_VIEW_BIN:-$(dirname "$TESSERAN_BIN")/tesseran-view}
+fail() { echo "FAIL: $*" >&2; exit 1; }
+tmp=$(mktemp -d "${TMPDIR:-/tmp}/tesseran-cli.XXXXXX") || exit 1
+trap 'rm -rf "$tmp"' EXIT
+
+for prog in "$TESSERAN_BIN" "$VIEW_BIN"; do
+  name=$(basename "$prog")
+  out=$("$prog" --help </dev/null) || fail "$name --help exits non-zero"
+  grep -q "usage: $name" <<<"$out" || fail "$name --help shows no usage line"
+  out=$("$prog" --version </dev/null) || fail "$name --version exits non-zero"
+  [[ $out =~ ^$name\ [0-9]+\.[0-9]+\.[0-9]+$ ]] || fail "$name --version says '$out'"
+  "$prog" --bogus </dev/null >"$tmp/out" 2>"$tmp/err"
+  status=$?
+  [ "$status" -eq 2 ] || fail "$name --bogus exits $status, not 2"
+  [ ! -s "$tmp/out" ] || fail "$name --bogus writes to stdout"
+  [ "$(wc -l <"$tmp/err")" -eq 1 ] || fail "$name --bogus: not one line on stderr"
+done
+
+# The editor takes no file either.
+"$TESSERAN_BIN" picture.scr </dev/null >/dev/null 2>"$tmp/err"
+[ $? -eq 2 ] || fail "tesseran FILE is not a usage error"
+
+# make install puts both programs and their manual pages under the prefix.
+cmake --install "$(dirname "$TESSERAN_BIN")" --prefix "$tmp/prefix" >/dev/null || fail "install failed"
+for f in bin/tesseran bin/tesseran-view share/man/man1/tesseran.1 share/man/man1/tesseran-view.1; do
+  [ -e "$tmp/prefix/$f" ] || fail "install lacks $f"
+done
+"$tmp/prefix/bin/tesseran" --version >/dev/null || fail "installed tesseran does not run"
+echo "cli: ok"

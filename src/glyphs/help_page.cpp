@@ -108,3 +108,14 @@ void toggleHelp() {
     s.helpShown = 0;
     moveCursor(s.cursorRow, s.cursorCol);
 }
+
+void finishHelpRedraw() {
+    EditorState& s = editorState;
+    if (s.helpPending) {
+        s.helpPending = 0;
+        s.helpShown = 1;
+        setPages(canvasPage, helpPage);
+    } else {
+        s.helpShown = 0;
+    }
+}

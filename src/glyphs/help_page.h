@@ -25,3 +25,7 @@ ScreenPos keyMapCell(int k);
 
 // Key event F1: shows the help page, or the canvas page again.
 void toggleHelp();
+
+// Ends a redraw of the help page (a set selection, a scatter): makes the flip an F1
+// pressed meanwhile asked for, or else notes that the canvas page is in view.
+void finishHelpRedraw();

@@ -68,13 +68,7 @@ void restoreHelpPage() {
     setPages(canvasPage, canvasPage);
     setColors(s.penFg, s.penBg);
     moveCursor(s.cursorRow, s.cursorCol);
-    if (s.helpPending) {
-        s.helpPending = 0;
-        s.helpShown = 1;
-        setPages(canvasPage, helpPage);
-    } else {
-        s.helpShown = 0;
-    }
+    finishHelpRedraw();
 }
 
 } // namespace

@@ -19,12 +19,5 @@ void selectGlyphSet(int n) {
     putText(std::string(1, char('0' + n)));
     setColors(s.penFg, s.penBg);
     moveCursor(s.cursorRow, s.cursorCol);
-    if (s.helpPending) {
-        // F1 came while the key map was being redrawn: the flip it asked for.
-        s.helpPending = 0;
-        s.helpShown = 1;
-        setPages(canvasPage, helpPage);
-    } else {
-        s.helpShown = 0;
-    }
+    finishHelpRedraw();
 }

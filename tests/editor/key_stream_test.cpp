@@ -100,17 +100,7 @@ protected:
         lastExport = bytes;
         auto screen = Reader(bytes).read();
         ASSERT_TRUE(screen.has_value()) << "the export does not read back";
-        for (int r = 1; r <= CANVAS_ROWS; ++r)
-            for (int c = 1; c <= CANVAS_COLS; ++c) {
-                ReadCell want;
-                if (shadowCanvas.glyphMap[c][r] != 0) {
-                    want.glyph = shadowCanvas.glyphMap[c][r];
-                    want.fg = shadowCanvas.fgMap[c][r] % 16;
-                    want.bg = shadowCanvas.bgMap[c][r];
-                    want.blink = shadowCanvas.blinkMap[c][r] == 1;
-                }
-                ASSERT_EQ(screen->cells[r][c], want) << "row " << r << ", column " << c;
-            }
+        expectMatchesShadow(*screen);
         ++exportsChecked;
     }
 

@@ -10,6 +10,10 @@
 #include <string_view>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "editor/state.h"
+
 struct ReadCell {
     int glyph = 0; // 0: no record for this cell
     int fg = 0, bg = 0;
@@ -98,3 +102,18 @@ class Reader {
     const std::string& s_;
     size_t pos_ = 0;
 };
+
+// Every cell of a read screen holds what the shadow canvas says was written there.
+inline void expectMatchesShadow(const ReadScreen& screen) {
+    for (int row = 1; row <= CANVAS_ROWS; ++row)
+        for (int col = 1; col <= CANVAS_COLS; ++col) {
+            ReadCell want;
+            if (shadowCanvas.glyphMap[col][row] != 0) {
+                want.glyph = shadowCanvas.glyphMap[col][row];
+                want.fg = shadowCanvas.fgMap[col][row] % 16;
+                want.bg = shadowCanvas.bgMap[col][row];
+                want.blink = shadowCanvas.blinkMap[col][row] == 1;
+            }
+            ASSERT_EQ(screen.cells[row][col], want) << "row " << row << ", column " << col;
+        }
+}

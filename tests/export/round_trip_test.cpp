@@ -17,20 +17,6 @@ class RoundTrip : public ::testing::Test {
     void SetUp() override { resetEditorState(); }
     void TearDown() override { resetEditorState(); }
 
-    static void checkAgainstShadow(const ReadScreen& screen) {
-        for (int row = 1; row <= CANVAS_ROWS; ++row) {
-            for (int col = 1; col <= CANVAS_COLS; ++col) {
-                ReadCell want;
-                if (shadowCanvas.glyphMap[col][row] != 0) {
-                    want.glyph = shadowCanvas.glyphMap[col][row];
-                    want.fg = shadowCanvas.fgMap[col][row] % 16;
-                    want.bg = shadowCanvas.bgMap[col][row];
-                    want.blink = shadowCanvas.blinkMap[col][row] == 1;
-                }
-                ASSERT_EQ(screen.cells[row][col], want) << "row " << row << ", column " << col;
-            }
-        }
-    }
 };
 
 } // namespace
@@ -54,7 +40,7 @@ TEST_F(RoundTrip, EveryColourOnEveryBackgroundSteadyAndBlinking) {
     const auto screen = Reader(readWholeFile("TESSERAN.SCR")).read();
     ASSERT_TRUE(screen.has_value());
     EXPECT_EQ(screen->header, "0");
-    checkAgainstShadow(*screen);
+    expectMatchesShadow(*screen);
 }
 
 TEST_F(RoundTrip, EndMarkAndEscapeAsGlyphs) {
@@ -69,7 +55,7 @@ TEST_F(RoundTrip, EndMarkAndEscapeAsGlyphs) {
     const auto screen = Reader(exportBytes()).read();
     ASSERT_TRUE(screen.has_value());
     EXPECT_EQ(screen->header, "0;47;1;30");
-    checkAgainstShadow(*screen);
+    expectMatchesShadow(*screen);
 }
 
 TEST_F(RoundTrip, AFullCanvas) {
@@ -83,5 +69,5 @@ TEST_F(RoundTrip, AFullCanvas) {
     }
     const auto screen = Reader(exportBytes()).read();
     ASSERT_TRUE(screen.has_value());
-    checkAgainstShadow(*screen);
+    expectMatchesShadow(*screen);
 }

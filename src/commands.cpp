@@ -1,19 +1,23 @@
 #include "commands.h"
 
+#include "colour/status_line.h"
 #include "console/console.h"
 #include "editor/typing.h"
 #include "export/export_screen.h"
 #include "glyphs/help_page.h"
 #include "glyphs/select_glyph_set.h"
+#include "screens/wipe_exit.h"
 
 namespace {
 
 // In the order the main loop tests them.
 const ControlKey CONTROL_KEYS[] = {
+    {23, wipeCanvas},   // Ctrl+W
     {4, deleteLeft},    // Ctrl+D
     {8, deleteLeft},    // Backspace
     {9, toggleInsert},  // Tab, Ctrl+I
     {13, newLine},      // Enter
+    {27, confirmExit},  // Esc
 };
 
 }  // namespace
@@ -27,6 +31,8 @@ void registerKeyEvents() {
     onKeyEvent(4, [] { selectGlyphSet(2); });
     onKeyEvent(5, [] { selectGlyphSet(3); });
     onKeyEvent(6, [] { selectGlyphSet(4); });
+    onKeyEvent(7, blinkOn);
+    onKeyEvent(8, blinkOff);
     onKeyEvent(11, cursorUp);
     onKeyEvent(12, cursorLeft);
     onKeyEvent(13, cursorRight);

@@ -37,6 +37,7 @@ struct ConsoleCore {
     unsigned deferredEvents = 0;
     bool lineInput = false;  // inside promptNumber: no dispatch point
     bool messageShown = false;
+    ScreenSize messageSize{};  // the window size the too-small notice was worded for
 };
 
 extern ConsoleCore consoleCore;

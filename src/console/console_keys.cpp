@@ -62,8 +62,10 @@ void dispatchPending() {
 }
 
 void showTooSmall() {
-    if (consoleCore.messageShown) return;
     ScreenSize s = consoleCore.terminal->size();
+    if (consoleCore.messageShown && s.rows == consoleCore.messageSize.rows &&
+        s.cols == consoleCore.messageSize.cols)
+        return;
     char text[160];
     std::snprintf(text, sizeof text,
                   "Tesseran needs a window of at least %d columns by %d rows; this one is %d "
@@ -71,6 +73,7 @@ void showTooSmall() {
                   SCREEN_COLS, SCREEN_ROWS, s.cols, s.rows);
     consoleCore.terminal->showMessage(text);
     consoleCore.messageShown = true;
+    consoleCore.messageSize = s;
 }
 
 void showScreen() {

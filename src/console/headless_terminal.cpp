@@ -27,6 +27,7 @@ bool HeadlessTerminal::waitInput(int timeoutMs) {
     if (!chunks_.empty()) {
         ready_ = std::move(chunks_.front());
         chunks_.pop_front();
+        ++chunksReleased;
         return true;
     }
     throw ScriptEnd{};

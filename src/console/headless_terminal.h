@@ -43,6 +43,7 @@ public:
     int presents = 0;
     int bells = 0;
     int waits = 0;
+    int chunksReleased = 0;
     long long clockMs = 0;  // advanced by waits that time out
     bool quitCalled = false;
     // Runs whenever the program is about to sleep for input, after the frame was

@@ -203,8 +203,8 @@ class NcursesTerminal final : public Terminal {
         bool redraw = !frontValid_;
         if (redraw) startRedraw();
         bool cellsChanged = drawChangedCells(page, redraw);
-        CursorView shown = cursor;
-        if (!shown.visible) shown.row = shown.col = 1; // a hidden cursor's place is moot
+        // Where a hidden cursor is, or what shape it has, shows nowhere.
+        CursorView shown = cursor.visible ? cursor : CursorView{};
         if (!redraw && !cellsChanged && shown == frontCursor_) return;
         front_ = page;
         frontValid_ = true;
@@ -321,10 +321,6 @@ class NcursesTerminal final : public Terminal {
             }
         }
         hasVeryVisible_ = !capability("cvvis").empty();
-        // Into the alternate screen before hiding the cursor: terminals that save
-        // the cursor's mode there would bring back a hidden cursor on the way out.
-        wnoutrefresh(stdscr);
-        doupdate();
         setCursorState(CursorState::Hidden);
     }
 
@@ -457,7 +453,9 @@ bool openWinchPipe() {
 } // namespace
 
 std::unique_ptr<Terminal> openNcursesTerminal() {
-    std::setlocale(LC_ALL, "");
+    // Only the character encoding: under LC_ALL the C library would read numbers
+    // with the locale's decimal comma.
+    std::setlocale(LC_CTYPE, "");
     bool utf8 = localeIsUtf8();
     const char* term = std::getenv("TERM");
     if (term == nullptr || *term == '\0') {
@@ -478,6 +476,13 @@ std::unique_ptr<Terminal> openNcursesTerminal() {
         return nullptr;
     }
     set_term(screen);
+    if (capability("cup").empty()) {
+        endwin();
+        delscreen(screen);
+        removeSignalHandlers();
+        std::fprintf(stderr, "tesseran: terminal type '%s' cannot place the cursor\n", term);
+        return nullptr;
+    }
     g_cursesActive = 1;
     raw();
     noecho();

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Helpers for end-to-end tests that drive the real binary inside tmux.
 #
 #   . "$(dirname "$0")/lib.sh"
@@ -36,6 +37,7 @@ E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/tesseran-e2e.XXXXXX") || exit 1
 E2E_SOCKET=$E2E_TMP/tmux.sock
 E2E_WORK=$E2E_TMP/work
 E2E_SESSION=e2e
+E2E_HELD=0
 mkdir -p "$E2E_WORK" "$E2E_TMP/home"
 export HOME=$E2E_TMP/home SHELL=/bin/sh
 
@@ -72,6 +74,11 @@ e2e_assert_eq() {  # expected actual message
 # e2e_start WIDTH HEIGHT TERM [LANG] -- COMMAND [ARG...]
 # Starts COMMAND in a new session of that size, in $E2E_WORK, replacing any earlier one.
 e2e_start() {
+    E2E_HELD=0
+    e2e_launch "$@"
+}
+
+e2e_launch() {
     local width=$1 height=$2 term=$3 lang=C.UTF-8
     shift 3
     if [ "${1:-}" != "--" ]; then
@@ -80,8 +87,8 @@ e2e_start() {
     fi
     [ "${1:-}" = "--" ] || e2e_fail "e2e_start: missing -- before the command"
     shift
-    local cmd
-    cmd=$(printf '%q ' env -i "PATH=$PATH" "HOME=$HOME" "TERM=$term" "LANG=$lang" "$@")
+    local cmd  # for tmux's /bin/sh: printf %q must not meet a newline
+    cmd=$(printf '%q ' exec env -i "PATH=$PATH" "HOME=$HOME" "TERM=$term" "LANG=$lang" "$@")
     e2e_tmux kill-session -t "$E2E_SESSION" >/dev/null 2>&1
     e2e_tmux start-server \; set-option -g exit-empty off \; set-option -g remain-on-exit on \
         || e2e_fail "cannot start tmux"
@@ -92,7 +99,8 @@ e2e_start() {
 # e2e_start_held WIDTH HEIGHT TERM [LANG] -- COMMAND [ARG...]
 # As e2e_start, but a shell stays in the pane after the command and prints
 # "[exit STATUS]": a dead pane no longer reports the terminal's modes, a live one
-# shows whether the command restored them.
+# shows whether the command restored them. The shell also notes the tty modes
+# before and after the command (see e2e_tty_restored).
 e2e_start_held() {
     local args=()
     while [ "$1" != "--" ]; do
@@ -100,7 +108,16 @@ e2e_start_held() {
         shift
     done
     shift
-    e2e_start "${args[@]}" -- /bin/sh -c '"$@"; echo "[exit $?]"; exec sleep 100000' sh "$@"
+    E2E_HELD=1
+    rm -f "$E2E_TMP/tty.before" "$E2E_TMP/tty.after"
+    local hold='t=$1; shift; stty -g >"$t/tty.before"; "$@"; s=$?; stty -g >"$t/tty.after";'
+    hold+=' echo "[exit $s]"; exec sleep 100000'
+    e2e_launch "${args[@]}" -- /bin/sh -c "$hold" sh "$E2E_TMP" "$@"
+}
+
+# After a held command ended: the tty modes are the ones it started with.
+e2e_tty_restored() {
+    [ -s "$E2E_TMP/tty.before" ] && cmp -s "$E2E_TMP/tty.before" "$E2E_TMP/tty.after"
 }
 
 # Waits for a held command to end and prints its exit status.
@@ -129,7 +146,21 @@ e2e_resize() {  # WIDTH HEIGHT
     e2e_tmux resize-window -t "$E2E_SESSION" -x "$1" -y "$2"
 }
 
-e2e_pid() { e2e_info '#{pane_pid}'; }
+# The command's process id; in a held pane, the child of the shell that holds it.
+e2e_pid() {
+    local pane stat pid rest fields
+    pane=$(e2e_info '#{pane_pid}')
+    if [ "$E2E_HELD" != 1 ]; then
+        echo "$pane"
+        return
+    fi
+    for stat in /proc/[0-9]*/stat; do
+        { read -r pid rest <"$stat"; } 2>/dev/null || continue
+        rest=${rest##*) }  # the name in parentheses may hold blanks
+        read -r -a fields <<<"$rest"  # state, parent, ...
+        [ "${fields[1]}" = "$pane" ] && echo "$pid" && return
+    done
+}
 
 # Polls until CONDITION (a shell command) succeeds; fails with MESSAGE after TIMEOUT s.
 e2e_wait_until() {  # MESSAGE CONDITION...
@@ -228,3 +259,5 @@ e2e_attrs() {
 e2e_attr_row() { e2e_attrs | sed -n "${1}p"; }
 
 [ -x "$TESSERAN_BIN" ] || e2e_fail "no binary at TESSERAN_BIN=$TESSERAN_BIN"
+# The command runs in $E2E_WORK: a relative path would no longer lead to it.
+TESSERAN_BIN=$(cd "$(dirname "$TESSERAN_BIN")" && pwd)/$(basename "$TESSERAN_BIN")

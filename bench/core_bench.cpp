@@ -1,0 +1,121 @@
+// The editor's own time per key, on the scripted terminal: from the moment a key is
+// handed over to the moment the editor waits again, the frame for it presented.
+// This is the program's share of key-to-screen time; the terminal's share is
+// measured by pty_bench.
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "console/headless_terminal.h"
+#include "export/export_bytes.h"
+#include "startup.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::string repeat(const std::string& s, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += s;
+    return out;
+}
+
+struct Scenario {
+    const char* name;
+    std::vector<std::string> setup;  // chunks before each measured key
+    std::string key;                 // the measured chunk
+    int rounds;
+};
+
+// Runs the editor once: the setup chunks, then for each round the round's setup and
+// the measured key. Returns the median time of the measured keys, in ms.
+double runScenario(const Scenario& s, const std::vector<std::string>& prelude) {
+    HeadlessTerminal term;
+    term.typeNow(" ");  // ends the title screen
+    for (const auto& chunk : prelude) term.type(chunk);
+    std::vector<int> measured;
+    int chunk = int(prelude.size());
+    for (int r = 0; r < s.rounds; ++r) {
+        for (const auto& c : s.setup) term.type(c), ++chunk;
+        term.type(s.key);
+        measured.push_back(++chunk);
+    }
+    std::vector<double> times;
+    auto previousWait = Clock::now();
+    int seen = 0;
+    std::size_t next = 0;
+    // A chunk is released by one wait; the next wait comes when the editor is done
+    // with it and has presented the frame.
+    term.onWait = [&] {
+        auto now = Clock::now();
+        if (term.chunksReleased != seen) {
+            seen = term.chunksReleased;
+            if (next < measured.size() && seen == measured[next]) {
+                times.push_back(std::chrono::duration<double, std::milli>(now - previousWait).count());
+                ++next;
+            }
+        }
+        previousWait = now;
+    };
+    try {
+        startEditor(term);
+    } catch (const ScriptEnd&) {
+    } catch (const ProgramQuit&) {
+    }
+    if (times.empty()) return -1;
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+}  // namespace
+
+int main() {
+    auto dir = std::filesystem::temp_directory_path() / ("tesseran-core-bench-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    std::filesystem::current_path(dir);
+
+    const std::string fullCanvas = repeat("#", 80 * 23);
+    const std::vector<Scenario> scenarios = {
+        {"typed character", {}, "a", 200},
+        {"cursor move (Right)", {}, "\x1b[C", 200},
+        {"insert at column 1 of a full row", {"\x1b[D"}, "y", 100},
+        {"Ctrl+B recolour of a full canvas", {"\x02"}, "4", 30},
+        {"F1 flip", {}, "\x1bOP", 200},
+        {"F2 export of a full canvas", {}, "\x1bOQ", 30},
+        {"Ctrl+R scatter of 1E30 symbols", {"\x12", "1E30\r"}, "A", 5},
+    };
+    std::printf("%-36s %12s\n", "key (editor's own time)", "median µs");
+    for (const auto& s : scenarios) {
+        std::vector<std::string> prelude;
+        std::string name = s.name;
+        if (name.find("insert") != std::string::npos) prelude = {repeat("x", 80), "\x1b[A", "\t"};
+        if (name.find("full canvas") != std::string::npos) prelude = {fullCanvas};
+        if (name.find("scatter") != std::string::npos) prelude = {"\x1bOR"};  // glyph set 2
+        std::printf("%-36s %12.1f\n", s.name, runScenario(s, prelude) * 1000);
+    }
+
+    resetEditorState();
+    for (int c = 1; c <= 80; ++c)
+        for (int r = 1; r <= 23; ++r) {
+            shadowCanvas.glyphMap[c][r] = 219;
+            shadowCanvas.fgMap[c][r] = 28;
+            shadowCanvas.bgMap[c][r] = 7;
+            shadowCanvas.blinkMap[c][r] = 1;
+        }
+    auto t0 = Clock::now();
+    std::size_t size = 0;
+    for (int i = 0; i < 100; ++i) size = exportBytes().size();
+    double buildMs = std::chrono::duration<double, std::milli>(Clock::now() - t0).count() / 100;
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("export bytes of a full canvas: %zu bytes built in %.3f ms\n", size, buildMs);
+    std::printf("peak memory of this process: %ld kB\n", usage.ru_maxrss);
+    std::filesystem::current_path("/");
+    std::filesystem::remove_all(dir);
+}

@@ -1,0 +1,101 @@
+#include "screens/wipe_exit.h"
+
+#include <string>
+#include <string_view>
+
+#include "colour/status_line.h"
+#include "console/console.h"
+#include "editor/state.h"
+
+namespace {
+
+struct WarningText {
+    int row, col, fg;
+    std::string_view text;
+};
+
+// Drawn in this order on black: "NOT" and "SURE" fill gaps left in the sentence
+// and the question.
+constexpr WarningText WARNING_TEXTS[] = {
+    {5, 21, 12, "* * * * *   W A R N I N G   * * * * *"},
+    {8, 9, 7, "The current screen has been modified, but has     been saved!"},
+    {8, 55, 18, "NOT"},
+    {12, 32, 7, "Are you     ???"},
+    {12, 40, 15, "SURE"},
+};
+
+constexpr int ANSWER_ROW = 12;
+constexpr int ANSWER_COL = 48;
+
+// Drawn out of sight, then brought into view whole.
+void showWarning() {
+    setPages(warningPage, canvasPage);
+    setColors(7, 0);
+    clearScreen();
+    for (const WarningText& t : WARNING_TEXTS) {
+        setColors(t.fg, 0);
+        moveCursor(t.row, t.col);
+        putText(t.text);
+    }
+    moveCursor(ANSWER_ROW, ANSWER_COL);
+    setPages(warningPage, warningPage);
+}
+
+// The answer, read only while the warning is on view. A key event (F1, F3-F6,
+// F9, F10) can bring another page into view while the warning waits; the next key
+// then brings the warning back instead of answering it, so a "y" typed onto what
+// looks like the drawing never ends the program.
+std::string readAnswer() {
+    for (;;) {
+        editorState.pendingKey = pollKey();
+        // A handler that put the cursor back at the editing position on the active
+        // page (the export does) has moved it on the warning.
+        if (activePage() == warningPage) moveCursor(ANSWER_ROW, ANSWER_COL);
+        if (editorState.pendingKey.empty()) {
+            waitForInput();
+            continue;
+        }
+        if (visiblePage() == warningPage) return editorState.pendingKey;
+        setPages(warningPage, warningPage);
+        moveCursor(ANSWER_ROW, ANSWER_COL);
+    }
+}
+
+}  // namespace
+
+void wipeCanvas() {
+    setPages(canvasPage, canvasPage);
+    setColors(7, 0);
+    clearScreen();
+    resetShadow();
+    editorState.cursorCol = 1;
+    editorState.cursorRow = 1;
+    // Whole-screen colours chosen for the old drawing must not colour the playback
+    // of the empty one.
+    editorState.ansiResetPrefix = EditorState{}.ansiResetPrefix;
+    drawStatusLine();
+    editorState.helpShown = 0;
+    editorState.pendingKey.clear();
+}
+
+void confirmExit() {
+    if (editorState.modified == 0) leaveEditor();
+    showWarning();
+    std::string answer = readAnswer();
+    if (answer == "Y" || answer == "y") leaveEditor();
+    editorState.pendingKey.clear();
+    setPages(canvasPage, canvasPage);
+    editorState.helpShown = 0;
+    setColors(editorState.penFg, editorState.penBg);
+}
+
+void leaveEditor() {
+    setColors(7, 0);
+    for (int page : {helpPage, menuPage, warningPage}) {
+        setPages(page, canvasPage);
+        clearScreen();
+    }
+    setPages(canvasPage, canvasPage);
+    clearScreen();
+    quitProgram();
+}

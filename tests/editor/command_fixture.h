@@ -1,0 +1,173 @@
+// Two fixtures for the drawing commands.
+//
+// CommandTest: the editor's records and a console set up as start-up leaves them
+// (canvas page active and visible, pen colours current, status row drawn), without
+// the main loop: a test calls commands directly and reads pages, shadow and state.
+//
+// DrawingTest: the whole editor on scripted keys, as EditorTest, on a terminal on
+// which a chunk that ends in Esc is followed by a quiet spell, so that a lone Esc
+// can be followed by more keys (the exit warning's answer).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <deque>
+#include <string>
+#include <string_view>
+
+#include "colour/status_line.h"
+#include "console/console.h"
+#include "console/headless_terminal.h"
+#include "editor/state.h"
+#include "editor/typing.h"
+#include "glyphs/glyph_sets.h"
+#include "startup.h"
+
+// Reading pages back, for both fixtures.
+inline Cell pageCell(int page, int row, int col) {
+    return pageCells(page)[(row - 1) * SCREEN_COLS + col - 1];
+}
+
+inline std::string pageText(int page, int row, int col = 1, int count = 80) {
+    std::string s;
+    for (int c = col; c < col + count; ++c) s.push_back(char(pageCell(page, row, c).ch));
+    return s;
+}
+
+inline bool pageBlank(int page) {
+    for (const Cell& cell : pageCells(page))
+        if (cell != Cell{32, 7}) return false;
+    return true;
+}
+
+class CommandTest : public ::testing::Test {
+  protected:
+    // Also called again by tests that run a table of cases: each starts afresh.
+    void SetUp() override {
+        term = HeadlessTerminal{};
+        attachConsole(term);
+        resetEditorState();
+        initGlyphSets();
+        setPages(canvasPage, canvasPage);
+        setColors(7, 0);
+        clearScreen();
+        drawStatusLine();
+    }
+
+    void setPen(int fg, int bg, int blink = 0) {
+        editorState.penFg = fg;
+        editorState.penBg = bg;
+        editorState.penBlink = blink;
+        setColors(fg, bg);
+    }
+
+    void moveTo(int row, int col) {
+        editorState.cursorRow = row;
+        editorState.cursorCol = col;
+        moveCursor(row, col);
+    }
+
+    // One key through typeKey, as the main loop hands it over.
+    void press(std::string_view key) {
+        editorState.pendingKey = std::string(key);
+        typeKey();
+    }
+
+    // Types text from (row, col) in the pen, one key per character.
+    void typeAt(int row, int col, std::string_view text) {
+        moveTo(row, col);
+        for (char ch : text) press(std::string(1, ch));
+    }
+
+    static Cell cell(int row, int col) { return pageCell(canvasPage, row, col); }
+    static std::string text(int row, int col = 1, int count = 80) {
+        return pageText(canvasPage, row, col, count);
+    }
+
+    struct Shadow {
+        int fg, bg, glyph, blink;
+        bool operator==(const Shadow&) const = default;
+    };
+    static Shadow shadow(int col, int row) {
+        return {shadowCanvas.fgMap[col][row], shadowCanvas.bgMap[col][row],
+                shadowCanvas.glyphMap[col][row], shadowCanvas.blinkMap[col][row]};
+    }
+
+    HeadlessTerminal term;
+};
+
+inline std::ostream& operator<<(std::ostream& os, const Cell& c) {
+    return os << "{" << int(c.ch) << ", attr " << int(c.attr) << "}";
+}
+
+// Chunks are released one per wait, as HeadlessTerminal releases them; a chunk
+// ending in Esc is followed by a quiet spell, in which the console takes the Esc as
+// the key, so that a lone Esc can be followed by more keys.
+class QuietAfterEscTerminal : public HeadlessTerminal {
+  public:
+    void type(std::string_view bytes) { script_.emplace_back(bytes); }
+    void typeNow(std::string_view bytes) { ready_.append(bytes); }
+
+    std::size_t readInput(unsigned char* buf, std::size_t cap) override {
+        std::size_t n = std::min(cap, ready_.size());
+        std::copy_n(ready_.begin(), n, buf);
+        ready_.erase(0, n);
+        return n;
+    }
+
+    bool waitInput(int timeoutMs) override {
+        ++waits;
+        if (!ready_.empty()) return true;
+        if (escLast_ && timeoutMs >= 0) {
+            escLast_ = false;
+            clockMs += timeoutMs;
+            return false;
+        }
+        if (!script_.empty()) {
+            ready_ = std::move(script_.front());
+            script_.pop_front();
+            escLast_ = !ready_.empty() && ready_.back() == '\x1b';
+            return true;
+        }
+        if (timeoutMs < 0) throw ScriptEnd{};
+        clockMs += timeoutMs;
+        return false;
+    }
+
+  private:
+    std::string ready_;
+    std::deque<std::string> script_;
+    bool escLast_ = false;
+};
+
+class DrawingTest : public ::testing::Test {
+  protected:
+    void run() {
+#if __has_include("screens/title_screen.h")
+        // A key ready at once ends the title's wait, as a user who skips it would.
+        term.typeNow(" ");
+#endif
+        try {
+            startEditor(term);
+        } catch (const ScriptEnd&) {
+        } catch (const ProgramQuit& q) {
+            quitStatus = q.status;
+        }
+    }
+
+    void type(std::string_view bytes) {
+        term.type(bytes);
+    }
+
+    // What the user sees now (the page last shown, row 1-25).
+    std::string shown(int row, int col = 1, int count = 80) const {
+        return term.rowText(row).substr(col - 1, count);
+    }
+    Cell shownCell(int row, int col) const {
+        return term.frame[(row - 1) * SCREEN_COLS + col - 1];
+    }
+
+    QuietAfterEscTerminal term;
+    int quitStatus = -1;
+};

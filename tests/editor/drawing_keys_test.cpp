@@ -1,0 +1,117 @@
+// The drawing keys through the whole editor, read back as the user sees them.
+#include <string>
+#include <vector>
+
+#include "editor/command_fixture.h"
+
+namespace {
+
+using DrawingKeysTest = DrawingTest;
+
+// None of the main loop's control keys is ever written onto the canvas.
+TEST_F(DrawingKeysTest, ControlKeysAreNeverTyped) {
+    const struct {
+        const char* name;
+        std::vector<std::string> chunks;
+        uint8_t code;
+    } cases[] = {
+        {"Ctrl+W", {"\x17"}, 23},   {"Ctrl+D", {"\x04"}, 4},
+        {"Backspace", {"\x7f"}, 8}, {"Ctrl+H", {"\x08"}, 8},
+        {"Tab", {"\t"}, 9},         {"Ctrl+I twice", {"\t\t"}, 9},
+        {"Enter", {"\r"}, 13},      {"Esc, answered n", {"\x1b", "n"}, 27},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        term = QuietAfterEscTerminal{};
+        type("ab");
+        for (const auto& chunk : c.chunks) type(chunk);
+        run();
+        EXPECT_EQ(quitStatus, -1);
+        for (int row = 1; row <= 24; ++row)
+            for (int col = 1; col <= 80; ++col)
+                ASSERT_NE(pageCell(canvasPage, row, col).ch, c.code) << row << ", " << col;
+        for (int row = 1; row <= 23; ++row)
+            for (int col = 1; col <= 80; ++col)
+                ASSERT_NE(shadowCanvas.glyphMap[col][row], c.code) << row << ", " << col;
+    }
+}
+
+TEST_F(DrawingKeysTest, OtherControlKeysAreTypedAsTheirGlyphs) {
+    type("\x01\x03\x07\x0c\x1c");
+    run();
+    EXPECT_EQ(shown(1, 1, 6), "\x01\x03\x07\x0c\x1c ");
+    EXPECT_EQ(shown(25, 1, 5), "FRGND") << "Ctrl+L cleared nothing";
+    EXPECT_EQ(term.bells, 0) << "Ctrl+G rang";
+    EXPECT_EQ(term.cursor.col, 6);
+}
+
+TEST_F(DrawingKeysTest, KeysWithoutACharacterTypeNothing) {
+    type("a");
+    type(keys::HOME);
+    type(keys::DEL);
+    type("\x1bq"); // Alt+Q
+    type("b");
+    run();
+    EXPECT_EQ(shown(1, 1, 3), "ab ");
+    EXPECT_EQ(term.cursor.col, 3);
+    EXPECT_EQ(shadowCanvas.glyphMap[3][1], 0);
+}
+
+TEST_F(DrawingKeysTest, FunctionKeysChooseTheGlyphsTyped) {
+    type(keys::F(4));
+    type("a8,I");
+    type(keys::F(6));
+    type("-");
+    type(keys::F(3));
+    type("a");
+    run();
+    EXPECT_EQ(shown(1, 1, 6), "\x01o\x1c\xdb"
+                              "a ");
+    EXPECT_EQ(shown(25, 74, 1), "1");
+    const uint8_t recorded[] = {1, 111, 28, 219, 'a', 0};
+    for (int col = 1; col <= 6; ++col) EXPECT_EQ(shadowCanvas.glyphMap[col][1], recorded[col - 1]);
+}
+
+TEST_F(DrawingKeysTest, TypingWhileTheHelpPageIsShownLandsOnTheCanvas) {
+    type(keys::F(1));
+    run();
+    PageCells help = term.frame;
+
+    term = QuietAfterEscTerminal{};
+    type(keys::F(1));
+    type("xy");
+    run();
+    EXPECT_TRUE(term.frame == help) << "the help page stays as it was";
+
+    term = QuietAfterEscTerminal{};
+    type(keys::F(1));
+    type("xy");
+    type(keys::F(1));
+    run();
+    EXPECT_EQ(shown(1, 1, 3), "xy ");
+}
+
+TEST_F(DrawingKeysTest, InsertAndDeleteAsTheUserSeesThem) {
+    type("ABC");
+    type(keys::LEFT);
+    type(keys::LEFT);
+    type("\tX");
+    run();
+    EXPECT_EQ(shown(1, 1, 5), "AXBC ");
+    EXPECT_EQ(shown(25, 60, 3), "INS");
+    EXPECT_EQ(term.cursor.col, 3);
+
+    term = QuietAfterEscTerminal{};
+    type("ABC");
+    type(keys::LEFT);
+    type(keys::LEFT);
+    type("\tX\x7f\x7f\t");
+    run();
+    EXPECT_EQ(shown(1, 1, 4), "BC  ");
+    EXPECT_EQ(shown(25, 60, 3), "   ");
+    EXPECT_EQ(term.cursor.col, 1);
+    EXPECT_TRUE(term.cursor.visible);
+    EXPECT_EQ(term.cursor.firstLine, 0);
+}
+
+}  // namespace

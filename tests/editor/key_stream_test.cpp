@@ -1,0 +1,153 @@
+// Long random streams of every kind of key, through the whole editor on the
+// scripted terminal. At every moment the editor waits for a key it must be sound:
+// the editing position on the canvas, every cell of the canvas page showing what
+// the shadow canvas says it holds, and an export just made reading back to the
+// shadow canvas. A failing stream prints its seed; TESSERAN_STREAM_SEED=N runs
+// that stream alone.
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <unistd.h>
+
+#include "editor_fixture.h"
+#include "export/ansi_reader.h"
+#include "export/temp_dir.h"
+
+namespace {
+
+constexpr int STREAM_KEYS = 2500;
+constexpr int STREAMS = 24;
+constexpr unsigned WATCHDOG_SECONDS = 120;
+
+volatile std::sig_atomic_t currentSeed = 0;
+
+void onWatchdog(int) {
+    char text[96];
+    int n = std::snprintf(text, sizeof text, "key stream seed %d hangs\n", int(currentSeed));
+    if (write(STDERR_FILENO, text, std::size_t(n)) < 0) {}
+    _exit(1);
+}
+
+const char* const TWO_CHAR_KEYS[] = {"\x1b[H", "\x1b[F", "\x1b[5~", "\x1b[6~", "\x1b[2~",
+                                     "\x1b[3~", "\x1bq",  "\x1bz",  "\x1bM"};
+const char* const EVENT_KEYS[] = {"\x1bOP",   "\x1bOQ",   "\x1bOR",   "\x1bOS",   "\x1b[15~",
+                                  "\x1b[17~", "\x1b[18~", "\x1b[19~", "\x1b[20~", "\x1b[21~",
+                                  "\x1b[A",   "\x1b[B",   "\x1b[C",   "\x1b[D",   "\x1b[1;2Q"};
+const char* const JUNK[] = {"\x1b[99~", "\x1b[?1;2c", "\x1b]0;title\x07", "\xff", "\xc3",
+                            "\x1b[200~", "\x1b[24;80R"};
+const char* const UTF8_KEYS[] = {"\xc3\xa9", "\xe2\x96\x91", "\xe2\x95\x94", "\xc2\xa3",
+                                 "\xe2\x98\xba"};
+const char PROMPT_KEYS[] = "0123456789.E-+ \r";
+
+template <typename T, std::size_t N>
+const T& pick(std::mt19937& rng, const T (&items)[N]) {
+    return items[std::uniform_int_distribution<std::size_t>(0, N - 1)(rng)];
+}
+
+std::string randomKey(std::mt19937& rng) {
+    int kind = std::uniform_int_distribution<int>(0, 99)(rng);
+    auto between = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    if (kind < 34) return std::string(1, char(between(32, 126)));
+    if (kind < 44) return std::string(1, char(between(1, 31)));
+    if (kind < 47) return "\x1b";
+    if (kind < 51) return "\x7f";
+    if (kind < 57) return pick(rng, TWO_CHAR_KEYS);
+    if (kind < 85) return pick(rng, EVENT_KEYS);
+    if (kind < 87) return std::string{'\x1b', char('0' + between(0, 9))};
+    if (kind < 95) return std::string(1, PROMPT_KEYS[between(0, int(sizeof PROMPT_KEYS) - 2)]);
+    if (kind < 98) return pick(rng, UTF8_KEYS);
+    return pick(rng, JUNK);
+}
+
+std::string readFile(const char* name) {
+    std::ifstream in(name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class KeyStreamTest : public EditorTest {
+protected:
+    void checkCanvasMatchesShadow() {
+        ASSERT_GE(editorState.cursorRow, 1);
+        ASSERT_LE(editorState.cursorRow, CANVAS_ROWS);
+        ASSERT_GE(editorState.cursorCol, 1);
+        ASSERT_LE(editorState.cursorCol, CANVAS_COLS);
+        const PageCells& canvas = pageCells(canvasPage);
+        for (int r = 1; r <= CANVAS_ROWS; ++r)
+            for (int c = 1; c <= CANVAS_COLS; ++c) {
+                Cell cell = canvas[(r - 1) * SCREEN_COLS + c - 1];
+                DecodedAttr shown = decodeAttr(cell.attr);
+                int glyph = shadowCanvas.glyphMap[c][r];
+                ASSERT_EQ(shown.background, shadowCanvas.bgMap[c][r]) << "row " << r << " col " << c;
+                if (glyph == 0) {
+                    ASSERT_EQ(cell.ch, 32) << "row " << r << " col " << c;
+                    continue;
+                }
+                ASSERT_EQ(cell.ch, glyph) << "row " << r << " col " << c;
+                ASSERT_EQ(shown.foreground, shadowCanvas.fgMap[c][r] % 16) << "row " << r << " col " << c;
+                ASSERT_EQ(shown.blink, shadowCanvas.blinkMap[c][r]) << "row " << r << " col " << c;
+                ASSERT_EQ(shadowCanvas.fgMap[c][r] >= 16, shadowCanvas.blinkMap[c][r] == 1)
+                    << "row " << r << " col " << c;
+            }
+    }
+
+    void checkFreshExport() {
+        std::string bytes = readFile("TESSERAN.SCR");
+        if (bytes.empty() || bytes == lastExport) return;
+        lastExport = bytes;
+        auto screen = Reader(bytes).read();
+        ASSERT_TRUE(screen.has_value()) << "the export does not read back";
+        for (int r = 1; r <= CANVAS_ROWS; ++r)
+            for (int c = 1; c <= CANVAS_COLS; ++c) {
+                ReadCell want;
+                if (shadowCanvas.glyphMap[c][r] != 0) {
+                    want.glyph = shadowCanvas.glyphMap[c][r];
+                    want.fg = shadowCanvas.fgMap[c][r] % 16;
+                    want.bg = shadowCanvas.bgMap[c][r];
+                    want.blink = shadowCanvas.blinkMap[c][r] == 1;
+                }
+                ASSERT_EQ(screen->cells[r][c], want) << "row " << r << ", column " << c;
+            }
+        ++exportsChecked;
+    }
+
+    void runStream(unsigned seed) {
+        SCOPED_TRACE("key stream seed " + std::to_string(seed));
+        currentSeed = int(seed);
+        std::remove("TESSERAN.SCR");
+        lastExport.clear();
+        term = HeadlessTerminal{};
+        std::mt19937 rng(seed);
+        for (int i = 0; i < STREAM_KEYS; ++i) type(randomKey(rng));
+        bool failed = false;
+        term.onWait = [&] {
+            if (failed) return;
+            checkCanvasMatchesShadow();
+            checkFreshExport();
+            failed = ::testing::Test::HasFatalFailure();
+            if (failed) throw ScriptEnd{};
+        };
+        alarm(WATCHDOG_SECONDS);
+        run();
+        alarm(0);
+    }
+
+    ScopedTempDir dir;
+    std::string lastExport;
+    int exportsChecked = 0;
+};
+
+TEST_F(KeyStreamTest, RandomStreamsKeepScreenShadowAndFileInStep) {
+    std::signal(SIGALRM, onWatchdog);
+    if (const char* one = std::getenv("TESSERAN_STREAM_SEED")) {
+        runStream(unsigned(std::strtoul(one, nullptr, 10)));
+        return;
+    }
+    for (unsigned seed = 1; seed <= STREAMS && !HasFatalFailure(); ++seed) runStream(seed);
+    EXPECT_GT(exportsChecked, 0);
+}
+
+}  // namespace

@@ -18,13 +18,17 @@ DRAWN_ROW=0123456789ABCDEF0123456789ABCDEF
 # The ANSI digit of each PC colour 0-7 (ANSI puts red in bit 0, the PC blue).
 ANSI_DIGIT=(0 4 2 6 1 5 3 7)
 
-# Starts the editor and gets past the title screen with a key.
+# Starts the editor and cuts its title screen short with a key.
 matrix_start() {  # TERM [LANG]
     e2e_start_held 80 25 "$1" "${2:-C.UTF-8}" -- "$TESSERAN_BIN"
-    e2e_wait_for "The Tesseran"
-    e2e_type ' '
-    e2e_wait_for "FRGND - "
+    e2e_wait_until "no title screen and no status row" matrix_title_or_status
+    if ! e2e_shows "FRGND - "; then
+        e2e_type ' '
+        e2e_wait_for "FRGND - "
+    fi
 }
+
+matrix_title_or_status() { e2e_shows "The Tesseran" || e2e_shows "FRGND - "; }
 
 # The status row and the empty canvas right after start-up.
 matrix_check_start() {  # TERM

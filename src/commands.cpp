@@ -1,10 +1,13 @@
 #include "commands.h"
 
+#include "colour/pickers.h"
+#include "colour/recolour.h"
 #include "colour/status_line.h"
 #include "console/console.h"
 #include "editor/typing.h"
 #include "export/export_screen.h"
 #include "glyphs/help_page.h"
+#include "glyphs/scatter.h"
 #include "glyphs/select_glyph_set.h"
 #include "screens/wipe_exit.h"
 
@@ -12,12 +15,15 @@ namespace {
 
 // In the order the main loop tests them.
 const ControlKey CONTROL_KEYS[] = {
-    {23, wipeCanvas},   // Ctrl+W
-    {4, deleteLeft},    // Ctrl+D
-    {8, deleteLeft},    // Backspace
-    {9, toggleInsert},  // Tab, Ctrl+I
-    {13, newLine},      // Enter
-    {27, confirmExit},  // Esc
+    {2, recolourBackground},  // Ctrl+B
+    {23, wipeCanvas},         // Ctrl+W
+    {4, deleteLeft},          // Ctrl+D
+    {6, recolourForeground},  // Ctrl+F
+    {8, deleteLeft},          // Backspace
+    {9, toggleInsert},        // Tab, Ctrl+I
+    {13, newLine},            // Enter
+    {18, scatterGlyphs},      // Ctrl+R
+    {27, confirmExit},        // Esc
 };
 
 }  // namespace
@@ -33,6 +39,8 @@ void registerKeyEvents() {
     onKeyEvent(6, [] { selectGlyphSet(4); });
     onKeyEvent(7, blinkOn);
     onKeyEvent(8, blinkOff);
+    onKeyEvent(9, [] { pickForeground(FG_KEYS); });
+    onKeyEvent(10, pickBackground);
     onKeyEvent(11, cursorUp);
     onKeyEvent(12, cursorLeft);
     onKeyEvent(13, cursorRight);

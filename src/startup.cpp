@@ -7,11 +7,13 @@
 #include "editor/state.h"
 #include "glyphs/glyph_sets.h"
 #include "glyphs/help_page.h"
+#include "screens/title_screen.h"
 
 void startEditor(Terminal& terminal) {
     attachConsole(terminal);
     resetEditorState();
     initGlyphSets();
+    showTitleScreen();
     setPages(canvasPage, canvasPage);
     setColors(7, 0);
     clearScreen();

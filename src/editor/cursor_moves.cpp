@@ -4,11 +4,6 @@
 #include "editor/main_loop.h"
 #include "editor/state.h"
 
-namespace {
-
-// The editing position is the canvas page's cursor. An arrow can arrive while
-// another page is active (the exit warning waits on its own page): that page's
-// cursor stays where it is.
 void showEditingPosition() {
     int active = activePage();
     if (active == canvasPage) {
@@ -21,8 +16,6 @@ void showEditingPosition() {
     setPages(active, visible);
     moveCursor(row, col);
 }
-
-}  // namespace
 
 void cursorUp() {
     editorState.cursorRow = editorState.cursorRow == 1 ? CANVAS_ROWS : editorState.cursorRow - 1;

@@ -16,6 +16,11 @@ struct ControlKey {
 // Enter: column 1 of the next row, row 23 wrapping to row 1.
 void newLine();
 
+// Puts the canvas page's cursor on the editing position. A key event can arrive
+// while another page is active (the exit warning waits on its own page): that
+// page's cursor stays where it is.
+void showEditingPosition();
+
 // The arrow keys' handlers: one step, wrapping at the canvas edges.
 void cursorUp();
 void cursorLeft();

@@ -2,6 +2,7 @@
 
 #include "console/console.h"
 #include "editor/notice.h"
+#include "editor/main_loop.h"
 #include "editor/state.h"
 #include "export/export_bytes.h"
 #include "export/save_file.h"
@@ -31,6 +32,6 @@ void exportScreen() {
     }
     // A notice of an earlier failure would now tell a wrong story.
     clearNotice();
-    moveCursor(editorState.cursorRow, editorState.cursorCol);
+    showEditingPosition();
     editorState.modified = 0;
 }

@@ -4,9 +4,9 @@
 // (canvas page active and visible, pen colours current, status row drawn), without
 // the main loop: a test calls commands directly and reads pages, shadow and state.
 //
-// DrawingTest: the whole editor on scripted keys, as EditorTest, on a terminal on
-// which a chunk that ends in Esc is followed by a quiet spell, so that a lone Esc
-// can be followed by more keys (the exit warning's answer).
+// DrawingTest: the whole editor on scripted keys (EditorTest). A chunk that ends
+// in Esc is followed by a quiet spell on the scripted terminal, so a lone Esc can be
+// followed by more keys (the exit warning's answer).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -17,6 +17,7 @@
 #include <string_view>
 
 #include "colour/status_line.h"
+#include "editor/editor_fixture.h"
 #include "console/console.h"
 #include "console/headless_terminal.h"
 #include "editor/state.h"
@@ -101,73 +102,5 @@ inline std::ostream& operator<<(std::ostream& os, const Cell& c) {
     return os << "{" << int(c.ch) << ", attr " << int(c.attr) << "}";
 }
 
-// Chunks are released one per wait, as HeadlessTerminal releases them; a chunk
-// ending in Esc is followed by a quiet spell, in which the console takes the Esc as
-// the key, so that a lone Esc can be followed by more keys.
-class QuietAfterEscTerminal : public HeadlessTerminal {
-  public:
-    void type(std::string_view bytes) { script_.emplace_back(bytes); }
-    void typeNow(std::string_view bytes) { ready_.append(bytes); }
-
-    std::size_t readInput(unsigned char* buf, std::size_t cap) override {
-        std::size_t n = std::min(cap, ready_.size());
-        std::copy_n(ready_.begin(), n, buf);
-        ready_.erase(0, n);
-        return n;
-    }
-
-    bool waitInput(int timeoutMs) override {
-        ++waits;
-        if (!ready_.empty()) return true;
-        if (escLast_ && timeoutMs >= 0) {
-            escLast_ = false;
-            clockMs += timeoutMs;
-            return false;
-        }
-        if (!script_.empty()) {
-            ready_ = std::move(script_.front());
-            script_.pop_front();
-            escLast_ = !ready_.empty() && ready_.back() == '\x1b';
-            return true;
-        }
-        if (timeoutMs < 0) throw ScriptEnd{};
-        clockMs += timeoutMs;
-        return false;
-    }
-
-  private:
-    std::string ready_;
-    std::deque<std::string> script_;
-    bool escLast_ = false;
-};
-
-class DrawingTest : public ::testing::Test {
-  protected:
-    void run() {
-#if __has_include("screens/title_screen.h")
-        // A key ready at once ends the title's wait, as a user who skips it would.
-        term.typeNow(" ");
-#endif
-        try {
-            startEditor(term);
-        } catch (const ScriptEnd&) {
-        } catch (const ProgramQuit& q) {
-            quitStatus = q.status;
-        }
-    }
-
-    void type(std::string_view bytes) {
-        term.type(bytes);
-    }
-
-    // What the user sees now (the page last shown, row 1-25).
-    std::string shown(int row, int col = 1, int count = 80) const {
-        return term.rowText(row).substr(col - 1, count);
-    }
-    Cell shownCell(int row, int col) const {
-        return term.frame[(row - 1) * SCREEN_COLS + col - 1];
-    }
-
-    QuietAfterEscTerminal term;
-    int quitStatus = -1;
-};
+// The whole editor on scripted keys.
+using DrawingTest = EditorTest;

@@ -22,7 +22,7 @@ TEST_F(DrawingKeysTest, ControlKeysAreNeverTyped) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        term = QuietAfterEscTerminal{};
+        term = HeadlessTerminal{};
         type("ab");
         for (const auto& chunk : c.chunks) type(chunk);
         run();
@@ -77,13 +77,13 @@ TEST_F(DrawingKeysTest, TypingWhileTheHelpPageIsShownLandsOnTheCanvas) {
     run();
     PageCells help = term.frame;
 
-    term = QuietAfterEscTerminal{};
+    term = HeadlessTerminal{};
     type(keys::F(1));
     type("xy");
     run();
     EXPECT_TRUE(term.frame == help) << "the help page stays as it was";
 
-    term = QuietAfterEscTerminal{};
+    term = HeadlessTerminal{};
     type(keys::F(1));
     type("xy");
     type(keys::F(1));
@@ -101,7 +101,7 @@ TEST_F(DrawingKeysTest, InsertAndDeleteAsTheUserSeesThem) {
     EXPECT_EQ(shown(25, 60, 3), "INS");
     EXPECT_EQ(term.cursor.col, 3);
 
-    term = QuietAfterEscTerminal{};
+    term = HeadlessTerminal{};
     type("ABC");
     type(keys::LEFT);
     type(keys::LEFT);

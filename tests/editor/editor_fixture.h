@@ -16,6 +16,8 @@ protected:
     // Starts the editor and feeds it every chunk typed so far; returns when the
     // editor waits for a key that will not come, or has quit.
     void run() {
+        // A key ready at once ends the title's wait, as a user who skips it would.
+        if (skipTitle) term.typeNow(" ");
         try {
             startEditor(term);
         } catch (const ScriptEnd&) {
@@ -42,4 +44,5 @@ protected:
 
     HeadlessTerminal term;
     int quitStatus = -1;
+    bool skipTitle = true;
 };

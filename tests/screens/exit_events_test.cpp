@@ -36,7 +36,7 @@ TEST_F(ExitEventsTest, AYTypedWhileTheWarningIsOutOfViewDoesNotLeave) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        term = QuietAfterEscTerminal{};
+        term = HeadlessTerminal{};
         quitStatus = -1;
         type("ab");
         type("\x1b");
@@ -46,7 +46,7 @@ TEST_F(ExitEventsTest, AYTypedWhileTheWarningIsOutOfViewDoesNotLeave) {
         EXPECT_EQ(quitStatus, -1);
         EXPECT_TRUE(warningShown());
 
-        term = QuietAfterEscTerminal{};
+        term = HeadlessTerminal{};
         type("ab");
         type("\x1b");
         type(c.event);
@@ -66,7 +66,7 @@ TEST_F(ExitEventsTest, F2WhileTheWarningWaitsExportsAndTheAnswerStillDecides) {
     EXPECT_EQ(editorState.modified, 0);
     EXPECT_EQ(readWholeFile("TESSERAN.SCR"), exportBytes());
 
-    term = QuietAfterEscTerminal{};
+    term = HeadlessTerminal{};
     type("ab");
     type("\x1b");
     type(keys::F(2));
@@ -94,7 +94,7 @@ TEST_F(ExitEventsTest, EscFromTheHelpPageCancelledShowsTheCanvasAndF1ShowsHelpAg
     EXPECT_EQ(shown(1, 1, 2), "ab");
     EXPECT_EQ(editorState.helpShown, 0);
 
-    term = QuietAfterEscTerminal{};
+    term = HeadlessTerminal{};
     type("ab");
     type(keys::F(1));
     type("\x1b");
@@ -116,7 +116,7 @@ TEST_F(ExitEventsTest, CtrlWThenF2WritesTheHeaderAndEndMarkOnly) {
     EXPECT_EQ(editorState.helpShown, 0);
     EXPECT_EQ(readWholeFile("TESSERAN.SCR"), "\x1b[0m\x1b[2J\x1a");
 
-    term = QuietAfterEscTerminal{};
+    term = HeadlessTerminal{};
     type("abc");
     type(keys::F(2));
     type("\x17");
@@ -134,7 +134,7 @@ TEST_F(ExitEventsTest, F7WhileTheWarningWaitsShowsOnTheCanvasAfterwards) {
     run();
     EXPECT_TRUE(warningShown());
 
-    term = QuietAfterEscTerminal{};
+    term = HeadlessTerminal{};
     type("ab");
     type("\x1b");
     type(keys::F(7));

@@ -60,14 +60,14 @@ TEST_F(ExitTest, OnlyYAndLowerYLeaveEveryOtherAnswerReturnsToTheDrawing) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "answer " << testing::PrintToString(c.answer));
-        term = QuietAfterEscTerminal{};
+        term = HeadlessTerminal{};
         quitStatus = -1;
         type("ab\x1b[B"); // a drawing, and the cursor at row 2, column 3
         run();
         PageCells drawing = term.frame;
         CursorView at = term.cursor;
 
-        term = QuietAfterEscTerminal{};
+        term = HeadlessTerminal{};
         quitStatus = -1;
         type("ab\x1b[B");
         type("\x1b");

@@ -1,0 +1,151 @@
+#include "colour/pickers.h"
+
+#include <string>
+
+#include "colour/status_line.h"
+#include "console/console.h"
+#include "editor/state.h"
+
+namespace {
+
+// The left-pointing arrow beside each swatch.
+constexpr uint8_t ARROW = 27;
+
+// Where each entry's name stands below its swatch, by colour 1-15.
+struct EntryName {
+    std::string_view text;
+    int row, col;
+};
+constexpr EntryName ENTRY_NAMES[16] = {
+    {"", 0, 0},
+    {"BLUE", 9, 1},
+    {"GREEN", 14, 1},
+    {"CYAN", 19, 1},
+    {"RED", 4, 24},
+    {"MAGENTA", 9, 22},
+    {"BROWN", 14, 23},
+    {"WHITE", 19, 23},
+    {"GRAY", 4, 45},
+    {"LITE BLUE", 9, 43},
+    {"LITE GREEN", 14, 43},
+    {"LITE CYAN", 19, 43},
+    {"LITE RED", 4, 65},
+    {"LITE MAGENTA", 9, 63},
+    {"YELLOW", 14, 67},
+    {"HI-INTENS. WHITE", 19, 61},
+};
+
+constexpr int QUESTION_ROW = 22;
+constexpr int QUESTION_COL = 16;
+
+char colourDigit(int k) {
+    return char(k < 10 ? '0' + k : 'A' + k - 10);
+}
+
+// Entry k in a grid of four rows: a 5 x 3 block of colour k, the arrow and the
+// entry's key to its right on the middle row, the name below.
+void drawEntry(int k) {
+    int left = 1 + 22 * (k / 4), top = 1 + 5 * (k % 4);
+    setColors(k, 0);
+    for (int row = top; row < top + 3; ++row) {
+        moveCursor(row, left);
+        putText(SWATCH);
+    }
+    moveCursor(top + 1, left + 5);
+    putText("  ");
+    setColors(7, 0);
+    putGlyph(ARROW);
+    putText(std::string{' ', colourDigit(k)});
+    const EntryName& name = ENTRY_NAMES[k];
+    moveCursor(name.row, name.col);
+    putText(name.text);
+}
+
+// Black has no swatch: only its key, with the arrow in the background menu.
+void drawBlackEntry(bool withArrow) {
+    setColors(7, 0);
+    moveCursor(2, 8);
+    if (withArrow) {
+        putGlyph(ARROW);
+        putText(" 0");
+    } else {
+        putText("0");
+    }
+}
+
+void drawMenu(int entries, bool background, std::string_view question) {
+    setPages(menuPage, canvasPage);
+    setColors(7, 0);
+    clearScreen();
+    drawBlackEntry(background);
+    for (int k = 1; k < entries; ++k) drawEntry(k);
+    setColors(7, 0);
+    moveCursor(QUESTION_ROW, QUESTION_COL);
+    putText(question);
+    setColors(editorState.penFg, editorState.penBg);
+}
+
+bool accepted(const std::string& key, std::string_view keys) {
+    return key.size() == 1 && keys.find(key[0]) != std::string_view::npos;
+}
+
+// Shows the menu and waits for an accepted key, which it leaves in pendingKey.
+// A key that comes while another page is on view (F1 showed the help page, the
+// other picker ended on the canvas) is not taken: it brings the menu back, drawn
+// anew since the other picker may have drawn over it.
+void waitForColourKey(void (*drawMenuPage)(), std::string_view keys) {
+    drawMenuPage();
+    setPages(canvasPage, menuPage);
+    for (;;) {
+        editorState.pendingKey = pollKey();
+        if (editorState.pendingKey.empty()) {
+            waitForInput();
+            continue;
+        }
+        if (visiblePage() != menuPage) {
+            drawMenuPage();
+            setPages(canvasPage, menuPage);
+            editorState.helpShown = 0;
+            continue;
+        }
+        if (accepted(editorState.pendingKey, keys)) return;
+    }
+}
+
+int keyValue(char key) {
+    if (key >= 'a' && key <= 'f') key = char(key - 32);
+    return key <= '9' ? key - '0' : key - 'A' + 10;
+}
+
+void backToCanvas() {
+    setPages(canvasPage, canvasPage);
+    editorState.helpShown = 0;
+    editorState.pendingKey.clear();
+}
+
+} // namespace
+
+void drawForegroundMenu() {
+    drawMenu(16, false, "Which color do you want to use in the FOREGROUND?");
+}
+
+void drawBackgroundMenu() {
+    drawMenu(8, true, "Which color do you want to use in the BACKGROUND?");
+}
+
+void pickForeground(std::string_view keys) {
+    waitForColourKey(drawForegroundMenu, keys);
+    int colour = keyValue(editorState.pendingKey[0]);
+    // penFg carries the blink as +16: a plain colour would draw steady what the
+    // shadow canvas then records as blinking.
+    editorState.penFg = colour + 16 * editorState.penBlink;
+    showColourName(colour, FG_NAME_COL);
+    backToCanvas();
+}
+
+void pickBackground() {
+    waitForColourKey(drawBackgroundMenu, BG_KEYS);
+    editorState.penBg = keyValue(editorState.pendingKey[0]);
+    showColourName(editorState.penBg, BG_NAME_COL);
+    backToCanvas();
+}

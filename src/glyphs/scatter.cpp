@@ -1,0 +1,131 @@
+#include "glyphs/scatter.h"
+
+#include <cmath>
+#include <string>
+
+#include "console/console.h"
+#include "editor/state.h"
+#include "glyphs/glyph_sets.h"
+#include "glyphs/help_page.h"
+#include "glyphs/random.h"
+
+namespace {
+
+// Every key event but F1 (bit n is event n): F2-F10 and the arrows would draw over
+// the prompts or the help page, or move the prompts' cursor.
+constexpr unsigned HELD_DURING_SCATTER = ((1u << (KEY_EVENT_COUNT + 1)) - 1) & ~(1u << 1) & ~1u;
+
+// A draw covers 0-99; only values on the canvas are kept.
+constexpr int DRAW_RANGE = 100;
+
+int draw() {
+    return int(nextRandom() * DRAW_RANGE);
+}
+
+void showPrompts() {
+    setPages(helpPage, helpPage);
+    setColors(7, 0);
+    clearScreen();
+}
+
+// Waits for a key with a glyph in the active set; letters count in either case.
+// Every other key, the blank included, is dropped without a word.
+int waitForGlyphKey() {
+    for (;;) {
+        editorState.pendingKey = pollKey();
+        std::string& key = editorState.pendingKey;
+        if (key.empty()) {
+            waitForInput();
+            continue;
+        }
+        if (key.size() == 1 && key[0] >= 'a' && key[0] <= 'z') key[0] = char(key[0] - 32);
+        int slot = keySlot(key);
+        if (slot != 0 && glyphTable[editorState.glyphSet][slot] != 0) return slot;
+        key.clear();
+    }
+}
+
+void placeSymbols(long placements, int16_t scatterSeed, uint8_t glyph) {
+    const EditorState& s = editorState;
+    for (long i = 1; i <= placements; ++i) {
+        CanvasCell cell = scatterPosition(scatterSeed);
+        scatterSeed = int16_t(scatterSeed + 1); // wraps from 32767 to -32768
+        moveCursor(cell.row, cell.col);
+        // A glyph, not a control: codes 28 and 29 of set 2 show as themselves.
+        putGlyph(glyph);
+        shadowCanvas.fgMap[cell.col][cell.row] = uint8_t(s.penFg);
+        shadowCanvas.bgMap[cell.col][cell.row] = uint8_t(s.penBg);
+        shadowCanvas.glyphMap[cell.col][cell.row] = glyph;
+        shadowCanvas.blinkMap[cell.col][cell.row] = uint8_t(s.penBlink);
+    }
+}
+
+// The help page gets its text and key map back; a deferred F1 is honoured.
+void restoreHelpPage() {
+    EditorState& s = editorState;
+    drawHelpPage();
+    drawKeyMap();
+    setPages(canvasPage, canvasPage);
+    setColors(s.penFg, s.penBg);
+    moveCursor(s.cursorRow, s.cursorCol);
+    if (s.helpPending) {
+        s.helpPending = 0;
+        s.helpShown = 1;
+        setPages(canvasPage, helpPage);
+    } else {
+        s.helpShown = 0;
+    }
+}
+
+} // namespace
+
+CanvasCell scatterPosition(int16_t seed) {
+    reseedRandom(seed);
+    for (;;) {
+        int x = draw();
+        if (x < 1 || x > CANVAS_COLS) continue;
+        int y = draw();
+        if (y >= 1 && y <= CANVAS_ROWS) return {x, y};
+    }
+}
+
+long scatterPlacements(double count) {
+    if (!(count >= 1)) return 0;
+    if (count >= double(SCATTER_SEED_PERIOD)) return SCATTER_SEED_PERIOD;
+    return long(std::floor(count));
+}
+
+void scatterGlyphs() {
+    EditorState& s = editorState;
+    if (s.glyphSet == 1) {
+        s.pendingKey.clear();
+        return;
+    }
+    s.modified = 1;
+    s.helpBusy = 1;
+    unsigned heldBefore = deferKeyEvents(HELD_DURING_SCATTER);
+
+    showPrompts();
+    double count = promptNumber("Number of symbols to place");
+    putText("", true);
+    putText("", true);
+    putText("Press the key assigned to the symbol you wish to use", true);
+    int slot = waitForGlyphKey();
+
+    uint8_t glyph = glyphTable[s.glyphSet][slot];
+    setPages(canvasPage, canvasPage);
+    setColors(s.penFg, s.penBg);
+    // At most (31 + 7) x 59 x 4, well inside 16 bits.
+    auto scatterSeed = int16_t((s.penFg + s.penBg) * slot * s.glyphSet);
+    // Each symbol is the same glyph in the same colours, and positions repeat with
+    // the seed: one period of seeds gives the canvas any larger count would.
+    placeSymbols(scatterPlacements(count), scatterSeed, glyph);
+    s.modified = 1;
+    s.pendingKey.clear();
+
+    moveCursor(s.cursorRow, s.cursorCol);
+    setCursorShape(1, 0, 7);
+    restoreHelpPage();
+    // Keys held meanwhile run at the next poll, in the order they came.
+    deferKeyEvents(heldBefore);
+}

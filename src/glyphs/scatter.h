@@ -1,0 +1,29 @@
+// Ctrl+R: one glyph of the active set placed at random cells of the canvas. The
+// help page serves as the prompt screen for the count and the key, and is drawn
+// again afterwards.
+#pragma once
+
+#include <cstdint>
+
+// Positions repeat with the seed, which wraps after this many values: placing more
+// symbols than this changes nothing more.
+inline constexpr long SCATTER_SEED_PERIOD = 65536;
+
+// Runs the scatter in glyph sets 2-4; in set 1 it only consumes the key. F2-F10
+// and the arrows are held until it has ended, so nothing draws over its prompts or
+// the help page; F1 is answered after it through helpPending.
+void scatterGlyphs();
+
+struct CanvasCell {
+    int col; // 1-80
+    int row; // 1-23
+    bool operator==(const CanvasCell&) const = default;
+};
+
+// The cell a symbol lands on for a seed: the first acceptable draws after the
+// generator is reseeded with it.
+CanvasCell scatterPosition(int16_t seed);
+
+// How many symbols a count entered at the prompt places: its whole part, none
+// below 1, and never more than one seed period.
+long scatterPlacements(double count);

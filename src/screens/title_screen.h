@@ -1,0 +1,26 @@
+// The title screen that opens every run: the program's name, a note on how it may
+// be shared and how to reach the project, and a wait that a key cuts short.
+#pragma once
+
+#include <functional>
+
+// Polls after which the title ends by itself when no key is pressed.
+inline constexpr int TITLE_WAIT_POLLS = 25000;
+
+// The polls are paced so that, untouched, the title stays about three seconds:
+// after every TITLE_POLLS_PER_PAUSE polls the wait gives the terminal up to
+// TITLE_PAUSE_MS to bring a key (it returns at once when one comes).
+inline constexpr int TITLE_POLLS_PER_PAUSE = 250;
+inline constexpr int TITLE_PAUSE_MS = 30;
+
+// Draws the title on the canvas page, empties the shadow canvas and waits. Leaves
+// the title on screen, the cursor hidden and the colours 7 on 0; the keys read
+// during the wait are thrown away.
+void showTitleScreen();
+
+// The title's wait, with the poll and the pause handed in. pollFindsKey polls the
+// keyboard once and tells whether a key came. Without keys the wait makes
+// TITLE_WAIT_POLLS polls; a key makes the poll after it the last, unless that one
+// finds a key too, so the wait always ends on a poll that found nothing. Returns
+// the number of polls made.
+int waitOnTitle(const std::function<bool()>& pollFindsKey, const std::function<void()>& pause);

@@ -1,0 +1,219 @@
+// F9 and F10 through the whole editor: keys typed, the pen, the status row and
+// the pages read back.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "colour/pickers.h"
+#include "colour/status_line.h"
+#include "console/headless_terminal.h"
+#include "editor/editor_fixture.h"
+#include "editor/state.h"
+
+namespace {
+
+std::string fkey(int n) {
+    return std::string(keys::F(n));
+}
+
+std::string menuQuestion() {
+    std::string s;
+    for (int c = 16; c < 16 + 49; ++c)
+        s.push_back(char(pageCells(menuPage)[21 * SCREEN_COLS + c - 1].ch));
+    return s;
+}
+
+std::string pageText(int page, int row, int col, int count) {
+    std::string s;
+    for (int c = col; c < col + count; ++c)
+        s.push_back(char(pageCells(page)[(row - 1) * SCREEN_COLS + c - 1].ch));
+    return s;
+}
+
+const std::string FG_QUESTION = "Which color do you want to use in the FOREGROUND?";
+const std::string BG_QUESTION = "Which color do you want to use in the BACKGROUND?";
+
+TEST_F(EditorTest, AnAcceptedKeySetsThePenAndNamesTheColour) {
+    const struct {
+        int picker; // 9 or 10
+        const char* key;
+        int colour;
+        const char* name;
+    } cases[] = {
+        {9, "c", 12, "LIGHT RED       "}, {9, "C", 12, "LIGHT RED       "},
+        {9, "a", 10, "LIGHT GREEN     "}, {9, "0", 0, "BLACK           "},
+        {9, "9", 9, "LIGHT BLUE      "},  {9, "F", 15, "HI-INTENS. WHITE"},
+        {10, "0", 0, "BLACK           "}, {10, "4", 4, "RED             "},
+        {10, "7", 7, "WHITE           "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("F") + std::to_string(c.picker) + " " + c.key);
+        term = HeadlessTerminal{};
+        type("ab");
+        type(fkey(c.picker));
+        type(c.key);
+        run();
+        if (c.picker == 9) {
+            EXPECT_EQ(editorState.penFg, c.colour);
+            EXPECT_EQ(canvasText(STATUS_ROW, FG_NAME_COL, 16), c.name);
+        } else {
+            EXPECT_EQ(editorState.penBg, c.colour);
+            EXPECT_EQ(canvasText(STATUS_ROW, BG_NAME_COL, 16), c.name);
+        }
+        EXPECT_EQ(currentAttr(), editorState.penBg << 4 | editorState.penFg);
+        EXPECT_EQ(activePage(), canvasPage);
+        EXPECT_EQ(visiblePage(), canvasPage);
+        EXPECT_EQ(editorState.helpShown, 0);
+        EXPECT_EQ(editorState.pendingKey, "");
+        EXPECT_EQ(canvasText(1, 1, 4), "ab  ") << "the chosen key is not typed";
+        EXPECT_EQ(shadowCanvas.glyphMap[3][1], 0);
+        EXPECT_EQ(term.cursor.row, 1);
+        EXPECT_EQ(term.cursor.col, 3);
+    }
+}
+
+TEST_F(EditorTest, RefusedKeysLeaveTheMenuWaiting) {
+    const struct {
+        int picker;
+        std::string key;
+    } cases[] = {
+        {9, "\x1b"}, {9, "\r"}, {9, "\x02"}, {9, std::string(keys::HOME)},
+        {9, "G"},    {9, "g"},  {9, " "},    {10, "8"},
+        {10, "9"},   {10, "a"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.picker) + " key code " + std::to_string(int(c.key[0])));
+        term = HeadlessTerminal{};
+        type(fkey(c.picker));
+        type(c.key);
+        run();
+        EXPECT_EQ(visiblePage(), menuPage);
+        EXPECT_EQ(menuQuestion(), c.picker == 9 ? FG_QUESTION : BG_QUESTION);
+        EXPECT_EQ(editorState.penFg, 7);
+        EXPECT_EQ(editorState.penBg, 0);
+        EXPECT_EQ(canvasText(1, 1, 80), std::string(80, ' '));
+        EXPECT_EQ(canvasText(STATUS_ROW, FG_NAME_COL, 5), "WHITE");
+    }
+}
+
+TEST_F(EditorTest, AfterRefusedKeysAnAcceptedOneIsTaken) {
+    type(fkey(10));
+    type("89G\r");
+    type("6");
+    run();
+    EXPECT_EQ(visiblePage(), canvasPage);
+    EXPECT_EQ(editorState.penBg, 6);
+    EXPECT_EQ(canvasText(STATUS_ROW, BG_NAME_COL, 16), "BROWN           ");
+    EXPECT_EQ(canvasText(1, 1, 5), "     ");
+}
+
+// Blink on: the pen as F7 leaves it.
+TEST(PickForeground, TheChosenColourKeepsThePensBlink) {
+    HeadlessTerminal term;
+    attachConsole(term);
+    resetEditorState();
+    editorState.penBlink = 1;
+    editorState.penFg = 23;
+    term.typeNow("4");
+    pickForeground(FG_KEYS);
+    EXPECT_EQ(editorState.penBlink, 1);
+    EXPECT_EQ(editorState.penFg, 20);
+    EXPECT_EQ(currentAttr(), 0x80 | 4) << "what is typed next is drawn blinking, as recorded";
+    EXPECT_EQ(pageText(canvasPage, STATUS_ROW, FG_NAME_COL, 16), "RED             ");
+}
+
+TEST_F(EditorTest, AKeyWhileTheOtherPickerHidMyMenuBringsTheMenuBackAndIsNotTaken) {
+    // F10 waits; F9 runs on top of it, takes "3" and ends on the canvas.
+    type(fkey(10));
+    type(fkey(9));
+    type("3");
+    type("5");
+    run();
+    EXPECT_EQ(editorState.penFg, 3);
+    EXPECT_EQ(editorState.penBg, 0) << "the key that brought the menu back is not taken";
+    EXPECT_EQ(visiblePage(), menuPage);
+    EXPECT_EQ(menuQuestion(), BG_QUESTION) << "the menu is drawn anew";
+
+    term = HeadlessTerminal{};
+    type(fkey(10));
+    type(fkey(9));
+    type("3");
+    type("5");
+    type("5");
+    run();
+    EXPECT_EQ(editorState.penBg, 5);
+    EXPECT_EQ(visiblePage(), canvasPage);
+    EXPECT_EQ(canvasText(STATUS_ROW, FG_NAME_COL, 16), "CYAN            ");
+    EXPECT_EQ(canvasText(STATUS_ROW, BG_NAME_COL, 16), "MAGENTA         ");
+}
+
+TEST_F(EditorTest, F1DuringTheWaitShowsHelpAndTheNextKeyOnlyBringsTheMenuBack) {
+    type(fkey(9));
+    type(fkey(1));
+    run();
+    EXPECT_EQ(visiblePage(), helpPage);
+    EXPECT_EQ(editorState.helpShown, 1);
+
+    term = HeadlessTerminal{};
+    type(fkey(9));
+    type(fkey(1));
+    type("c");
+    run();
+    EXPECT_EQ(visiblePage(), menuPage);
+    EXPECT_EQ(editorState.penFg, 7) << "the key that brought the menu back is not taken";
+    EXPECT_EQ(editorState.helpShown, 0);
+
+    term = HeadlessTerminal{};
+    type(fkey(9));
+    type(fkey(1));
+    type("c");
+    type(fkey(1));
+    type("d");
+    type("d");
+    run();
+    EXPECT_EQ(editorState.penFg, 13);
+    EXPECT_EQ(visiblePage(), canvasPage);
+    EXPECT_EQ(editorState.helpShown, 0);
+    EXPECT_EQ(canvasText(1, 1, 3), "   ");
+}
+
+TEST_F(EditorTest, APickerOpenedOverTheHelpPageEndsOnTheCanvas) {
+    type(fkey(1));
+    type(fkey(10));
+    type("1");
+    type(fkey(1));
+    run();
+    EXPECT_EQ(editorState.penBg, 1);
+    EXPECT_EQ(visiblePage(), helpPage) << "the next F1 shows the help page again";
+    EXPECT_EQ(editorState.helpShown, 1);
+}
+
+TEST_F(EditorTest, F9DuringItsOwnWaitOpensThePickerAgainAfterwards) {
+    type(fkey(9));
+    type(fkey(9));
+    type("1");
+    run();
+    EXPECT_EQ(editorState.penFg, 1);
+    EXPECT_EQ(visiblePage(), menuPage) << "the second F9 waits for its own key";
+    term = HeadlessTerminal{};
+    type(fkey(9));
+    type(fkey(9));
+    type("1");
+    type("2");
+    run();
+    EXPECT_EQ(editorState.penFg, 2);
+    EXPECT_EQ(visiblePage(), canvasPage);
+}
+
+TEST_F(EditorTest, AnArrowDuringTheWaitMovesTheEditingPosition) {
+    type(fkey(9));
+    type(std::string(keys::RIGHT) + std::string(keys::DOWN));
+    type("e");
+    type("z");
+    run();
+    EXPECT_EQ(editorState.penFg, 14);
+    EXPECT_EQ(canvasText(2, 2, 1), "z");
+    EXPECT_EQ(shownCell(2, 2).attr, 14);
+}
+
+} // namespace

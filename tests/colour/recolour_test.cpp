@@ -1,0 +1,236 @@
+// Ctrl+B and Ctrl+F on a small canvas, read back cell by cell.
+#include "colour/recolour.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "colour/status_line.h"
+#include "console/console.h"
+#include "console/headless_terminal.h"
+#include "editor/editor_fixture.h"
+#include "editor/state.h"
+#include "export/temp_dir.h"
+
+namespace {
+
+const Cell& canvasCell(int row, int col) {
+    return pageCells(canvasPage)[(row - 1) * SCREEN_COLS + col - 1];
+}
+
+std::string canvasRow(int row, int col, int count) {
+    std::string s;
+    for (int c = col; c < col + count; ++c) s.push_back(char(canvasCell(row, c).ch));
+    return s;
+}
+
+const std::string PREFIX_START = std::string{ESC} + "[0";
+
+// The canvas of the examples: a red "A" on blue at row 3, column 10, blinking; the
+// status row beneath; the editing position elsewhere.
+class RecolourTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        attachConsole(term);
+        resetEditorState();
+        setColors(7, 0);
+        clearScreen();
+        drawStatusLine();
+        putCell(3, 10, 'A', 20, 1);
+        editorState.cursorRow = 7;
+        editorState.cursorCol = 9;
+        editorState.modified = 0;
+        setCursorShape(0);
+    }
+
+    static void putCell(int row, int col, int code, int fg, int bg) {
+        moveCursor(row, col);
+        setColors(fg, bg);
+        putGlyph(uint8_t(code));
+        shadowCanvas.fgMap[col][row] = uint8_t(fg);
+        shadowCanvas.bgMap[col][row] = uint8_t(bg);
+        shadowCanvas.glyphMap[col][row] = uint8_t(code);
+        shadowCanvas.blinkMap[col][row] = fg >= 16;
+        setColors(editorState.penFg, editorState.penBg);
+    }
+
+    void expectNormalStateAfterwards() {
+        EXPECT_EQ(editorState.modified, 1);
+        EXPECT_EQ(editorState.pendingKey, "");
+        EXPECT_EQ(activePage(), canvasPage);
+        EXPECT_EQ(visiblePage(), canvasPage);
+        EXPECT_EQ(cursorView(), (CursorView{7, 9, true, 0, 7}));
+        EXPECT_EQ(currentAttr(), editorState.penBg << 4 | (editorState.penFg & 15) |
+                                     (editorState.penFg >= 16 ? 0x80 : 0));
+        for (int c = 1; c <= SCREEN_COLS; ++c) {
+            EXPECT_EQ(canvasCell(24, c).attr, 7) << "row 24, column " << c;
+            EXPECT_EQ(canvasCell(25, c).attr, 7) << "row 25, column " << c;
+        }
+    }
+
+    HeadlessTerminal term;
+};
+
+TEST_F(RecolourTest, BackgroundRepaintsEveryCellKeepingItsForegroundAndBlink) {
+    term.typeNow("2");
+    recolourBackground();
+    EXPECT_EQ(canvasCell(3, 10), (Cell{'A', 0x80 | 2 << 4 | 4}));
+    EXPECT_EQ(shadowCanvas.fgMap[10][3], 20);
+    EXPECT_EQ(shadowCanvas.bgMap[10][3], 2);
+    EXPECT_EQ(shadowCanvas.blinkMap[10][3], 1);
+    EXPECT_EQ(shadowCanvas.glyphMap[10][3], 'A');
+    for (int r = 1; r <= CANVAS_ROWS; ++r)
+        for (int c = 1; c <= CANVAS_COLS; ++c) {
+            if (r == 3 && c == 10) continue;
+            ASSERT_EQ(canvasCell(r, c), (Cell{32, 2 << 4 | 7})) << r << "," << c;
+            ASSERT_EQ(shadowCanvas.bgMap[c][r], 2);
+            ASSERT_EQ(shadowCanvas.fgMap[c][r], 7) << "a blank keeps its own foreground";
+            ASSERT_EQ(shadowCanvas.glyphMap[c][r], 0);
+            ASSERT_EQ(shadowCanvas.blinkMap[c][r], 0);
+        }
+    EXPECT_EQ(canvasRow(STATUS_ROW, BG_NAME_COL, 16), "GREEN           ");
+    EXPECT_EQ(editorState.ansiResetPrefix, PREFIX_START + ";42");
+    expectNormalStateAfterwards();
+}
+
+TEST_F(RecolourTest, ForegroundRepaintsNonBlankCellsSteadyOnTheirOwnBackground) {
+    term.typeNow("E");
+    recolourForeground();
+    EXPECT_EQ(canvasCell(3, 10), (Cell{'A', 1 << 4 | 14}));
+    EXPECT_EQ(shadowCanvas.fgMap[10][3], 14);
+    EXPECT_EQ(shadowCanvas.bgMap[10][3], 1);
+    EXPECT_EQ(shadowCanvas.blinkMap[10][3], 0);
+    for (int r = 1; r <= CANVAS_ROWS; ++r)
+        for (int c = 1; c <= CANVAS_COLS; ++c) {
+            if (r == 3 && c == 10) continue;
+            ASSERT_EQ(canvasCell(r, c), (Cell{32, 7})) << r << "," << c;
+            ASSERT_EQ(shadowCanvas.fgMap[c][r], 7);
+            ASSERT_EQ(shadowCanvas.bgMap[c][r], 0);
+        }
+    EXPECT_EQ(canvasRow(STATUS_ROW, FG_NAME_COL, 16), "YELLOW          ");
+    EXPECT_EQ(editorState.ansiResetPrefix, PREFIX_START + ";1;33");
+    expectNormalStateAfterwards();
+}
+
+TEST_F(RecolourTest, ForegroundTakesOnlyUpperCaseLetters) {
+    term.typeNow("eE");
+    recolourForeground();
+    EXPECT_EQ(editorState.penFg, 14);
+    term.typeNow("a");
+    EXPECT_THROW(recolourForeground(), ScriptEnd);
+    EXPECT_EQ(visiblePage(), menuPage) << "the menu still waits";
+    EXPECT_EQ(canvasCell(3, 10), (Cell{'A', 1 << 4 | 14})) << "nothing repainted yet";
+}
+
+TEST_F(RecolourTest, ForegroundRepaintsInThePlainColourWhileThePenBlinks) {
+    editorState.penBlink = 1;
+    editorState.penFg = 23;
+    term.typeNow("4");
+    recolourForeground();
+    EXPECT_EQ(editorState.penFg, 20) << "the pen keeps its blink";
+    EXPECT_EQ(canvasCell(3, 10), (Cell{'A', 1 << 4 | 4}));
+    EXPECT_EQ(shadowCanvas.fgMap[10][3], 4);
+    EXPECT_EQ(shadowCanvas.blinkMap[10][3], 0);
+    EXPECT_EQ(editorState.ansiResetPrefix, PREFIX_START + ";31");
+    expectNormalStateAfterwards();
+}
+
+TEST_F(RecolourTest, CodesAppendInOrderOnePerUseEvenForTheColourInUse) {
+    const struct {
+        bool background;
+        const char* key;
+        const char* code;
+    } steps[] = {
+        {true, "1", ";44"}, {false, "C", ";1;31"}, {false, "2", ";32"},
+        {true, "0", ";40"}, {true, "0", ";40"},    {false, "8", ";1;30"},
+    };
+    std::string want = PREFIX_START;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.key);
+        editorState.modified = 0;
+        term.typeNow(step.key);
+        if (step.background)
+            recolourBackground();
+        else
+            recolourForeground();
+        want += step.code;
+        EXPECT_EQ(editorState.ansiResetPrefix, want);
+        EXPECT_EQ(editorState.modified, 1);
+    }
+}
+
+TEST_F(RecolourTest, CellsHoldingControlCodesAreRewrittenAsTheirGlyphs) {
+    // 12 would clear the page and 28 move the cursor if written as text.
+    putCell(5, 5, 12, 4, 0);
+    putCell(5, 6, 28, 4, 0);
+    putCell(23, 80, 7, 4, 0);
+    putCell(6, 1, 0, 4, 0);
+    for (const char* key : {"3", "B"}) {
+        SCOPED_TRACE(key);
+        term.typeNow(key);
+        if (key[0] == '3')
+            recolourBackground();
+        else
+            recolourForeground();
+        EXPECT_EQ(canvasCell(5, 5).ch, 12);
+        EXPECT_EQ(canvasCell(5, 6).ch, 28);
+        EXPECT_EQ(canvasCell(23, 80).ch, 7);
+        EXPECT_EQ(canvasCell(6, 1).ch, 0);
+        EXPECT_EQ(canvasCell(3, 10).ch, 'A');
+        EXPECT_EQ(term.bells, 0);
+    }
+    EXPECT_EQ(canvasCell(5, 5).attr, 3 << 4 | 11) << "code 0 and 7 count as non-blank";
+    EXPECT_EQ(canvasCell(6, 1).attr, 3 << 4 | 11);
+    EXPECT_EQ(canvasCell(5, 7).attr, 3 << 4 | 7);
+}
+
+TEST_F(RecolourTest, BackgroundOnANeverWrittenCanvasRecordsTheBackgroundOnly) {
+    resetShadow();
+    setColors(7, 0);
+    moveCursor(3, 10);
+    putText(" ");
+    term.typeNow("6");
+    recolourBackground();
+    for (int r = 1; r <= CANVAS_ROWS; ++r)
+        for (int c = 1; c <= CANVAS_COLS; ++c) {
+            ASSERT_EQ(canvasCell(r, c), (Cell{32, 6 << 4 | 7}));
+            ASSERT_EQ(shadowCanvas.bgMap[c][r], 6);
+            ASSERT_EQ(shadowCanvas.glyphMap[c][r], 0);
+        }
+}
+
+// Through the main loop, with an export while the menu waits.
+class RecolourEditorTest : public EditorTest {
+  protected:
+    ScopedTempDir dir;
+};
+
+TEST_F(RecolourEditorTest, AnExportWhileTheMenuWaitsLeavesTheRecolouringUnsaved) {
+    type("A");
+    type("\x02");
+    type(keys::F(2));
+    type("3");
+    run();
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "TESSERAN.SCR")) << "the export ran";
+    EXPECT_EQ(editorState.penBg, 3);
+    EXPECT_EQ(editorState.modified, 1);
+    EXPECT_EQ(canvasCell(1, 1), (Cell{'A', 3 << 4 | 7}));
+    EXPECT_EQ(canvasRow(1, 2, 2), "  ") << "neither Ctrl+B nor the colour key is typed";
+    EXPECT_EQ(shadowCanvas.glyphMap[2][1], 0);
+}
+
+TEST_F(RecolourEditorTest, ControlKeysRunTheirCommandsAndAreNotTyped) {
+    type("xy");
+    type("\x06");
+    type("9");
+    run();
+    EXPECT_EQ(canvasCell(1, 1), (Cell{'x', 9}));
+    EXPECT_EQ(canvasCell(1, 2), (Cell{'y', 9}));
+    EXPECT_EQ(canvasRow(1, 3, 1), " ");
+    EXPECT_EQ(editorState.ansiResetPrefix, PREFIX_START + ";1;34");
+    EXPECT_EQ(term.cursor.row, 1);
+    EXPECT_EQ(term.cursor.col, 3);
+}
+
+} // namespace

@@ -1,0 +1,152 @@
+#include "screens/title_screen.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "console/console.h"
+#include "console/headless_terminal.h"
+#include "editor/editor_fixture.h"
+#include "editor/state.h"
+
+namespace {
+
+std::string pageRow(int row) {
+    std::string s;
+    for (int c = 0; c < SCREEN_COLS; ++c)
+        s.push_back(char(pageCells(canvasPage)[(row - 1) * SCREEN_COLS + c].ch));
+    return s;
+}
+
+int pageAttr(int row, int col) {
+    return pageCells(canvasPage)[(row - 1) * SCREEN_COLS + col - 1].attr;
+}
+
+class TitleScreenTest : public ::testing::Test {
+  protected:
+    void SetUp() override { attachConsole(term); }
+    HeadlessTerminal term;
+};
+
+TEST_F(TitleScreenTest, EveryLineStandsAtItsRowColumnAndColour) {
+    const struct {
+        int row, col, fg;
+    } lines[] = {
+        {3, 33, 10},  {5, 39, 9},   {6, 33, 9},   {9, 17, 11},  {11, 2, 13},
+        {12, 4, 13},  {13, 17, 13}, {15, 13, 13}, {17, 24, 13}, {19, 35, 14},
+        {20, 27, 14}, {21, 29, 14}, {25, 8, 7},
+    };
+    term.typeNow(" ");
+    showTitleScreen();
+
+    std::set<int> written;
+    for (const auto& line : lines) {
+        SCOPED_TRACE(line.row);
+        written.insert(line.row);
+        std::string text = pageRow(line.row);
+        std::size_t first = text.find_first_not_of(' ');
+        std::size_t last = text.find_last_not_of(' ');
+        ASSERT_NE(first, std::string::npos);
+        EXPECT_EQ(int(first) + 1, line.col);
+        EXPECT_LT(int(last) + 1, 80) << "the line must end before column 80";
+        for (std::size_t c = first; c <= last; ++c)
+            EXPECT_EQ(pageAttr(line.row, int(c) + 1), line.fg);
+    }
+    for (int r = 1; r <= SCREEN_ROWS; ++r)
+        if (!written.count(r)) {
+            EXPECT_EQ(pageRow(r), std::string(80, ' ')) << r;
+        }
+
+    EXPECT_EQ(pageRow(3).substr(32, 12), "The Tesseran");
+    EXPECT_EQ(pageRow(5).substr(38, 4), "ANSI");
+    EXPECT_EQ(pageRow(6).substr(32, 16), "Screen Generator");
+    EXPECT_EQ(pageRow(9).substr(16),
+              "Tesseran is free software: share it, copy it, give it away." + std::string(5, ' '));
+    EXPECT_EQ(pageRow(19).substr(34, 20), "The Tesseran project");
+}
+
+TEST_F(TitleScreenTest, EndsWithTheCursorHiddenInLightGreyOnBlackAndTheShadowEmpty) {
+    shadowCanvas.glyphMap[10][3] = 65;
+    shadowCanvas.fgMap[80][23] = 20;
+    shadowCanvas.bgMap[1][1] = 4;
+    shadowCanvas.blinkMap[40][12] = 1;
+    term.typeNow("x");
+    showTitleScreen();
+    EXPECT_EQ(currentAttr(), 7);
+    EXPECT_FALSE(cursorView().visible);
+    EXPECT_EQ(cursorRow(), 1);
+    EXPECT_EQ(cursorCol(), 1);
+    for (int c = 1; c <= CANVAS_COLS; ++c)
+        for (int r = 1; r <= CANVAS_ROWS; ++r) {
+            ASSERT_EQ(shadowCanvas.fgMap[c][r], 7);
+            ASSERT_EQ(shadowCanvas.bgMap[c][r], 0);
+            ASSERT_EQ(shadowCanvas.glyphMap[c][r], 0);
+            ASSERT_EQ(shadowCanvas.blinkMap[c][r], 0);
+        }
+}
+
+TEST_F(TitleScreenTest, UntouchedItStaysAboutThreeSecondsOnScreen) {
+    showTitleScreen();
+    EXPECT_EQ(term.waits, TITLE_WAIT_POLLS / TITLE_POLLS_PER_PAUSE - 1);
+    EXPECT_GE(term.clockMs, 2900);
+    EXPECT_LE(term.clockMs, 3100);
+    EXPECT_EQ(term.rowText(3).substr(32, 12), "The Tesseran");
+}
+
+TEST_F(TitleScreenTest, AKeyEndsThePacedWaitAtOnce) {
+    // Typed while the title waits for the first time.
+    term.onWait = [this] {
+        if (term.waits == 1) term.typeNow("q");
+    };
+    showTitleScreen();
+    EXPECT_EQ(term.waits, 1);
+    EXPECT_EQ(term.clockMs, 0);
+}
+
+// The count of polls, with the keyboard scripted poll by poll.
+TEST(TitleWait, CountsPollsAndEndsOnAPollThatFoundNothing) {
+    const struct {
+        const char* name;
+        std::set<int> keyPolls; // polls that find a key, 1-based
+        int polls;
+    } cases[] = {
+        {"no key: the full count", {}, 25000},
+        {"a key at the first poll: one more poll", {1}, 2},
+        {"a key in the middle: one more poll", {300}, 301},
+        {"a key on the last poll: the wait goes on", {25000}, 25001},
+        {"a key held down: it lasts until a poll finds none", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 11},
+        {"two keys apart: each makes the next poll the last", {5, 7}, 6},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int poll = 0, pauses = 0;
+        int polls = waitOnTitle([&] { return c.keyPolls.count(++poll) > 0; }, [&] { ++pauses; });
+        EXPECT_EQ(polls, c.polls);
+        EXPECT_EQ(poll, c.polls);
+        if (c.keyPolls.empty()) {
+            EXPECT_EQ(pauses, 99);
+        }
+    }
+}
+
+TEST_F(EditorTest, KeysPressedDuringTheTitleAreDroppedAndFKeysDoNothing) {
+    skipTitle = false;
+    term.onWait = [this] {
+        if (term.waits == 1)
+            term.typeNow(std::string("x") + std::string(keys::F(1)) + std::string(keys::DOWN) +
+                         "z");
+    };
+    type("y");
+    run();
+    EXPECT_EQ(visiblePage(), canvasPage);
+    EXPECT_EQ(editorState.helpShown, 0);
+    EXPECT_EQ(canvasText(1, 1, 3), "y  ");
+    EXPECT_EQ(canvasText(2, 1, 1), " ");
+    EXPECT_EQ(shadowCanvas.glyphMap[1][1], 'y');
+    EXPECT_EQ(shadowCanvas.glyphMap[2][1], 0);
+    EXPECT_EQ(editorState.cursorRow, 1);
+    EXPECT_EQ(editorState.cursorCol, 2);
+}
+
+} // namespace

@@ -146,7 +146,7 @@ cp "$E2E_WORK/TESSERAN.SCR" "$root/docs/example.scr"
 {
     echo "# The keys that drew docs/example.png (scripts/example-drawing.sh sends them),"
     echo "# after the title screen: tmux key names, typed text in quotes, KEY xN = N times."
-    echo "# Enter goes to column 1 of the next row; Right moves on without drawing."
+    echo "# The arrow keys move the editing position without drawing."
     printf '%s\n' "${LOG[@]}"
 } >"$root/docs/example-keys.txt"
 "$root/scripts/render-screen.sh" "$E2E_TMP/capture.txt" "$root/docs/example.png"

@@ -9,6 +9,7 @@
 #   e2e_hex 1b 5b 41                       # raw bytes
 #   e2e_screen / e2e_screen_esc            # pane text, without / with colour escapes
 #   e2e_row 3                              # one row of the pane (1-based)
+#   e2e_attrs / e2e_attr_row 3             # colours of every cell, decoded
 #   e2e_cursor                             # "x y visible" (0-based, visible 0/1)
 #   e2e_resize 60 20
 #   e2e_wait_exit                          # exit status of the command once it ended
@@ -183,7 +184,9 @@ e2e_wait_cursor() {  # "x y flag"
     e2e_wait_until "cursor never reached '$1'" e2e_cursor_is "$1"
 }
 
-e2e_dead() { [ "$(e2e_info '#{pane_dead}')" = 1 ]; }
+# tmux marks the pane dead when its output ends and learns the exit status only
+# when it reaps the command, a moment later: wait for both.
+e2e_dead() { [[ "$(e2e_info "#{pane_dead}:#{pane_dead_status}#{pane_dead_signal}")" =~ ^1:[0-9]+$ ]]; }
 
 # Waits for the command to end and prints its exit status.
 e2e_wait_exit() {
@@ -195,6 +198,65 @@ e2e_wait_exit() {
 # alternate screen when they do.
 e2e_started() { [ "$(e2e_info '#{alternate_on}')" = 1 ]; }
 e2e_wait_started() { e2e_wait_until "the program never drew its screen" e2e_started; }
+
+# The colours of every cell of the pane, decoded from the escapes of capture-pane -e:
+# one line per row, three characters per cell: foreground 0-F and background 0-7 as
+# PC colour numbers (blue 1, red 4; bright = base + 8), then "b" when the cell blinks,
+# else "-". Bold on a base colour counts as its bright form, as 8-colour terminals
+# show it; "?" stands for the terminal's default colour. Cells past the end of a
+# captured line are blank and show as "...".
+e2e_attrs() {
+    e2e_screen_esc | perl -e '
+        binmode STDIN, ":utf8";
+        my @pc = (0, 4, 2, 6, 1, 5, 3, 7);    # ANSI colour 0-7 -> PC colour
+        my ($fg, $bg, $bold, $blink) = (-1, -1, 0, 0);
+        sub sgr {
+            my @p = split /;/, $_[0], -1;
+            @p = (0) unless @p;
+            while (@p) {
+                my $n = shift @p;
+                $n = 0 if $n eq "";
+                if ($n == 0) { ($fg, $bg, $bold, $blink) = (-1, -1, 0, 0) }
+                elsif ($n == 1) { $bold = 1 }
+                elsif ($n == 22) { $bold = 0 }
+                elsif ($n == 5) { $blink = 1 }
+                elsif ($n == 25) { $blink = 0 }
+                elsif ($n >= 30 && $n <= 37) { $fg = $n - 30 }
+                elsif ($n >= 90 && $n <= 97) { $fg = $n - 90 + 8 }
+                elsif ($n == 39) { $fg = -1 }
+                elsif ($n >= 40 && $n <= 47) { $bg = $n - 40 }
+                elsif ($n >= 100 && $n <= 107) { $bg = $n - 100 + 8 }
+                elsif ($n == 49) { $bg = -1 }
+                elsif ($n == 38 || $n == 48) {
+                    my $kind = shift @p // 0;
+                    my $v = $kind == 5 ? (shift @p // 0) : (splice(@p, 0, 3), 256)[-1];
+                    $v = -2 if $v > 15;
+                    if ($n == 38) { $fg = $v } else { $bg = $v }
+                }
+            }
+        }
+        sub colour {
+            my ($c, $boldens) = @_;
+            return "?" if $c == -1;
+            return "x" if $c < -1;
+            $c |= 8 if $boldens && $bold;
+            return sprintf "%X", $pc[$c & 7] + ($c & 8);
+        }
+        while (my $line = <STDIN>) {
+            chomp $line;
+            my $out = "";
+            my $cells = 0;
+            while (length $line) {
+                if ($line =~ s/^\e\[([0-9;]*)m//) { sgr($1); next }
+                if ($line =~ s/^\e[^a-zA-Z]*[a-zA-Z]//) { next }
+                $line =~ s/^.//s;
+                $out .= colour($fg, 1) . colour($bg, 0) . ($blink ? "b" : "-");
+                $cells++;
+            }
+            print $out, "..." x (80 - $cells), "\n";
+        }'
+}
+e2e_attr_row() { e2e_attrs | sed -n "${1}p"; }
 
 [ -x "$TESSERAN_BIN" ] || e2e_fail "no binary at TESSERAN_BIN=$TESSERAN_BIN"
 # The command runs in $E2E_WORK: a relative path would no longer lead to it.

@@ -1,0 +1,147 @@
+# The terminal matrix: one run of the editor on one terminal type in a UTF-8 locale,
+# sourced by the terminal_matrix_<type>_test.sh scripts (one CTest test each, so the
+# types run in parallel):
+#
+#   . "$(dirname "$0")/terminal_matrix_common.sh"
+#   matrix_run xterm
+#
+# Each run checks the start-up status row, a drawing in all 16 foregrounds on all 8
+# backgrounds, steady and blinking, drawn by keys and read back cell by cell from
+# the colours tmux reports, a few rows of the help page, the exported file byte for
+# byte, and a clean exit.
+
+. "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+
+STATUS_TEXT="FRGND - WHITE             BKGND - BLACK                         CHRSET - 1"
+HEX_DIGITS=(0 1 2 3 4 5 6 7 8 9 A B C D E F)
+DRAWN_ROW=0123456789ABCDEF0123456789ABCDEF
+# The ANSI digit of each PC colour 0-7 (ANSI puts red in bit 0, the PC blue).
+ANSI_DIGIT=(0 4 2 6 1 5 3 7)
+
+# Starts the editor and cuts its title screen short with a key.
+matrix_start() {  # TERM [LANG]
+    e2e_start_held 80 25 "$1" "${2:-C.UTF-8}" -- "$TESSERAN_BIN"
+    e2e_wait_until "no title screen and no status row" matrix_title_or_status
+    if ! e2e_shows "FRGND - "; then
+        e2e_type ' '
+        e2e_wait_for "FRGND - "
+    fi
+}
+
+matrix_title_or_status() { e2e_shows "The Tesseran" || e2e_shows "FRGND - "; }
+
+# The status row and the empty canvas right after start-up.
+matrix_check_start() {  # TERM
+    e2e_assert_eq "$STATUS_TEXT" "$(e2e_row 25)" "$1: status row"
+    e2e_assert_eq "" "$(e2e_screen | sed -n '1,24p' | tr -d ' \n')" "$1: rows 1-24 blank"
+    local status_attrs
+    status_attrs=$(e2e_attr_row 25 | cut -c1-24)
+    e2e_assert_eq "70-70-70-70-70-70-70-70-" "$status_attrs" "$1: status label colours"
+}
+
+# Row b+1 (b = background 0-7): the 16 foregrounds steady, then the 16 blinking,
+# each cell showing its foreground's hex digit. Enter ends the row.
+matrix_row_keys() {  # BACKGROUND
+    local keys=(F10 "$1") h
+    for h in "${HEX_DIGITS[@]}"; do keys+=(F9 "$h" "$h"); done
+    keys+=(F7)
+    for h in "${HEX_DIGITS[@]}"; do keys+=(F9 "$h" "$h"); done
+    keys+=(F8 Enter)
+    printf '%s\n' "${keys[@]}"
+}
+
+matrix_draw() {
+    local b keys=()
+    for b in 0 1 2 3 4 5 6 7; do mapfile -t -O ${#keys[@]} keys < <(matrix_row_keys "$b"); done
+    # Back to the default pen, so that nothing after the drawing is in its colours.
+    keys+=(F10 0 F9 7)
+    e2e_keys "${keys[@]}"
+    e2e_wait_until "the pen never came back to white on black" \
+        eval '[ "$(e2e_row 25)" = "$STATUS_TEXT" ] && [ "$(e2e_row 8)" = "$DRAWN_ROW" ]'
+}
+
+# What tmux must report for row b+1 of the drawing.
+matrix_expected_attrs() {  # BACKGROUND
+    local blink f out=""
+    for blink in - b; do
+        for f in "${HEX_DIGITS[@]}"; do out+="$f$1$blink"; done
+    done
+    printf '%s' "$out"
+}
+
+matrix_check_drawing() {  # TERM
+    local b row attrs
+    for b in 0 1 2 3 4 5 6 7; do
+        row=$((b + 1))
+        e2e_assert_eq "$DRAWN_ROW" "$(e2e_row $row)" "$1: text of row $row"
+        attrs=$(e2e_attr_row $row | cut -c1-96)
+        e2e_assert_eq "$(matrix_expected_attrs $b)" "$attrs" "$1: colours of row $row (fg bg blink per cell)"
+    done
+    e2e_assert_eq "" "$(e2e_screen | sed -n '9,24p' | tr -d ' \n')" "$1: rows 9-24 blank"
+}
+
+# A few rows of the help page, exactly; set 1 leaves every glyph cell blank.
+matrix_check_help() {  # TERM [ARROWS]
+    local arrows=${2:-↑↓→←}
+    e2e_keys F1
+    e2e_wait_for "PRESS F1 TO RETURN"
+    e2e_assert_eq "  !     @     #     \$     %     ^     &     *     (     )     _     +" \
+        "$(e2e_row 2)" "$1: help row 2"
+    e2e_assert_eq "      A     S     D     F     G     H     J     K     L     ;     '     \`" \
+        "$(e2e_row 8)" "$1: help row 8"
+    e2e_assert_eq "F1  = Display Help Screen              <Esc> = Exit" \
+        "$(e2e_row 15)" "$1: help row 15"
+    e2e_assert_eq "F9  = Set Foreground Color             $arrows = Cursor movement" \
+        "$(e2e_row 22)" "$1: help row 22"
+    e2e_assert_eq "                             PRESS F1 TO RETURN" "$(e2e_row 25)" "$1: help row 25"
+    e2e_assert_eq "70-70-70-70-70-" "$(e2e_attr_row 15 | cut -c1-15)" "$1: help text colours"
+    e2e_keys F1
+    e2e_wait_for "$STATUS_TEXT"
+}
+
+# The bytes the drawing must export to: header, one record per drawn cell in row
+# order, end mark.
+matrix_expected_export() {
+    local e=$'\033' b c f blink fgcode
+    printf '%s' "$e[0m$e[2J"
+    for b in 0 1 2 3 4 5 6 7; do
+        for c in $(seq 1 32); do
+            f=$(((c - 1) % 16))
+            if [ $f -lt 8 ]; then fgcode="3${ANSI_DIGIT[$f]}"; else fgcode="1;3${ANSI_DIGIT[$((f - 8))]}"; fi
+            if [ $c -gt 16 ]; then blink=";5m"; else blink="m"; fi
+            printf '%s' "$e[$((b + 1));${c}H$e[4${ANSI_DIGIT[$b]};$fgcode$blink${HEX_DIGITS[$f]}$e[0m"
+        done
+    done
+    printf '\032'
+}
+
+# Waits until TESSERAN.SCR is complete: it ends with the end mark.
+matrix_export_done() {
+    [ -s "$E2E_WORK/TESSERAN.SCR" ] && [ "$(tail -c 1 "$E2E_WORK/TESSERAN.SCR" | od -An -tx1 | tr -d ' ')" = 1a ]
+}
+
+matrix_check_export() {  # TERM
+    rm -f "$E2E_WORK/TESSERAN.SCR"
+    e2e_keys F2
+    e2e_wait_until "$1: no TESSERAN.SCR after F2" matrix_export_done
+    matrix_expected_export >"$E2E_TMP/expected.scr"
+    cmp "$E2E_TMP/expected.scr" "$E2E_WORK/TESSERAN.SCR" >&2 ||
+        e2e_fail "$1: TESSERAN.SCR differs from the drawing's bytes"
+}
+
+# Exported and unchanged since: Esc leaves without the warning.
+matrix_check_exit() {  # TERM
+    e2e_keys Escape
+    e2e_assert_eq 0 "$(e2e_wait_held_exit)" "$1: exit status after Esc"
+}
+
+matrix_run() {  # TERM
+    matrix_start "$1"
+    matrix_check_start "$1"
+    matrix_draw
+    matrix_check_drawing "$1"
+    matrix_check_help "$1"
+    matrix_check_export "$1"
+    matrix_check_exit "$1"
+    e2e_log "ok: $1"
+}

@@ -1,0 +1,4 @@
+#!/usr/bin/env bash
+# The terminal matrix on TERM=xterm: start-up, colours, help page, export, exit.
+. "$(dirname "$0")/terminal_matrix_common.sh"
+matrix_run xterm

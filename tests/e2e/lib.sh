@@ -12,6 +12,7 @@
 #   e2e_attrs / e2e_attr_row 3             # colours of every cell, decoded
 #   e2e_cursor                             # "x y visible" (0-based, visible 0/1)
 #   e2e_resize 60 20
+#   e2e_pass_title                         # cuts the title short, waits for the canvas
 #   e2e_wait_exit                          # exit status of the command once it ended
 #   e2e_start_held ... ; e2e_wait_held_exit  # the same, with a shell left in the pane
 #
@@ -37,7 +38,6 @@ E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/tesseran-e2e.XXXXXX") || exit 1
 E2E_SOCKET=$E2E_TMP/tmux.sock
 E2E_WORK=$E2E_TMP/work
 E2E_SESSION=e2e
-E2E_HELD=0
 mkdir -p "$E2E_WORK" "$E2E_TMP/home"
 export HOME=$E2E_TMP/home SHELL=/bin/sh
 
@@ -73,9 +73,19 @@ e2e_assert_eq() {  # expected actual message
 
 # e2e_start WIDTH HEIGHT TERM [LANG] -- COMMAND [ARG...]
 # Starts COMMAND in a new session of that size, in $E2E_WORK, replacing any earlier one.
+# A shell in the pane notes the exit status in a file: tmux 3.3 marks a pane dead when
+# its output ends and, when that comes before it has reaped the command, never learns
+# the status at all.
 e2e_start() {
-    E2E_HELD=0
-    e2e_launch "$@"
+    local args=()
+    while [ "$1" != "--" ]; do
+        args+=("$1")
+        shift
+    done
+    shift
+    rm -f "$E2E_TMP/exit"
+    local note='t=$1; shift; "$@"; echo $? >"$t/exit.new"; mv "$t/exit.new" "$t/exit"'
+    e2e_launch "${args[@]}" -- /bin/sh -c "$note" sh "$E2E_TMP" "$@"
 }
 
 e2e_launch() {
@@ -108,7 +118,6 @@ e2e_start_held() {
         shift
     done
     shift
-    E2E_HELD=1
     rm -f "$E2E_TMP/tty.before" "$E2E_TMP/tty.after"
     local hold='t=$1; shift; stty -g >"$t/tty.before"; "$@"; s=$?; stty -g >"$t/tty.after";'
     hold+=' echo "[exit $s]"; exec sleep 100000'
@@ -146,14 +155,10 @@ e2e_resize() {  # WIDTH HEIGHT
     e2e_tmux resize-window -t "$E2E_SESSION" -x "$1" -y "$2"
 }
 
-# The command's process id; in a held pane, the child of the shell that holds it.
+# The command's process id: the child of the shell that started it.
 e2e_pid() {
     local pane stat pid rest fields
     pane=$(e2e_info '#{pane_pid}')
-    if [ "$E2E_HELD" != 1 ]; then
-        echo "$pane"
-        return
-    fi
     for stat in /proc/[0-9]*/stat; do
         { read -r pid rest <"$stat"; } 2>/dev/null || continue
         rest=${rest##*) }  # the name in parentheses may hold blanks
@@ -186,18 +191,33 @@ e2e_wait_cursor() {  # "x y flag"
 
 # tmux marks the pane dead when its output ends and learns the exit status only
 # when it reaps the command, a moment later: wait for both.
-e2e_dead() { [[ "$(e2e_info "#{pane_dead}:#{pane_dead_status}#{pane_dead_signal}")" =~ ^1:[0-9]+$ ]]; }
+e2e_dead() { [ "$(e2e_info '#{pane_dead}')" = 1 ]; }
 
-# Waits for the command to end and prints its exit status.
+# Waits for the command (started by e2e_start) to end and prints its exit status,
+# 128 + the signal when a signal ended it.
 e2e_wait_exit() {
-    e2e_wait_until "the command did not end" e2e_dead
-    e2e_info '#{pane_dead_status}'
+    e2e_wait_until "the command did not end" test -s "$E2E_TMP/exit"
+    e2e_wait_until "the pane did not close after the command" e2e_dead
+    cat "$E2E_TMP/exit"
 }
 
 # The command has drawn its first frame: full-screen programs switch the pane to the
 # alternate screen when they do.
 e2e_started() { [ "$(e2e_info '#{alternate_on}')" = 1 ]; }
 e2e_wait_started() { e2e_wait_until "the program never drew its screen" e2e_started; }
+
+# Cuts the title screen short and waits for the canvas. F3 ends the title's wait and,
+# on the canvas, only selects glyph set 1, the set in use from start-up: it is safe
+# to send whether the title is still up or has just ended by itself.
+e2e_pass_title() {
+    e2e_wait_started
+    local deadline=$((SECONDS + E2E_TIMEOUT))
+    until e2e_shows "FRGND - "; do
+        [ "$SECONDS" -lt "$deadline" ] || e2e_fail "the canvas never came up"
+        e2e_keys F3
+        sleep 0.1
+    done
+}
 
 # The colours of every cell of the pane, decoded from the escapes of capture-pane -e:
 # one line per row, three characters per cell: foreground 0-F and background 0-7 as

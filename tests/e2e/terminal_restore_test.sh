@@ -20,7 +20,7 @@ for term in screen screen-256color; do
         read -r sig expected <<<"$entry"
         what="$term, SIG$sig"
         e2e_start_held 80 25 "$term" -- "$TESSERAN_BIN"
-        e2e_wait_for "FRGND - WHITE"
+        e2e_pass_title
         e2e_wait_cursor "0 0 1"
         kill -s "$sig" "$(e2e_pid)"
         e2e_assert_eq "$expected" "$(e2e_wait_held_exit)" "$what: exit status"

@@ -78,6 +78,7 @@ check_resize() {
 
 for term in screen-256color screen; do
     e2e_start 80 25 "$term" -- "$TESSERAN_BIN"
+    e2e_pass_title
     check_start "$term"
     check_explicit_colours "$term"
     check_glyphs "$term"
@@ -88,6 +89,7 @@ done
 
 # Without a UTF-8 locale the glyphs are drawn as ASCII stand-ins, one per cell.
 e2e_start 80 25 screen C -- "$TESSERAN_BIN"
+e2e_pass_title
 e2e_wait_for "$STATUS"
 e2e_keys C-c C-s C-q C-z 'C-\'
 e2e_wait_cursor "5 0 1"

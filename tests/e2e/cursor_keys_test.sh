@@ -9,7 +9,6 @@ ESC=$'\033'
 STATUS="FRGND - WHITE             BKGND - BLACK                         CHRSET - 1"
 BANNER="* * * * *   W A R N I N G   * * * * *"
 STREAM=$E2E_TMP/stream
-COUNT_PROMPT_SHAPE=block
 
 trimmed_row() { e2e_row "$1" | sed 's/ *$//'; }
 row_is() { [ "$(trimmed_row "$1")" = "$2" ]; }
@@ -39,12 +38,18 @@ cursor_shape() {
         }
         print !$shown ? "hidden" : $very ? "block" : "normal";' <"$STREAM"
 }
-shape_is() { [ "$(cursor_shape)" = "$1" ]; }
+wait_shape() {  # SHAPE MESSAGE
+    local deadline=$((SECONDS + E2E_TIMEOUT))
+    until [ "$(cursor_shape)" = "$1" ]; do
+        [ "$SECONDS" -lt "$deadline" ] || e2e_fail "$2: the cursor is $(cursor_shape), not $1"
+        sleep 0.05
+    done
+}
 
 # CURSOR ("x y flag" as tmux counts, from 0) and SHAPE, both waited for.
 expect_cursor() {  # "x y flag" SHAPE MESSAGE
-    e2e_wait_until "$3: cursor never at '$1' (it is at '$(e2e_cursor)')" e2e_cursor_is "$1"
-    e2e_wait_until "$3: cursor shape never '$2' (it is '$(cursor_shape)')" shape_is "$2"
+    e2e_wait_until "$3: cursor never at '$1'" e2e_cursor_is "$1"
+    wait_shape "$2" "$3"
 }
 
 # Starts the editor on TERM with its output recorded from the first byte: the
@@ -113,7 +118,7 @@ check_cursor_screens() {  # TERM
 
     e2e_keys F4 C-r
     e2e_wait_for "Number of symbols to place?"
-    expect_cursor "28 0 1" "$COUNT_PROMPT_SHAPE" "$t: scatter count prompt"
+    expect_cursor "28 0 1" block "$t: scatter count prompt"
     e2e_type '3'
     e2e_keys Enter
     e2e_wait_for "Press the key assigned to the symbol you wish to use"
@@ -147,8 +152,8 @@ esc_delay_ms() {
 # sequence. The best of three tries counts, so that a busy machine does not fail
 # the test; a delay built into the input fails all three.
 check_esc_delay() {  # TERM
-    local best=100000 ms try
-    for try in 1 2 3; do
+    local best=100000 ms
+    for _ in 1 2 3; do
         ms=$(esc_delay_ms) || exit 1
         [ "$ms" -lt "$best" ] && best=$ms
         e2e_type 'n'
@@ -214,8 +219,7 @@ check_moves() {  # TERM
         want=${entry#*:}
         # shellcheck disable=SC2086  # the keys are words
         e2e_keys $keys
-        e2e_wait_until "$1: after '$keys' the cursor is at '$(e2e_cursor)', not '$want 1'" \
-            e2e_cursor_is "$want 1"
+        e2e_wait_until "$1: after '$keys' the cursor is not at '$want 1'" e2e_cursor_is "$want 1"
     done
     e2e_assert_eq "" "$(e2e_screen | sed -n '1,24p' | tr -d ' \n')" "$1: moves wrote nothing"
 }
@@ -248,9 +252,9 @@ check_colours_glyphs() {  # TERM
 
 # --- Type-ahead and pastes --------------------------------------------------------
 export_bytes() {  # TEXT: the export of TEXT typed from row 1, column 1 in white on black
-    local out="$ESC[0m$ESC[2J" i
+    local out="${ESC}[0m${ESC}[2J" i
     for ((i = 0; i < ${#1}; i++)); do
-        out+="$ESC[1;$((i + 1))H$ESC[40;37m${1:i:1}$ESC[0m"
+        out+="${ESC}[1;$((i + 1))H${ESC}[40;37m${1:i:1}${ESC}[0m"
     done
     printf '%s\032' "$out"
 }
@@ -314,7 +318,7 @@ check_left() {  # WHAT
     e2e_assert_eq 0 "$(e2e_wait_held_exit)" "$1: exit status"
     e2e_assert_eq "0 1" "$(e2e_info '#{alternate_on} #{cursor_flag}')" \
         "$1: alternate screen left, cursor shown"
-    e2e_wait_until "$1: cursor shape not given back (it is '$(cursor_shape)')" shape_is normal
+    wait_shape normal "$1: cursor shape given back"
     e2e_tty_restored || e2e_fail "$1: tty modes not restored"
 }
 

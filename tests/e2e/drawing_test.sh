@@ -15,19 +15,11 @@ wait_row() {  # ROW TEXT MESSAGE
 }
 canvas_blank() { [ -z "$(e2e_screen | sed -n '1,24p' | tr -d ' \n')" ]; }
 
-# Starts the editor and waits for the canvas. F3 ends a title screen's wait and
-# on the canvas only selects glyph set 1 again, so it is safe to send either way.
-# A shell holds the pane and prints the exit status: a dead pane does not always
-# report one.
+# Starts the editor and waits for the canvas. A shell holds the pane and prints
+# the exit status: a dead pane does not always report one.
 start_editor() {
     e2e_start_held 80 25 screen-256color -- "$TESSERAN_BIN"
-    e2e_wait_started
-    local deadline=$((SECONDS + E2E_TIMEOUT))
-    until e2e_shows "FRGND - "; do
-        [ "$SECONDS" -lt "$deadline" ] || e2e_fail "the canvas never came up"
-        e2e_keys F3
-        sleep 0.2
-    done
+    e2e_pass_title
     wait_row 25 "$START_STATUS" "start-up"
     e2e_wait_cursor "0 0 1"
 }

@@ -48,9 +48,6 @@ void showWarning() {
 std::string readAnswer() {
     for (;;) {
         editorState.pendingKey = pollKey();
-        // A handler that put the cursor back at the editing position on the active
-        // page (the export does) has moved it on the warning.
-        if (activePage() == warningPage) moveCursor(ANSWER_ROW, ANSWER_COL);
         if (editorState.pendingKey.empty()) {
             waitForInput();
             continue;

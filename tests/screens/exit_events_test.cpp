@@ -63,6 +63,8 @@ TEST_F(ExitEventsTest, F2WhileTheWarningWaitsExportsAndTheAnswerStillDecides) {
     type(keys::F(2));
     run();
     EXPECT_TRUE(warningShown()) << "the warning stays up";
+    EXPECT_EQ(term.cursor.row, 12) << "the warning's cursor stays where it waits";
+    EXPECT_EQ(term.cursor.col, 48);
     EXPECT_EQ(editorState.modified, 0);
     EXPECT_EQ(readWholeFile("TESSERAN.SCR"), exportBytes());
 

@@ -28,9 +28,9 @@ std::string repeat(const std::string& s, int n) {
 
 struct Scenario {
     const char* name;
-    std::vector<std::string> prelude;  // chunks once, before the first round
-    std::vector<std::string> after;  // chunks after each measured key
-    std::string key;                 // the measured chunk
+    std::vector<std::string> prelude; // chunks once, before the first round
+    std::vector<std::string> after;   // chunks after each measured key
+    std::string key;                  // the measured chunk
     int rounds;
 };
 
@@ -39,7 +39,7 @@ struct Scenario {
 double runScenario(const Scenario& s) {
     const auto& prelude = s.prelude;
     HeadlessTerminal term;
-    term.typeNow(" ");  // ends the title screen
+    term.typeNow(" "); // ends the title screen
     for (const auto& chunk : prelude) term.type(chunk);
     std::vector<int> measured;
     int chunk = int(prelude.size());
@@ -59,7 +59,8 @@ double runScenario(const Scenario& s) {
         if (term.chunksReleased != seen) {
             seen = term.chunksReleased;
             if (next < measured.size() && seen == measured[next]) {
-                times.push_back(std::chrono::duration<double, std::milli>(now - previousWait).count());
+                times.push_back(
+                    std::chrono::duration<double, std::milli>(now - previousWait).count());
                 ++next;
             }
         }
@@ -75,10 +76,11 @@ double runScenario(const Scenario& s) {
     return times[times.size() / 2];
 }
 
-}  // namespace
+} // namespace
 
 int main() {
-    auto dir = std::filesystem::temp_directory_path() / ("tesseran-core-bench-" + std::to_string(getpid()));
+    auto dir = std::filesystem::temp_directory_path() /
+               ("tesseran-core-bench-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     std::filesystem::current_path(dir);
 
@@ -87,7 +89,11 @@ int main() {
     const std::vector<Scenario> scenarios = {
         {"typed character", {}, {}, "a", 200},
         {"cursor move (Right)", {}, {}, "\x1b[C", 200},
-        {"insert at column 1 of a full row", {repeat("0123456789", 8), "\x1b[A", "\t"}, {left}, "y", 100},
+        {"insert at column 1 of a full row",
+         {repeat("0123456789", 8), "\x1b[A", "\t"},
+         {left},
+         "y",
+         100},
         {"Ctrl+B recolour of a full canvas", {fullCanvas, ctrlB}, {ctrlB}, "4", 30},
         {"F1 flip", {}, {}, "\x1bOP", 200},
         {"F2 export of a full canvas", {fullCanvas}, {}, "\x1bOQ", 30},

@@ -12,8 +12,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <climits>
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -100,7 +100,8 @@ Figure measure(const std::string& name, const std::string& keys, int quietMs = 1
     double cpuMs = double(cpuNs() - cpu0) / 1e6;
     if (std::getenv("BENCH_DUMP")) {
         std::fprintf(stderr, "--- %s:", name.c_str());
-        for (unsigned char ch : b.data) std::fprintf(stderr, ch >= 32 && ch < 127 ? "%c" : "\\x%02x", ch);
+        for (unsigned char ch : b.data)
+            std::fprintf(stderr, ch >= 32 && ch < 127 ? "%c" : "\\x%02x", ch);
         std::fprintf(stderr, "\n");
     }
     return Figure{name, b.bytes, b.lastByteMs, cpuMs};
@@ -131,11 +132,11 @@ std::string repeat(const std::string& s, int n) {
 }
 
 bool fileExists(const std::string& path) {
-    struct stat st{};
+    struct stat st {};
     return stat(path.c_str(), &st) == 0;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     if (argc < 2) {
@@ -171,18 +172,21 @@ int main(int argc, char** argv) {
     drain(Clock::now(), 150);
     send(repeat("0123456789", 8));
     drain(Clock::now(), 300);
-    send("\x1b[A\t");  // the position wrapped to row 4, column 1: back up, insert on
+    send("\x1b[A\t"); // the position wrapped to row 4, column 1: back up, insert on
     drain(Clock::now(), 150);
     figures.push_back(measure("insert at column 1 of a full row", "y"));
     send("\t");
     drain(Clock::now(), 150);
 
     // A full canvas for the whole-screen figures.
-    send("\x17");  // Ctrl+W
+    send("\x17"); // Ctrl+W
     drain(Clock::now(), 150);
     send(repeat("#", 80 * 23));
     drain(Clock::now(), 500);
-    figures.push_back(measure("Ctrl+B recolour of a full canvas", "\x02" "4", 300));
+    figures.push_back(measure("Ctrl+B recolour of a full canvas",
+                              "\x02"
+                              "4",
+                              300));
     figures.push_back(measure("F1 flip to the help page", "\x1bOP"));
     figures.push_back(measure("F1 flip back to the canvas", "\x1bOP"));
 
@@ -209,7 +213,7 @@ int main(int argc, char** argv) {
     std::string file = dir + "/TESSERAN.SCR";
     long long cpu0 = cpuNs();
     auto te = Clock::now();
-    send("\x1bOQ");  // F2
+    send("\x1bOQ"); // F2
     while (!fileExists(file) && msSince(te) < 5000) usleep(100);
     double exportMs = msSince(te);
     drain(Clock::now(), 150);

@@ -15,20 +15,22 @@ namespace {
 
 // In the order the main loop tests them.
 const ControlKey CONTROL_KEYS[] = {
-    {2, recolourBackground},  // Ctrl+B
-    {23, wipeCanvas},         // Ctrl+W
-    {4, deleteLeft},          // Ctrl+D
-    {6, recolourForeground},  // Ctrl+F
-    {8, deleteLeft},          // Backspace
-    {9, toggleInsert},        // Tab, Ctrl+I
-    {13, newLine},            // Enter
-    {18, scatterGlyphs},      // Ctrl+R
-    {27, confirmExit},        // Esc
+    {2, recolourBackground}, // Ctrl+B
+    {23, wipeCanvas},        // Ctrl+W
+    {4, deleteLeft},         // Ctrl+D
+    {6, recolourForeground}, // Ctrl+F
+    {8, deleteLeft},         // Backspace
+    {9, toggleInsert},       // Tab, Ctrl+I
+    {13, newLine},           // Enter
+    {18, scatterGlyphs},     // Ctrl+R
+    {27, confirmExit},       // Esc
 };
 
-}  // namespace
+} // namespace
 
-std::span<const ControlKey> controlKeys() { return CONTROL_KEYS; }
+std::span<const ControlKey> controlKeys() {
+    return CONTROL_KEYS;
+}
 
 void registerKeyEvents() {
     onKeyEvent(1, toggleHelp);

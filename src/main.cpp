@@ -12,20 +12,19 @@ namespace {
 constexpr const char* USAGE = "usage: tesseran [--help | --version]";
 
 void printHelp() {
-    std::printf(
-        "%s\n\n"
-        "Tesseran draws an 80 x 23 colour screen of text and code page 437 glyphs and\n"
-        "exports it with F2 as TESSERAN.SCR in the current directory, a file of ANSI\n"
-        "escape sequences that redraws the picture on an ANSI terminal.\n\n"
-        "Keys: F1 help, F2 export, F3-F6 glyph set 1-4, F7/F8 blink on/off,\n"
-        "F9/F10 pen foreground/background, Alt+1 ... Alt+0 stand for F1 ... F10,\n"
-        "Tab insert mode, Ctrl+D or Backspace delete left, Ctrl+B/Ctrl+F recolour\n"
-        "the whole screen, Ctrl+R scatter a glyph, Ctrl+W wipe, Esc exit.\n\n"
-        "It needs a terminal of at least 80 x 25. See tesseran(1).\n",
-        USAGE);
+    std::printf("%s\n\n"
+                "Tesseran draws an 80 x 23 colour screen of text and code page 437 glyphs and\n"
+                "exports it with F2 as TESSERAN.SCR in the current directory, a file of ANSI\n"
+                "escape sequences that redraws the picture on an ANSI terminal.\n\n"
+                "Keys: F1 help, F2 export, F3-F6 glyph set 1-4, F7/F8 blink on/off,\n"
+                "F9/F10 pen foreground/background, Alt+1 ... Alt+0 stand for F1 ... F10,\n"
+                "Tab insert mode, Ctrl+D or Backspace delete left, Ctrl+B/Ctrl+F recolour\n"
+                "the whole screen, Ctrl+R scatter a glyph, Ctrl+W wipe, Esc exit.\n\n"
+                "It needs a terminal of at least 80 x 25. See tesseran(1).\n",
+                USAGE);
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     if (argc > 1) {

@@ -22,7 +22,7 @@ std::string statusText() {
     text += COLOUR_NAMES[editorState.penFg % 16];
     text += "  BKGND - ";
     text += COLOUR_NAMES[editorState.penBg];
-    text += "         ";  // the blink field and the blanks around it
+    text += "         "; // the blink field and the blanks around it
     text += editorState.insertMode ? "INS" : "   ";
     text += "  CHRSET - ";
     text += char('0' + editorState.glyphSet);
@@ -52,7 +52,7 @@ void writeStatusField(int column, int fg, std::string_view text) {
     }
 }
 
-}  // namespace
+} // namespace
 
 void drawStatusLine() {
     setPages(canvasPage, canvasPage);

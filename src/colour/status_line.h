@@ -20,5 +20,5 @@ void drawStatusLine();
 // Writes colour n's name at FG_NAME_COL or BG_NAME_COL.
 void showColourName(int n, int column);
 
-void blinkOn();   // F7
-void blinkOff();  // F8
+void blinkOn();  // F7
+void blinkOff(); // F8

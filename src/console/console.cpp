@@ -74,25 +74,40 @@ void tabStep() {
 
 void writeCode(uint8_t code) {
     switch (code) {
-    case 7: consoleCore.terminal->bell(); break;
+    case 7:
+        consoleCore.terminal->bell();
+        break;
     case 10:
-    case 13: lineBreak(); break;
-    case 12: clearScreen(); break;
-    case 28: cursorRightStep(); break;
-    case 29: cursorLeftStep(); break;
-    case 9: tabStep(); break;
-    default: storeCell(code); break;
+    case 13:
+        lineBreak();
+        break;
+    case 12:
+        clearScreen();
+        break;
+    case 28:
+        cursorRightStep();
+        break;
+    case 29:
+        cursorLeftStep();
+        break;
+    case 9:
+        tabStep();
+        break;
+    default:
+        storeCell(code);
+        break;
     }
 }
 
-}  // namespace
+} // namespace
 
 void attachConsole(Terminal& terminal) {
     consoleCore.~ConsoleCore();
     new (&consoleCore) ConsoleCore{};
     consoleCore.terminal = &terminal;
     consoleCore.parser = KeyParser(terminal.inputIsUtf8());
-    for (const auto& [bytes, key] : terminal.keySequences()) consoleCore.parser.addSequence(bytes, key);
+    for (const auto& [bytes, key] : terminal.keySequences())
+        consoleCore.parser.addSequence(bytes, key);
 }
 
 void clearScreen() {
@@ -111,7 +126,9 @@ void moveCursor(int row, int col) {
     placeCursor(row, col);
 }
 
-void setCursorShape(int visible) { consoleCore.cursorVisible = visible != 0; }
+void setCursorShape(int visible) {
+    consoleCore.cursorVisible = visible != 0;
+}
 
 void setCursorShape(int visible, int firstLine, int lastLine) {
     consoleCore.cursorVisible = visible != 0;
@@ -126,10 +143,16 @@ void putText(std::string_view text, bool withLineBreak) {
     if (withLineBreak) lineBreak();
 }
 
-void putGlyph(uint8_t code) { storeCell(code); }
+void putGlyph(uint8_t code) {
+    storeCell(code);
+}
 
-int readCellChar(int row, int col) { return cellAt(consoleCore.active, row, col).ch; }
-int readCellAttr(int row, int col) { return cellAt(consoleCore.active, row, col).attr; }
+int readCellChar(int row, int col) {
+    return cellAt(consoleCore.active, row, col).ch;
+}
+int readCellAttr(int row, int col) {
+    return cellAt(consoleCore.active, row, col).attr;
+}
 
 void setPages(int active, int visible) {
     assert(active >= 0 && active < 4 && visible >= 0 && visible < 4);
@@ -137,13 +160,25 @@ void setPages(int active, int visible) {
     consoleCore.visible = visible;
 }
 
-int activePage() { return consoleCore.active; }
-int visiblePage() { return consoleCore.visible; }
-int cursorRow() { return consoleCore.row; }
-int cursorCol() { return consoleCore.col; }
-int currentAttr() { return consoleCore.attr; }
+int activePage() {
+    return consoleCore.active;
+}
+int visiblePage() {
+    return consoleCore.visible;
+}
+int cursorRow() {
+    return consoleCore.row;
+}
+int cursorCol() {
+    return consoleCore.col;
+}
+int currentAttr() {
+    return consoleCore.attr;
+}
 
-const PageCells& pageCells(int page) { return consoleCore.pages[page]; }
+const PageCells& pageCells(int page) {
+    return consoleCore.pages[page];
+}
 
 CursorView cursorView() {
     auto [row, col] = consoleCore.marks[consoleCore.visible];
@@ -154,5 +189,5 @@ CursorView cursorView() {
 void quitProgram() {
     setCursorShape(1, 6, 7);
     consoleCore.terminal->quit(0);
-    std::abort();  // quit does not come back
+    std::abort(); // quit does not come back
 }

@@ -14,7 +14,7 @@ struct KeyEventSlot {
     std::function<void()> handler;
     bool enabled = false;
     bool pending = false;
-    bool held = false;  // its handler is running
+    bool held = false; // its handler is running
 };
 
 struct ConsoleCore {
@@ -31,13 +31,13 @@ struct ConsoleCore {
     int lastLine = 7;
 
     KeyParser parser;
-    std::deque<Key> keys;  // decoded, not yet taken, in the order typed
+    std::deque<Key> keys; // decoded, not yet taken, in the order typed
     std::array<KeyEventSlot, KEY_EVENT_COUNT + 1> events{};
-    std::vector<int> pendingOrder;  // pending events, oldest first
+    std::vector<int> pendingOrder; // pending events, oldest first
     unsigned deferredEvents = 0;
-    bool lineInput = false;  // inside promptNumber: no dispatch point
+    bool lineInput = false; // inside promptNumber: no dispatch point
     bool messageShown = false;
-    ScreenSize messageSize{};  // the window size the too-small notice was worded for
+    ScreenSize messageSize{}; // the window size the too-small notice was worded for
 };
 
 extern ConsoleCore consoleCore;

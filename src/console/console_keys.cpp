@@ -85,17 +85,22 @@ void showScreen() {
     consoleCore.terminal->present(consoleCore.pages[consoleCore.visible], cursorView());
 }
 
-}  // namespace
+} // namespace
 
 int keyEventOf(Key key) {
     if (key.code != 0) return 0;
     if (key.scan >= scan::F1 && key.scan <= scan::F10) return key.scan - scan::F1 + 1;
     switch (key.scan) {
-    case scan::UP: return 11;
-    case scan::LEFT: return 12;
-    case scan::RIGHT: return 13;
-    case scan::DOWN: return 14;
-    default: return 0;
+    case scan::UP:
+        return 11;
+    case scan::LEFT:
+        return 12;
+    case scan::RIGHT:
+        return 13;
+    case scan::DOWN:
+        return 14;
+    default:
+        return 0;
     }
 }
 
@@ -146,7 +151,9 @@ void waitForInputUpTo(int timeoutMs) {
     consoleCore.terminal->waitInput(timeoutMs);
 }
 
-void waitForInput() { waitForInputUpTo(-1); }
+void waitForInput() {
+    waitForInputUpTo(-1);
+}
 
 void onKeyEvent(int n, std::function<void()> handler) {
     auto& slot = consoleCore.events[n];

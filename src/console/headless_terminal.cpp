@@ -3,9 +3,13 @@
 #include <algorithm>
 #include <cstring>
 
-void HeadlessTerminal::type(std::string_view bytes) { chunks_.emplace_back(bytes); }
+void HeadlessTerminal::type(std::string_view bytes) {
+    chunks_.emplace_back(bytes);
+}
 
-void HeadlessTerminal::typeNow(std::string_view bytes) { ready_.append(bytes); }
+void HeadlessTerminal::typeNow(std::string_view bytes) {
+    ready_.append(bytes);
+}
 
 std::size_t HeadlessTerminal::readInput(unsigned char* buf, std::size_t cap) {
     std::size_t n = std::min(cap, ready_.size());
@@ -40,7 +44,9 @@ void HeadlessTerminal::present(const PageCells& page, const CursorView& view) {
     message.clear();
 }
 
-void HeadlessTerminal::showMessage(std::string_view text) { message = text; }
+void HeadlessTerminal::showMessage(std::string_view text) {
+    message = text;
+}
 
 void HeadlessTerminal::quit(int status) {
     quitCalled = true;
@@ -49,7 +55,8 @@ void HeadlessTerminal::quit(int status) {
 
 std::string HeadlessTerminal::rowText(int row) const {
     std::string text;
-    for (int c = 0; c < SCREEN_COLS; ++c) text.push_back(char(frame[(row - 1) * SCREEN_COLS + c].ch));
+    for (int c = 0; c < SCREEN_COLS; ++c)
+        text.push_back(char(frame[(row - 1) * SCREEN_COLS + c].ch));
     return text;
 }
 

@@ -21,7 +21,7 @@ struct ProgramQuit {
 };
 
 class HeadlessTerminal : public Terminal {
-public:
+  public:
     // Queues bytes as one chunk, released at the next wait.
     void type(std::string_view bytes);
     // Bytes that are there to read at once, before any wait.
@@ -39,12 +39,12 @@ public:
     // What the user sees now.
     PageCells frame{};
     CursorView cursor{};
-    std::string message;  // the too-small notice while it is shown
+    std::string message; // the too-small notice while it is shown
     int presents = 0;
     int bells = 0;
     int waits = 0;
     int chunksReleased = 0;
-    long long clockMs = 0;  // advanced by waits that time out
+    long long clockMs = 0; // advanced by waits that time out
     bool quitCalled = false;
     // Runs whenever the program is about to sleep for input, after the frame was
     // presented: the moment a user would look at the screen.
@@ -54,7 +54,7 @@ public:
     std::string rowText(int row) const;
     bool scriptDone() const { return ready_.empty() && chunks_.empty(); }
 
-private:
+  private:
     ScreenSize size_{};
     std::string ready_;
     std::deque<std::string> chunks_;
@@ -74,4 +74,4 @@ inline constexpr std::string_view ENTER = "\r";
 inline constexpr std::string_view TAB = "\t";
 // F1-F10.
 std::string_view F(int n);
-}  // namespace keys
+} // namespace keys

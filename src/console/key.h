@@ -6,8 +6,8 @@
 #include <string>
 
 struct Key {
-    uint8_t code = 0;  // 1-255 for a character key
-    uint8_t scan = 0;  // the PC scan code when code is 0
+    uint8_t code = 0; // 1-255 for a character key
+    uint8_t scan = 0; // the PC scan code when code is 0
     bool operator==(const Key&) const = default;
 
     static constexpr Key character(uint8_t c) { return Key{c, 0}; }
@@ -21,7 +21,7 @@ struct Key {
 
 // PC scan codes the console and its key decoder need by name.
 namespace scan {
-inline constexpr uint8_t F1 = 59;   // F1-F10 are 59-68
+inline constexpr uint8_t F1 = 59; // F1-F10 are 59-68
 inline constexpr uint8_t F10 = 68;
 inline constexpr uint8_t HOME = 71;
 inline constexpr uint8_t UP = 72;
@@ -33,4 +33,4 @@ inline constexpr uint8_t DOWN = 80;
 inline constexpr uint8_t PGDN = 81;
 inline constexpr uint8_t INSERT = 82;
 inline constexpr uint8_t DELETE = 83;
-}  // namespace scan
+} // namespace scan

@@ -8,7 +8,9 @@
 
 namespace {
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 std::size_t skipDigits(std::string_view s, std::size_t i) {
     while (i < s.size() && isDigit(s[i])) ++i;
@@ -31,7 +33,7 @@ bool wellFormed(std::string_view s) {
         fracStart = intEnd + 1;
         fracEnd = skipDigits(s, fracStart);
     }
-    if (intEnd == i && fracEnd == fracStart) return false;  // no digit at all
+    if (intEnd == i && fracEnd == fracStart) return false; // no digit at all
     i = fracEnd;
     if (i < s.size() && (s[i] == 'E' || s[i] == 'e')) {
         ++i;
@@ -43,7 +45,7 @@ bool wellFormed(std::string_view s) {
     return i == s.size();
 }
 
-}  // namespace
+} // namespace
 
 NumberReading readNumber(std::string_view line) {
     std::string_view s = trimBlanks(line);

@@ -39,7 +39,7 @@ std::string readLine() {
         }
         int n = keyEventOf(*key);
         if (n != 0 && consoleCore.events[n].enabled) {
-            raiseKeyEvent(n);  // stays pending: this is no dispatch point
+            raiseKeyEvent(n); // stays pending: this is no dispatch point
             continue;
         }
         if (key->code == 13) break;
@@ -58,7 +58,7 @@ std::string readLine() {
     return line;
 }
 
-}  // namespace
+} // namespace
 
 double promptNumber(std::string_view prompt) {
     for (;;) {

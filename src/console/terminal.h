@@ -30,10 +30,10 @@ struct Cell {
 using PageCells = std::array<Cell, SCREEN_ROWS * SCREEN_COLS>;
 
 struct CursorView {
-    int row = 1;  // 1-25
-    int col = 1;  // 1-80
+    int row = 1; // 1-25
+    int col = 1; // 1-80
     bool visible = false;
-    int firstLine = 6;  // scan lines 0-7 of the cell; 0-7 is a block, 6-7 an underline
+    int firstLine = 6; // scan lines 0-7 of the cell; 0-7 is a block, 6-7 an underline
     int lastLine = 7;
     bool operator==(const CursorView&) const = default;
 };
@@ -44,7 +44,7 @@ struct ScreenSize {
 };
 
 class Terminal {
-public:
+  public:
     virtual ~Terminal() = default;
 
     // Copies up to cap bytes the user typed that are ready now. Never blocks.

@@ -27,7 +27,7 @@ void writeRow24(std::string_view text, int fg) {
     moveCursor(row, col);
 }
 
-}  // namespace
+} // namespace
 
 void showNotice(std::string_view text) {
     writeRow24(text, 12);

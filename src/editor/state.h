@@ -21,12 +21,12 @@ inline constexpr int warningPage = 3;
 inline constexpr char ESC = 27;
 
 struct EditorState {
-    int cursorCol = 1;  // 1-80
-    int cursorRow = 1;  // 1-23
-    int penFg = 7;      // 0-15, plus 16 while blink is on
-    int penBg = 0;      // 0-7
+    int cursorCol = 1; // 1-80
+    int cursorRow = 1; // 1-23
+    int penFg = 7;     // 0-15, plus 16 while blink is on
+    int penBg = 0;     // 0-7
     int penBlink = 0;
-    int glyphSet = 1;  // 1-4
+    int glyphSet = 1; // 1-4
     int insertMode = 0;
     int helpShown = 0;
     int helpBusy = 0;

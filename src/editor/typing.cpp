@@ -73,7 +73,7 @@ void advance() {
     }
 }
 
-}  // namespace
+} // namespace
 
 void typeKey() {
     // A handler may empty pendingKey while this runs; the key typed is the one read.

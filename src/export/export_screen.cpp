@@ -1,8 +1,8 @@
 #include "export/export_screen.h"
 
 #include "console/console.h"
-#include "editor/notice.h"
 #include "editor/main_loop.h"
+#include "editor/notice.h"
 #include "editor/state.h"
 #include "export/export_bytes.h"
 #include "export/save_file.h"

@@ -58,7 +58,7 @@ std::string readAnswer() {
     }
 }
 
-}  // namespace
+} // namespace
 
 void wipeCanvas() {
     setPages(canvasPage, canvasPage);

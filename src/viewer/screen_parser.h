@@ -25,8 +25,8 @@ struct ScreenPiece {
     int row = 0; // Position; for a cell's glyph, the cell
     int col = 0;
     std::vector<int> codes = {}; // Rendition
-    uint8_t byte = 0;       // Glyph
-    bool ofCell = false;    // Glyph: the glyph of a cell record (row and col set)
+    uint8_t byte = 0;            // Glyph
+    bool ofCell = false;         // Glyph: the glyph of a cell record (row and col set)
 };
 
 // The pieces up to the end mark (or the end of the bytes).

@@ -90,4 +90,4 @@ TEST_F(StatusLineTest, BlinkIndicatorLandsOnTheCanvasPageWhileHelpIsShown) {
     EXPECT_EQ(activePage(), canvasPage);
 }
 
-}  // namespace
+} // namespace

@@ -9,7 +9,7 @@
 #include "console/headless_terminal.h"
 
 class ConsoleTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { attachConsole(term); }
 
     static std::string cellText(int page, int row, int col, int count) {

@@ -7,7 +7,7 @@
 namespace {
 
 class KeyEventTest : public ConsoleTest {
-protected:
+  protected:
     std::vector<std::string> log;
 
     void record(int n) {
@@ -19,7 +19,7 @@ TEST_F(KeyEventTest, EventsAndKeysKeepTheOrderTyped) {
     record(2);
     term.typeNow(std::string("a") + std::string(keys::F(2)) + "b");
     EXPECT_EQ(pollKey(), "a");
-    EXPECT_TRUE(log.empty());  // F2 was not read yet
+    EXPECT_TRUE(log.empty()); // F2 was not read yet
     EXPECT_EQ(pollKey(), "b");
     EXPECT_EQ(log, std::vector<std::string>{"F2"});
 }
@@ -27,7 +27,7 @@ TEST_F(KeyEventTest, EventsAndKeysKeepTheOrderTyped) {
 TEST_F(KeyEventTest, EnabledKeysNeverReachPollKeyOthersDo) {
     record(1);
     term.typeNow(std::string(keys::F(1)) + std::string(keys::F(3)) + std::string(keys::UP));
-    EXPECT_EQ(pollKey(), std::string("\0=", 2));  // F3: no handler registered
+    EXPECT_EQ(pollKey(), std::string("\0=", 2)); // F3: no handler registered
     EXPECT_EQ(pollKey(), std::string("\0H", 2));
     EXPECT_EQ(pollKey(), "");
     EXPECT_EQ(log, std::vector<std::string>{"F1"});
@@ -71,7 +71,7 @@ TEST_F(KeyEventTest, DeferredEventsWaitUntilLiftedThenRunInOrder) {
     term.typeNow(std::string(keys::F(7)) + std::string(keys::F(1)) + std::string(keys::F(2)) +
                  std::string(keys::F(7)) + "x");
     EXPECT_EQ(pollKey(), "x");
-    EXPECT_EQ(log, std::vector<std::string>{"F1"});  // F7 pending once, not twice
+    EXPECT_EQ(log, std::vector<std::string>{"F1"}); // F7 pending once, not twice
     deferKeyEvents(0);
     EXPECT_EQ(pollKey(), "");
     EXPECT_EQ(log, (std::vector<std::string>{"F1", "F7", "F2"}));
@@ -80,7 +80,7 @@ TEST_F(KeyEventTest, DeferredEventsWaitUntilLiftedThenRunInOrder) {
 TEST_F(KeyEventTest, EscAloneArrivesAfterTheQuietSpellNotBefore) {
     term.typeNow("\x1b");
     EXPECT_EQ(pollKey(), "");
-    waitForInput();  // the script is empty: the wait times out
+    waitForInput(); // the script is empty: the wait times out
     EXPECT_EQ(pollKey(), "\x1b");
     EXPECT_EQ(term.clockMs, ESC_TIMEOUT_MS);
 }
@@ -89,8 +89,8 @@ using PromptNumberTest = ConsoleTest;
 
 TEST_F(PromptNumberTest, ReadsNumbersOfTheGrammar) {
     const std::pair<std::string, double> cases[] = {
-        {"12", 12}, {"-3", -3}, {"2.5", 2.5}, {"1E3", 1000}, {"  7  ", 7}, {"", 0},
-        {".5", 0.5}, {"+4e-1", 0.4}, {"1E30", 1e30},
+        {"12", 12}, {"-3", -3},  {"2.5", 2.5},   {"1E3", 1000},  {"  7  ", 7},
+        {"", 0},    {".5", 0.5}, {"+4e-1", 0.4}, {"1E30", 1e30},
     };
     for (const auto& [line, want] : cases) {
         SCOPED_TRACE(line);
@@ -140,4 +140,4 @@ TEST_F(PromptNumberTest, CursorShownWhileWaitingForTheLine) {
     EXPECT_FALSE(cursorView().visible);
 }
 
-}  // namespace
+} // namespace

@@ -22,19 +22,35 @@ TEST_F(PutTextTable, WritesAndMovesAsTold) {
     const PutTextCase cases[] = {
         {"column 80 wraps at once", {5, 80}, "A", false, {6, 1}, {{5, 80, "A"}}},
         {"status row stays put", {25, 60}, "INS", false, {25, 63}, {{25, 60, "INS"}}},
-        {"text too long for the row starts on the next", {3, 78}, "ABCDE", false, {4, 6},
+        {"text too long for the row starts on the next",
+         {3, 78},
+         "ABCDE",
+         false,
+         {4, 6},
          {{4, 1, "ABCDE"}, {3, 78, "   "}}},
-        {"long text from column 1 is written in place", {7, 1}, std::string(85, 'x'), false,
-         {8, 6}, {{7, 1, std::string(80, 'x')}, {8, 1, "xxxxx"}}},
+        {"long text from column 1 is written in place",
+         {7, 1},
+         std::string(85, 'x'),
+         false,
+         {8, 6},
+         {{7, 1, std::string(80, 'x')}, {8, 1, "xxxxx"}}},
         {"27 is stored as a glyph", {2, 2}, "\x1b", false, {2, 3}, {{2, 2, "\x1b"}}},
-        {"0 and 8 are stored too", {2, 2}, std::string("\0\b", 2), false, {2, 4},
+        {"0 and 8 are stored too",
+         {2, 2},
+         std::string("\0\b", 2),
+         false,
+         {2, 4},
          {{2, 2, std::string("\0\b", 2)}}},
         {"28 moves right without writing", {2, 5}, "\x1c", false, {2, 6}, {{2, 5, " "}}},
         {"28 in column 80 breaks the line", {2, 80}, "\x1c", false, {3, 1}, {}},
         {"29 moves left", {2, 5}, "\x1d", false, {2, 4}, {}},
         {"29 in column 1 goes to the row above", {2, 1}, "\x1d", false, {1, 80}, {}},
         {"29 at the top left stays", {1, 1}, "\x1d", false, {1, 1}, {}},
-        {"13 and 10 break the line", {4, 7}, "a\rb\nc", false, {6, 2},
+        {"13 and 10 break the line",
+         {4, 7},
+         "a\rb\nc",
+         false,
+         {6, 2},
          {{4, 7, "a"}, {5, 1, "b"}, {6, 1, "c"}}},
         {"tab fills to the next stop", {1, 3}, "\t", false, {1, 9}, {{1, 3, "      "}}},
         {"tab on a stop writes a full stop", {1, 9}, "\t", false, {1, 17}, {}},
@@ -47,7 +63,8 @@ TEST_F(PutTextTable, WritesAndMovesAsTold) {
         putText(c.text, c.lineBreak);
         EXPECT_EQ(cursorRow(), c.end.row);
         EXPECT_EQ(cursorCol(), c.end.col);
-        for (const auto& [r, col, text] : c.cells) EXPECT_EQ(cellText(0, r, col, int(text.size())), text);
+        for (const auto& [r, col, text] : c.cells)
+            EXPECT_EQ(cellText(0, r, col, int(text.size())), text);
     }
 }
 
@@ -138,7 +155,7 @@ TEST_F(ConsoleTest, OnlyTheVisiblePageReachesTheTerminalWhenWaiting) {
     setPages(1, 0);
     putText("help");
     setPages(0, 0);
-    moveCursor(1, 1);  // one cursor for all pages
+    moveCursor(1, 1); // one cursor for all pages
     putText("canvas");
     EXPECT_EQ(term.presents, 0);
     term.type("x");
@@ -164,4 +181,4 @@ TEST_F(ConsoleTest, TooSmallWindowShowsTheSizeAndLeavesKeysUnread) {
     EXPECT_TRUE(term.message.empty());
     EXPECT_EQ(term.presents, 1);
 }
-}  // namespace
+} // namespace

@@ -17,9 +17,9 @@
 #include <string_view>
 
 #include "colour/status_line.h"
-#include "editor/editor_fixture.h"
 #include "console/console.h"
 #include "console/headless_terminal.h"
+#include "editor/editor_fixture.h"
 #include "editor/state.h"
 #include "editor/typing.h"
 #include "glyphs/glyph_sets.h"

@@ -114,4 +114,4 @@ TEST_F(DrawingKeysTest, InsertAndDeleteAsTheUserSeesThem) {
     EXPECT_EQ(term.cursor.firstLine, 0);
 }
 
-}  // namespace
+} // namespace

@@ -12,7 +12,7 @@
 #include "startup.h"
 
 class EditorTest : public ::testing::Test {
-protected:
+  protected:
     // Starts the editor and feeds it every chunk typed so far; returns when the
     // editor waits for a key that will not come, or has quit.
     void run() {

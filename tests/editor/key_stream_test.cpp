@@ -28,23 +28,23 @@ volatile std::sig_atomic_t currentSeed = 0;
 void onWatchdog(int) {
     char text[96];
     int n = std::snprintf(text, sizeof text, "key stream seed %d hangs\n", int(currentSeed));
-    if (write(STDERR_FILENO, text, std::size_t(n)) < 0) {}
+    if (write(STDERR_FILENO, text, std::size_t(n)) < 0) {
+    }
     _exit(1);
 }
 
-const char* const TWO_CHAR_KEYS[] = {"\x1b[H", "\x1b[F", "\x1b[5~", "\x1b[6~", "\x1b[2~",
-                                     "\x1b[3~", "\x1bq",  "\x1bz",  "\x1bM"};
+const char* const TWO_CHAR_KEYS[] = {"\x1b[H",  "\x1b[F", "\x1b[5~", "\x1b[6~", "\x1b[2~",
+                                     "\x1b[3~", "\x1bq",  "\x1bz",   "\x1bM"};
 const char* const EVENT_KEYS[] = {"\x1bOP",   "\x1bOQ",   "\x1bOR",   "\x1bOS",   "\x1b[15~",
                                   "\x1b[17~", "\x1b[18~", "\x1b[19~", "\x1b[20~", "\x1b[21~",
                                   "\x1b[A",   "\x1b[B",   "\x1b[C",   "\x1b[D",   "\x1b[1;2Q"};
-const char* const JUNK[] = {"\x1b[99~", "\x1b[?1;2c", "\x1b]0;title\x07", "\xff", "\xc3",
-                            "\x1b[200~", "\x1b[24;80R"};
+const char* const JUNK[] = {"\x1b[99~", "\x1b[?1;2c", "\x1b]0;title\x07", "\xff",
+                            "\xc3",     "\x1b[200~",  "\x1b[24;80R"};
 const char* const UTF8_KEYS[] = {"\xc3\xa9", "\xe2\x96\x91", "\xe2\x95\x94", "\xc2\xa3",
                                  "\xe2\x98\xba"};
 const char PROMPT_KEYS[] = "0123456789.E-+ \r";
 
-template <typename T, std::size_t N>
-const T& pick(std::mt19937& rng, const T (&items)[N]) {
+template <typename T, std::size_t N> const T& pick(std::mt19937& rng, const T (&items)[N]) {
     return items[std::uniform_int_distribution<std::size_t>(0, N - 1)(rng)];
 }
 
@@ -69,7 +69,7 @@ std::string readFile(const char* name) {
 }
 
 class KeyStreamTest : public EditorTest {
-protected:
+  protected:
     void checkCanvasMatchesShadow() {
         ASSERT_GE(editorState.cursorRow, 1);
         ASSERT_LE(editorState.cursorRow, CANVAS_ROWS);
@@ -81,13 +81,15 @@ protected:
                 Cell cell = canvas[(r - 1) * SCREEN_COLS + c - 1];
                 DecodedAttr shown = decodeAttr(cell.attr);
                 int glyph = shadowCanvas.glyphMap[c][r];
-                ASSERT_EQ(shown.background, shadowCanvas.bgMap[c][r]) << "row " << r << " col " << c;
+                ASSERT_EQ(shown.background, shadowCanvas.bgMap[c][r])
+                    << "row " << r << " col " << c;
                 if (glyph == 0) {
                     ASSERT_EQ(cell.ch, 32) << "row " << r << " col " << c;
                     continue;
                 }
                 ASSERT_EQ(cell.ch, glyph) << "row " << r << " col " << c;
-                ASSERT_EQ(shown.foreground, shadowCanvas.fgMap[c][r] % 16) << "row " << r << " col " << c;
+                ASSERT_EQ(shown.foreground, shadowCanvas.fgMap[c][r] % 16)
+                    << "row " << r << " col " << c;
                 ASSERT_EQ(shown.blink, shadowCanvas.blinkMap[c][r]) << "row " << r << " col " << c;
                 ASSERT_EQ(shadowCanvas.fgMap[c][r] >= 16, shadowCanvas.blinkMap[c][r] == 1)
                     << "row " << r << " col " << c;
@@ -140,4 +142,4 @@ TEST_F(KeyStreamTest, RandomStreamsKeepScreenShadowAndFileInStep) {
     EXPECT_GT(exportsChecked, 0);
 }
 
-}  // namespace
+} // namespace

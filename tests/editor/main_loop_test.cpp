@@ -69,4 +69,4 @@ TEST_F(EditorTest, AKeyTypedBeforeAnArrowLandsBeforeTheMove) {
     EXPECT_EQ(canvasText(2, 2, 1), "b");
 }
 
-}  // namespace
+} // namespace

@@ -256,4 +256,4 @@ TEST_F(TypingTest, TabShowsAndHidesTheInsertIndicator) {
     }
 }
 
-}  // namespace
+} // namespace

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "editor/state.h"
-#include "export/export_bytes.h"
 #include "export/ansi_reader.h"
+#include "export/export_bytes.h"
 #include "export/temp_dir.h"
 
 namespace {
@@ -16,7 +16,6 @@ class RoundTrip : public ::testing::Test {
   protected:
     void SetUp() override { resetEditorState(); }
     void TearDown() override { resetEditorState(); }
-
 };
 
 } // namespace

@@ -151,4 +151,4 @@ TEST_F(ExitEventsTest, F7WhileTheWarningWaitsShowsOnTheCanvasAfterwards) {
     EXPECT_EQ(shadowCanvas.fgMap[3][1], 23);
 }
 
-}  // namespace
+} // namespace

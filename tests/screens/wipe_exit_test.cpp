@@ -305,4 +305,4 @@ TEST_F(WipeExitTest, WipeEmptiesCanvasAndShadowAndKeepsPenAndModes) {
     }
 }
 
-}  // namespace
+} // namespace

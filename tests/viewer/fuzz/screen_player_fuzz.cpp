@@ -28,7 +28,7 @@ bool onlyAllowedControls(const std::string& out) {
     return out.back() == '\n';
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view in(reinterpret_cast<const char*>(data), size);

@@ -56,6 +56,9 @@ void waitForInput();
 // Waits at most timeoutMs for input; returns at once when some is already there.
 void waitForInputUpTo(int timeoutMs);
 
+// How many keys (F-keys and arrows included) have been taken from the input so far.
+unsigned long keysTaken();
+
 void onKeyEvent(int n, std::function<void()> handler);
 
 // Events whose bit (1 << n) is set are not run when read: they stay pending until

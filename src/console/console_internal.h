@@ -32,6 +32,7 @@ struct ConsoleCore {
 
     KeyParser parser;
     std::deque<Key> keys; // decoded, not yet taken, in the order typed
+    unsigned long keysTaken = 0;
     std::array<KeyEventSlot, KEY_EVENT_COUNT + 1> events{};
     std::vector<int> pendingOrder; // pending events, oldest first
     unsigned deferredEvents = 0;

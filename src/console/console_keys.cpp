@@ -110,6 +110,7 @@ std::optional<Key> takeKey() {
     if (consoleCore.keys.empty()) return std::nullopt;
     Key key = consoleCore.keys.front();
     consoleCore.keys.pop_front();
+    ++consoleCore.keysTaken;
     return key;
 }
 
@@ -154,6 +155,8 @@ void waitForInputUpTo(int timeoutMs) {
 void waitForInput() {
     waitForInputUpTo(-1);
 }
+
+unsigned long keysTaken() { return consoleCore.keysTaken; }
 
 void onKeyEvent(int n, std::function<void()> handler) {
     auto& slot = consoleCore.events[n];

@@ -10,11 +10,11 @@
 void mainLoop(std::span<const ControlKey> controlKeys) {
     for (;;) {
         editorState.pendingKey = pollKey();
+        clearNoticeAfterKey();
         if (editorState.pendingKey.empty()) {
             waitForInput();
             continue;
         }
-        clearNotice();
         for (const ControlKey& control : controlKeys)
             if (editorState.pendingKey == std::string(1, control.code)) control.action();
         if (editorState.pendingKey.empty()) {

@@ -32,10 +32,15 @@ void writeRow24(std::string_view text, int fg) {
 void showNotice(std::string_view text) {
     writeRow24(text, 12);
     editorState.noticeShown = true;
+    editorState.noticeKeys = keysTaken();
 }
 
 void clearNotice() {
     if (!editorState.noticeShown) return;
     writeRow24("", 7);
     editorState.noticeShown = false;
+}
+
+void clearNoticeAfterKey() {
+    if (editorState.noticeShown && keysTaken() != editorState.noticeKeys) clearNotice();
 }

@@ -10,3 +10,6 @@ void showNotice(std::string_view text);
 
 // Blanks the message if one is shown.
 void clearNotice();
+
+// Blanks the message once a key (an F-key or arrow too) has come after it.
+void clearNoticeAfterKey();

@@ -36,6 +36,7 @@ struct EditorState {
     std::string ansiResetPrefix = std::string{ESC} + "[0";
     // A failed export's message stands on row 24 until the next key.
     bool noticeShown = false;
+    unsigned long noticeKeys = 0;  // keys taken when it was shown
 };
 
 // Indexed [column][row], both 1-based; index 0 is never used.

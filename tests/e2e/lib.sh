@@ -77,15 +77,23 @@ e2e_assert_eq() {  # expected actual message
 # its output ends and, when that comes before it has reaped the command, never learns
 # the status at all.
 e2e_start() {
-    local args=()
+    rm -f "$E2E_TMP/exit"
+    local note='t=$1; shift; "$@"; echo $? >"$t/exit.new"; mv "$t/exit.new" "$t/exit"'
+    e2e_launch_under "$note" "$@"
+}
+
+# e2e_launch_under SCRIPT WIDTH HEIGHT TERM [LANG] -- COMMAND [ARG...]
+# Launches COMMAND under a small /bin/sh SCRIPT, which gets $E2E_TMP as $1 and the
+# command as the rest of its arguments.
+e2e_launch_under() {
+    local script=$1 args=()
+    shift
     while [ "$1" != "--" ]; do
         args+=("$1")
         shift
     done
     shift
-    rm -f "$E2E_TMP/exit"
-    local note='t=$1; shift; "$@"; echo $? >"$t/exit.new"; mv "$t/exit.new" "$t/exit"'
-    e2e_launch "${args[@]}" -- /bin/sh -c "$note" sh "$E2E_TMP" "$@"
+    e2e_launch "${args[@]}" -- /bin/sh -c "$script" sh "$E2E_TMP" "$@"
 }
 
 e2e_launch() {
@@ -112,16 +120,10 @@ e2e_launch() {
 # shows whether the command restored them. The shell also notes the tty modes
 # before and after the command (see e2e_tty_restored).
 e2e_start_held() {
-    local args=()
-    while [ "$1" != "--" ]; do
-        args+=("$1")
-        shift
-    done
-    shift
     rm -f "$E2E_TMP/tty.before" "$E2E_TMP/tty.after"
     local hold='t=$1; shift; stty -g >"$t/tty.before"; "$@"; s=$?; stty -g >"$t/tty.after";'
     hold+=' echo "[exit $s]"; exec sleep 100000'
-    e2e_launch "${args[@]}" -- /bin/sh -c "$hold" sh "$E2E_TMP" "$@"
+    e2e_launch_under "$hold" "$@"
 }
 
 # After a held command ended: the tty modes are the ones it started with.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "editor/state.h"
+#include "editor/shadow_checks.h"
 
 TEST(DecodeAttr, SplitsBlinkBackgroundForeground) {
     struct Case {
@@ -19,11 +20,5 @@ TEST(EditorStateReset, StartValues) {
     EXPECT_EQ(editorState.modified, 1);
     EXPECT_EQ(editorState.pendingKey, "");
     EXPECT_EQ(editorState.ansiResetPrefix.size(), 3u);
-    for (int c = 1; c <= CANVAS_COLS; ++c)
-        for (int r = 1; r <= CANVAS_ROWS; ++r) {
-            ASSERT_EQ(shadowCanvas.fgMap[c][r], 7);
-            ASSERT_EQ(shadowCanvas.bgMap[c][r], 0);
-            ASSERT_EQ(shadowCanvas.glyphMap[c][r], 0);
-            ASSERT_EQ(shadowCanvas.blinkMap[c][r], 0);
-        }
+    expectShadowEmpty();
 }

@@ -9,6 +9,7 @@
 #include "console/headless_terminal.h"
 #include "editor/editor_fixture.h"
 #include "editor/state.h"
+#include "editor/shadow_checks.h"
 
 namespace {
 
@@ -77,13 +78,7 @@ TEST_F(TitleScreenTest, EndsWithTheCursorHiddenInLightGreyOnBlackAndTheShadowEmp
     EXPECT_FALSE(cursorView().visible);
     EXPECT_EQ(cursorRow(), 1);
     EXPECT_EQ(cursorCol(), 1);
-    for (int c = 1; c <= CANVAS_COLS; ++c)
-        for (int r = 1; r <= CANVAS_ROWS; ++r) {
-            ASSERT_EQ(shadowCanvas.fgMap[c][r], 7);
-            ASSERT_EQ(shadowCanvas.bgMap[c][r], 0);
-            ASSERT_EQ(shadowCanvas.glyphMap[c][r], 0);
-            ASSERT_EQ(shadowCanvas.blinkMap[c][r], 0);
-        }
+    expectShadowEmpty();
 }
 
 TEST_F(TitleScreenTest, UntouchedItStaysAboutThreeSecondsOnScreen) {

@@ -32,12 +32,13 @@ void endScan() {
     editorState.modified = 1;
 }
 
+// The prefix takes its parameters with the separator in front: ";44", ";1;31".
 std::string backgroundCode(int bg) {
     return ";4" + std::to_string(ANSI_COLOUR_DIGIT[bg]);
 }
 
 std::string foregroundCode(int fg) {
-    return (fg >= 8 ? ";1;3" : ";3") + std::to_string(ANSI_COLOUR_DIGIT[fg & 7]);
+    return ";" + ansiForegroundCode(fg);
 }
 
 } // namespace

@@ -17,14 +17,18 @@ namespace {
 
 constexpr unsigned char ESC_BYTE = 27;
 
-// Longer than any key sequence; an escape sequence still open after this many
-// bytes is noise and is dropped.
+// Longer than any key sequence; a control sequence still open after this many
+// bytes is no key, and the rest of it is dropped as it comes instead of kept.
 constexpr std::size_t MAX_SEQUENCE = 32;
 
 struct Step {
     bool wait = false;      // unfinished: keep the bytes, decode again after more
     std::size_t length = 0; // bytes used up (at least 1 unless waiting)
     std::optional<Key> key; // the key they make; none when they are dropped
+    // The bytes are the start of a runaway control sequence; whether its
+    // intermediate bytes have begun.
+    bool runaway = false;
+    bool inIntermediates = false;
 };
 
 constexpr Step WAIT{true, 0, std::nullopt};
@@ -34,7 +38,7 @@ Step take(std::size_t length, std::optional<Key> key = std::nullopt) {
 
 // An unfinished front: wait for the rest, or drop it all once the input is quiet.
 Step unfinished(std::string_view in, bool quiet) {
-    return quiet || in.size() > MAX_SEQUENCE ? take(in.size()) : WAIT;
+    return quiet ? take(in.size()) : WAIT;
 }
 
 // ---- Single bytes below 128 other than ESC ----------------------------------
@@ -243,7 +247,10 @@ Step decodeControlSequence(std::string_view in, Intro intro, bool quiet) {
     std::size_t intermediatesStart = i;
     if (!rxvtDollar)
         while (i < in.size() && isIntermediate(in[i])) ++i;
-    if (i >= in.size()) return unfinished(in, quiet);
+    if (i >= in.size()) {
+        if (quiet || in.size() <= MAX_SEQUENCE) return unfinished(in, quiet);
+        return Step{false, in.size(), std::nullopt, true, i > intermediatesStart};
+    }
     unsigned char final = in[i];
     // A byte that cannot be in a sequence breaks it off: drop the part before it.
     if (!rxvtDollar && !isFinal(final)) return take(i);
@@ -315,16 +322,30 @@ void KeyParser::addSequence(std::string_view bytes, Key key) {
 }
 
 void KeyParser::feed(unsigned char byte) {
+    if (runaway_ != Runaway::None && dropRunaway(byte)) return;
     pending_.push_back(char(byte));
     settle(false);
 }
 
+// The grammar of a control sequence, one byte at a time: the final byte ends it
+// and goes with it; a byte that cannot be in it ends it and is read afresh.
+bool KeyParser::dropRunaway(unsigned char byte) {
+    if (isParameter(byte) && runaway_ == Runaway::Parameters) return true;
+    if (isIntermediate(byte)) {
+        runaway_ = Runaway::Intermediates;
+        return true;
+    }
+    runaway_ = Runaway::None;
+    return isFinal(byte);
+}
+
 void KeyParser::expire() {
+    runaway_ = Runaway::None;
     settle(true);
 }
 
 bool KeyParser::partial() const {
-    return !pending_.empty();
+    return !pending_.empty() || runaway_ != Runaway::None;
 }
 
 std::optional<Key> KeyParser::next() {
@@ -342,6 +363,8 @@ void KeyParser::settle(bool quiet) {
         if (step.wait) return;
         assert(step.length >= 1 && step.length <= pending_.size());
         if (step.key) keys_.push_back(*step.key);
+        if (step.runaway)
+            runaway_ = step.inIntermediates ? Runaway::Intermediates : Runaway::Parameters;
         pending_.erase(0, step.length);
     }
 }

@@ -35,11 +35,18 @@ class KeyParser {
     std::optional<Key> next();
 
   private:
+    // Where a control sequence too long for any key has got to: its bytes are
+    // dropped as they come, so no length of sequence grows the memory held.
+    enum class Runaway { None, Parameters, Intermediates };
+
     bool utf8_;
     std::string pending_; // bytes of an unfinished sequence or character, else empty
+    Runaway runaway_ = Runaway::None;
     std::deque<Key> keys_;
     std::vector<std::pair<std::string, Key>> extra_;
 
     // Decodes what can be decoded of pending_; quiet finishes the rest.
     void settle(bool quiet);
+    // True when the byte belongs to the runaway sequence and is dropped with it.
+    bool dropRunaway(unsigned char byte);
 };

@@ -161,13 +161,26 @@ TEST(KeyParser, BrokenAndUnfinishedSequences) {
     EXPECT_FALSE(parser.partial());
 }
 
-// A sequence that never ends must not swallow the keys after it.
-TEST(KeyParser, RunawaySequenceIsGivenUp) {
+// No length of sequence is cut short and its rest typed; one that never ends does
+// not swallow the keys after the input goes quiet.
+TEST(KeyParser, LongSequencesAreDroppedWhole) {
+    const std::string digits(100, '1');
+    expectAll({
+        {"a\x1b[" + digits + "Ab", {ch('a'), ch('b')}},
+        {"\x1b[" + std::string(40, ';') + "mb", {ch('b')}},
+        {"\x1bO" + digits + "Pb", {ch('b')}},
+        {"\x1b[" + digits + std::string(40, ' ') + "qb", {ch('b')}}, // intermediates
+        // Broken off by a byte that cannot be in it: that byte is read afresh.
+        {"\x1b[" + digits + "\rb", {ch(13), ch('b')}},
+        {"\x1b[" + digits + "\x1b[A", {ext(72)}},
+        {"\x1b[" + digits + " 5", {ch('5')}}, // a parameter after an intermediate
+    });
     KeyParser parser;
-    auto keys = decode(parser, "\x1b[" + std::string(40, ';') + "x", false);
-    ASSERT_FALSE(keys.empty());
-    EXPECT_EQ(keys.back(), ch('x'));
+    EXPECT_TRUE(decode(parser, "\x1b[" + std::string(100000, '9'), false).empty());
+    EXPECT_TRUE(parser.partial());
+    parser.expire();
     EXPECT_FALSE(parser.partial());
+    EXPECT_EQ(describe(decode(parser, "x", false)), describe({ch('x')}));
 }
 
 TEST(KeyParser, EscWaitsForQuietOrTheNextByte) {

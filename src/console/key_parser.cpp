@@ -21,6 +21,8 @@ constexpr unsigned char ESC_BYTE = 27;
 // bytes is no key, and the rest of it is dropped as it comes instead of kept.
 constexpr std::size_t MAX_SEQUENCE = 32;
 
+constexpr std::size_t X10_MOUSE_LENGTH = 6;
+
 struct Step {
     bool wait = false;      // unfinished: keep the bytes, decode again after more
     std::size_t length = 0; // bytes used up (at least 1 unless waiting)
@@ -236,6 +238,17 @@ Step decodeLinuxF(std::string_view in, bool quiet) {
     return take(4, sequenceKey(Intro::LINUX_F, {}, false, final));
 }
 
+// An old-style mouse report, which a crashed program may leave switched on: ESC [ M
+// and three bytes of 32 or more (button, column, row), which are no sequence of
+// their own grammar.
+Step decodeX10Mouse(std::string_view in, bool quiet) {
+    for (std::size_t i = 3; i < X10_MOUSE_LENGTH; ++i) {
+        if (i >= in.size()) return unfinished(in, quiet);
+        if (static_cast<unsigned char>(in[i]) < 32) return take(i);
+    }
+    return take(X10_MOUSE_LENGTH);
+}
+
 // ESC [ or ESC O, then parameters, intermediates and the final byte.
 Step decodeControlSequence(std::string_view in, Intro intro, bool quiet) {
     if (intro == Intro::CSI && in.size() > 2 && in[2] == '[') return decodeLinuxF(in, quiet);
@@ -252,6 +265,7 @@ Step decodeControlSequence(std::string_view in, Intro intro, bool quiet) {
         return Step{false, in.size(), std::nullopt, true, i > intermediatesStart};
     }
     unsigned char final = in[i];
+    if (intro == Intro::CSI && i == 2 && final == 'M') return decodeX10Mouse(in, quiet);
     // A byte that cannot be in a sequence breaks it off: drop the part before it.
     if (!rxvtDollar && !isFinal(final)) return take(i);
     return take(i + 1, sequenceKey(intro, params, i > intermediatesStart, final));

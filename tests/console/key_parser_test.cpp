@@ -142,6 +142,17 @@ TEST(KeyParser, UnknownSequencesAreDroppedWhole) {
     });
 }
 
+TEST(KeyParser, MouseReportsTypeNothing) {
+    expectAll({
+        // Old style: ESC [ M and three bytes, high ones too (column or row past 95).
+        {"a\x1b[M !!b\x1b[M#\xff\xc3"
+         "c",
+         {ch('a'), ch('b'), ch('c')}},
+        {"\x1b[M \x1b[A", {ext(72)}}, // broken off: no report holds a control byte
+        {"\x1b[M !", {}},             // cut short by quiet
+    });
+}
+
 TEST(KeyParser, BrokenAndUnfinishedSequences) {
     expectAll({
         // A control byte cannot be inside a sequence: what came before it is dropped

@@ -45,14 +45,15 @@ Step unfinished(std::string_view in, bool quiet) {
 
 // ---- Single bytes below 128 other than ESC ----------------------------------
 
-// Bytes that do not stand for their own code. Everything else is Key(byte).
+// Bytes that do not stand for their own code. Everything else is Key(byte), the
+// line feed too: it is Ctrl+J, since Enter sends a carriage return (the terminal
+// is set not to turn it into a line feed).
 struct ByteRule {
     unsigned char byte;
     std::optional<Key> key;
 };
 constexpr ByteRule BYTE_RULES[] = {
     {0, std::nullopt},        // Ctrl+Space: the console never returns code 0 alone
-    {10, Key::character(13)}, // a line feed is Enter
     {127, Key::character(8)}, // DEL is what most terminals send for Backspace
 };
 

@@ -67,7 +67,7 @@ TEST(KeyParser, PlainAndControlBytes) {
     expectAll({
         {"aZ~ 5", {ch('a'), ch('Z'), ch('~'), ch(' '), ch('5')}},
         {"\x01\x1a\x03", {ch(1), ch(26), ch(3)}},
-        {"\t\r\n", {ch(9), ch(13), ch(13)}},
+        {"\t\r\n", {ch(9), ch(13), ch(10)}}, // Ctrl+J is no Enter
         {"\x1c\x1d", {ch(28), ch(29)}},
         {"\x7f\x08", {ch(8), ch(8)}},
         {std::string("a\0b", 3), {ch('a'), ch('b')}},

@@ -1,7 +1,6 @@
 #include "console/number_syntax.h"
 
 #include <cctype>
-#include <cfloat>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -51,7 +50,10 @@ NumberReading readNumber(std::string_view line) {
     std::string_view s = trimBlanks(line);
     if (s.empty()) return {NumberReading::Ok, 0.0};
     if (!wellFormed(s)) return {NumberReading::Bad, 0.0};
-    double value = std::strtod(std::string(s).c_str(), nullptr);
-    if (!std::isfinite(value) || std::fabs(value) > FLT_MAX) return {NumberReading::Overflow, 0.0};
-    return {NumberReading::Ok, value};
+    std::string text(s);
+    // Too large is what single precision rounds to infinity: a number just above
+    // the largest single still rounds down to it. Read as a single straight from
+    // the digits, since going through a double first could round twice.
+    if (std::isinf(std::strtof(text.c_str(), nullptr))) return {NumberReading::Overflow, 0.0};
+    return {NumberReading::Ok, std::strtod(text.c_str(), nullptr)};
 }

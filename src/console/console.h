@@ -56,6 +56,10 @@ void waitForInput();
 // Waits at most timeoutMs for input; returns at once when some is already there.
 void waitForInputUpTo(int timeoutMs);
 
+// Throws away every key typed and not yet taken, a sequence still arriving (or a
+// lone Esc waiting for its quiet spell) included. Pending key events stay.
+void discardTypeAhead();
+
 // How many keys (F-keys and arrows included) have been taken from the input so far.
 unsigned long keysTaken();
 

@@ -156,6 +156,13 @@ void waitForInput() {
     waitForInputUpTo(-1);
 }
 
+void discardTypeAhead() {
+    pumpInput();
+    consoleCore.parser.expire();
+    pumpInput();
+    consoleCore.keys.clear();
+}
+
 unsigned long keysTaken() { return consoleCore.keysTaken; }
 
 void onKeyEvent(int n, std::function<void()> handler) {

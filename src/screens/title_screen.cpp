@@ -79,4 +79,7 @@ void showTitleScreen() {
     // No key event is registered yet: F-keys and arrows come through pollKey like
     // any other key, and all of them are dropped.
     waitOnTitle([] { return !pollKey().empty(); }, [] { waitForInputUpTo(TITLE_PAUSE_MS); });
+    // The wait can end with a key still on its way: a lone Esc is only known once
+    // the input has been quiet a moment. It was pressed during the title all the same.
+    discardTypeAhead();
 }

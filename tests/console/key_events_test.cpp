@@ -85,6 +85,16 @@ TEST_F(KeyEventTest, EscAloneArrivesAfterTheQuietSpellNotBefore) {
     EXPECT_EQ(term.clockMs, ESC_TIMEOUT_MS);
 }
 
+TEST_F(KeyEventTest, DiscardedTypeAheadIsGoneAPartialSequenceToo) {
+    term.typeNow("ab\x1b[1;5");
+    EXPECT_EQ(pollKey(), "a");
+    discardTypeAhead();
+    term.typeNow("Ac"); // would have ended the sequence as Ctrl+Up
+    EXPECT_EQ(pollKey(), "A");
+    EXPECT_EQ(pollKey(), "c");
+    EXPECT_EQ(pollKey(), "");
+}
+
 using PromptNumberTest = ConsoleTest;
 
 TEST_F(PromptNumberTest, ReadsNumbersOfTheGrammar) {

@@ -144,4 +144,16 @@ TEST_F(EditorTest, KeysPressedDuringTheTitleAreDroppedAndFKeysDoNothing) {
     EXPECT_EQ(editorState.cursorCol, 2);
 }
 
+// A lone Esc is only known for a key once the input has been quiet a moment; one
+// pressed just before the title ends is still pressed during the title.
+TEST_F(EditorTest, AnEscAtTheVeryEndOfTheTitleIsDroppedToo) {
+    skipTitle = false;
+    term.onWait = [this] {
+        if (term.waits == TITLE_WAIT_POLLS / TITLE_POLLS_PER_PAUSE - 1) term.typeNow("\x1b");
+    };
+    run();
+    EXPECT_EQ(visiblePage(), canvasPage); // no exit warning
+    EXPECT_EQ(canvasText(1, 1, 1), " ");
+}
+
 } // namespace

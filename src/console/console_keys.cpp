@@ -126,6 +126,7 @@ void raiseKeyEvent(int n) {
 std::string pollKey() {
     dispatchPending();
     while (auto key = takeKey()) {
+        if (key->isMouse()) continue; // the editor has no use for the mouse yet
         int n = keyEventOf(*key);
         if (n != 0 && consoleCore.events[n].enabled) {
             raiseKeyEvent(n);

@@ -5,7 +5,9 @@
 //
 // Escape sequences are read by their grammar (ECMA-48): ESC [ or ESC O, parameter
 // bytes 0x30-0x3F, intermediate bytes 0x20-0x2F, one final byte 0x40-0x7E. The
-// sequence is complete at its final byte whether or not a table knows it.
+// sequence is complete at its final byte whether or not a table knows it. Mouse
+// reports are read too: the SGR form (ESC [ <) becomes a mouse key, the old form
+// (ESC [ M and three bytes) is dropped.
 #include "console/key_parser.h"
 
 #include <algorithm>
@@ -22,6 +24,10 @@ constexpr unsigned char ESC_BYTE = 27;
 constexpr std::size_t MAX_SEQUENCE = 32;
 
 constexpr std::size_t X10_MOUSE_LENGTH = 6;
+
+unsigned char byteAt(std::string_view in, std::size_t i) {
+    return static_cast<unsigned char>(in[i]);
+}
 
 struct Step {
     bool wait = false;      // unfinished: keep the bytes, decode again after more
@@ -87,7 +93,7 @@ std::optional<Key> glyphKey(char32_t ch) {
 }
 
 Step decodeUtf8(std::string_view in, bool quiet) {
-    unsigned char lead = in[0];
+    unsigned char lead = byteAt(in, 0);
     const Utf8Lead* form = nullptr;
     for (const auto& f : UTF8_LEADS)
         if (lead >= f.first && lead <= f.last) form = &f;
@@ -95,7 +101,7 @@ Step decodeUtf8(std::string_view in, bool quiet) {
     char32_t value = lead & form->valueMask;
     for (std::size_t i = 1; i < form->length; ++i) {
         if (i >= in.size()) return unfinished(in, quiet);
-        unsigned char b = in[i];
+        unsigned char b = byteAt(in, i);
         // Broken off: drop what came so far and read this byte afresh.
         if ((b & 0xC0) != 0x80) return take(i);
         value = (value << 6) | (b & 0x3F);
@@ -220,8 +226,56 @@ int firstParameter(std::string_view params) {
     return i == 0 ? 1 : number;
 }
 
+// ---- Mouse reports -------------------------------------------------------------
+
+// The button field of a report: the low two bits choose the button (3: none, as in
+// a move with no button held), 32 marks a move, 64 the wheel, 128 buttons 8-11;
+// 4, 8 and 16 are Shift, Alt and Ctrl.
+using Button = MouseEvent::Button;
+constexpr std::optional<Button> PLAIN_BUTTONS[4] = {Button::Left, Button::Middle, Button::Right,
+                                                    std::nullopt};
+constexpr Button WHEEL_BUTTONS[4] = {Button::WheelUp, Button::WheelDown, Button::Other,
+                                     Button::Other};
+constexpr int MOTION_BIT = 32, WHEEL_BIT = 64, HIGH_BUTTONS_BIT = 128;
+
+// Numbers separated by ';', each of one digit or more, exactly as many as out holds.
+template <std::size_t N> bool readNumbers(std::string_view params, int (&out)[N]) {
+    std::size_t i = 0;
+    for (std::size_t n = 0; n < N; ++n) {
+        if (n > 0 && (i >= params.size() || params[i++] != ';')) return false;
+        std::size_t start = i;
+        int number = 0;
+        for (; i < params.size() && params[i] >= '0' && params[i] <= '9'; ++i)
+            number = std::min(number * 10 + (params[i] - '0'), 100000);
+        if (i == start) return false;
+        out[n] = number;
+    }
+    return i == params.size();
+}
+
+// SGR form: ESC [ < button ; column ; row, and M (pressed or moved) or m (released).
+std::optional<Key> sgrMouseKey(std::string_view params, unsigned char final) {
+    int field[3];
+    if (!readNumbers(params, field)) return std::nullopt;
+    auto [bits, col, row] = field;
+    if (col < 1 || row < 1) return std::nullopt;
+    std::optional<Button> button = (bits & HIGH_BUTTONS_BIT) ? Button::Other
+                                   : (bits & WHEEL_BIT)      ? WHEEL_BUTTONS[bits & 3]
+                                                             : PLAIN_BUTTONS[bits & 3];
+    if (!button) return std::nullopt; // a move with no button held
+    MouseEvent::Kind kind = final == 'm'               ? MouseEvent::Kind::Release
+                            : (bits & MOTION_BIT) != 0 ? MouseEvent::Kind::Drag
+                                                       : MouseEvent::Kind::Press;
+    return Key::mouseReport(MouseEvent{kind, *button, row, col});
+}
+
+// ---- Keys of control sequences --------------------------------------------------
+
 std::optional<Key> sequenceKey(Intro intro, std::string_view params, bool intermediates,
                                unsigned char final) {
+    if (intro == Intro::CSI && params.starts_with('<') && !intermediates &&
+        (final == 'M' || final == 'm'))
+        return sgrMouseKey(params.substr(1), final);
     int number = firstParameter(params);
     if (intermediates || number == PRIVATE) return std::nullopt;
     for (const auto& rule : SEQUENCE_RULES)
@@ -234,7 +288,7 @@ std::optional<Key> sequenceKey(Intro intro, std::string_view params, bool interm
 // ESC [ [ and one byte.
 Step decodeLinuxF(std::string_view in, bool quiet) {
     if (in.size() < 4) return unfinished(in, quiet);
-    unsigned char final = in[3];
+    unsigned char final = byteAt(in, 3);
     if (!isFinal(final)) return take(3);
     return take(4, sequenceKey(Intro::LINUX_F, {}, false, final));
 }
@@ -245,7 +299,7 @@ Step decodeLinuxF(std::string_view in, bool quiet) {
 Step decodeX10Mouse(std::string_view in, bool quiet) {
     for (std::size_t i = 3; i < X10_MOUSE_LENGTH; ++i) {
         if (i >= in.size()) return unfinished(in, quiet);
-        if (static_cast<unsigned char>(in[i]) < 32) return take(i);
+        if (byteAt(in, i) < 32) return take(i);
     }
     return take(X10_MOUSE_LENGTH);
 }
@@ -254,18 +308,18 @@ Step decodeX10Mouse(std::string_view in, bool quiet) {
 Step decodeControlSequence(std::string_view in, Intro intro, bool quiet) {
     if (intro == Intro::CSI && in.size() > 2 && in[2] == '[') return decodeLinuxF(in, quiet);
     std::size_t i = 2;
-    while (i < in.size() && isParameter(in[i])) ++i;
+    while (i < in.size() && isParameter(byteAt(in, i))) ++i;
     std::string_view params = in.substr(2, i - 2);
     // rxvt ends Shift+F-key sequences with '$', an intermediate byte elsewhere.
     bool rxvtDollar = intro == Intro::CSI && i < in.size() && in[i] == '$' && !params.empty();
     std::size_t intermediatesStart = i;
     if (!rxvtDollar)
-        while (i < in.size() && isIntermediate(in[i])) ++i;
+        while (i < in.size() && isIntermediate(byteAt(in, i))) ++i;
     if (i >= in.size()) {
         if (quiet || in.size() <= MAX_SEQUENCE) return unfinished(in, quiet);
         return Step{false, in.size(), std::nullopt, true, i > intermediatesStart};
     }
-    unsigned char final = in[i];
+    unsigned char final = byteAt(in, i);
     if (intro == Intro::CSI && i == 2 && final == 'M') return decodeX10Mouse(in, quiet);
     // A byte that cannot be in a sequence breaks it off: drop the part before it.
     if (!rxvtDollar && !isFinal(final)) return take(i);
@@ -291,7 +345,7 @@ std::optional<Key> altKey(unsigned char b) {
 
 Step decodeEscape(std::string_view in, bool quiet) {
     if (in.size() == 1) return quiet ? take(1, chr(ESC_BYTE)) : WAIT;
-    unsigned char second = in[1];
+    unsigned char second = byteAt(in, 1);
     if (second == '[') return decodeControlSequence(in, Intro::CSI, quiet);
     if (second == 'O') return decodeControlSequence(in, Intro::SS3, quiet);
     if (second == ESC_BYTE) return take(1, chr(ESC_BYTE));
@@ -300,7 +354,7 @@ Step decodeEscape(std::string_view in, bool quiet) {
 }
 
 Step decodeBuiltIn(std::string_view in, bool utf8, bool quiet) {
-    unsigned char b = in[0];
+    unsigned char b = byteAt(in, 0);
     if (b == ESC_BYTE) return decodeEscape(in, quiet);
     if (b < 0x80) return take(1, byteKey(b));
     if (!utf8) return take(1);

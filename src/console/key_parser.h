@@ -1,4 +1,4 @@
-// Turns the bytes a terminal sends into PC keys, in order.
+// Turns the bytes a terminal sends into PC keys and mouse reports, in order.
 //
 // It is handed bytes and told when the input went quiet; it never reads a clock.
 // A lone Esc is only told from the start of a key sequence by that quiet spell, so

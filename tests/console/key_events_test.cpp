@@ -85,6 +85,13 @@ TEST_F(KeyEventTest, EscAloneArrivesAfterTheQuietSpellNotBefore) {
     EXPECT_EQ(term.clockMs, ESC_TIMEOUT_MS);
 }
 
+TEST_F(KeyEventTest, MouseReportsNeverReachPollKey) {
+    term.typeNow("a\x1b[<0;10;5M\x1b[<0;10;5mb");
+    EXPECT_EQ(pollKey(), "a");
+    EXPECT_EQ(pollKey(), "b");
+    EXPECT_EQ(pollKey(), "");
+}
+
 TEST_F(KeyEventTest, DiscardedTypeAheadIsGoneAPartialSequenceToo) {
     term.typeNow("ab\x1b[1;5");
     EXPECT_EQ(pollKey(), "a");

@@ -14,10 +14,18 @@ Key ext(int s) {
     return Key::extended(uint8_t(s));
 }
 
+std::string describeKey(const Key& k) {
+    if (k.code) return "c" + std::to_string(k.code);
+    if (!k.isMouse()) return "x" + std::to_string(k.scan);
+    const char* kinds[] = {"press", "drag", "release"};
+    const char* buttons[] = {"left", "middle", "right", "up", "down", "other"};
+    return std::string("mouse-") + kinds[int(k.mouse.kind)] + "-" + buttons[int(k.mouse.button)] +
+           "@" + std::to_string(k.mouse.row) + "," + std::to_string(k.mouse.col);
+}
+
 std::string describe(const std::vector<Key>& keys) {
     std::string out;
-    for (const Key& k : keys)
-        out += k.code ? "c" + std::to_string(k.code) + " " : "x" + std::to_string(k.scan) + " ";
+    for (const Key& k : keys) out += describeKey(k) + " ";
     return out;
 }
 
@@ -139,6 +147,35 @@ TEST(KeyParser, UnknownSequencesAreDroppedWhole) {
         {"a\x1b[1 qb", {ch('a'), ch('b')}},     // with an intermediate byte
         {"a\x1b[5Ab", {ch('a'), ch('b')}},      // cursor up 5 is output, not a key
         {"a\x1b[I\x1b[Ob", {ch('a'), ch('b')}}, // focus in and out
+    });
+}
+
+Key mouse(MouseEvent::Kind kind, MouseEvent::Button button, int row, int col) {
+    return Key::mouseReport(MouseEvent{kind, button, row, col});
+}
+
+TEST(KeyParser, SgrMouseReports) {
+    using K = MouseEvent::Kind;
+    using B = MouseEvent::Button;
+    expectAll({
+        {"a\x1b[<0;10;5Mb", {ch('a'), mouse(K::Press, B::Left, 5, 10), ch('b')}},
+        {"\x1b[<32;11;5M\x1b[<32;12;6M\x1b[<0;12;6m",
+         {mouse(K::Drag, B::Left, 5, 11), mouse(K::Drag, B::Left, 6, 12),
+          mouse(K::Release, B::Left, 6, 12)}},
+        {"\x1b[<1;1;1M\x1b[<2;80;25M\x1b[<34;3;4M",
+         {mouse(K::Press, B::Middle, 1, 1), mouse(K::Press, B::Right, 25, 80),
+          mouse(K::Drag, B::Right, 4, 3)}},
+        {"\x1b[<64;3;4M\x1b[<65;3;4M\x1b[<66;3;4M\x1b[<128;3;4M",
+         {mouse(K::Press, B::WheelUp, 4, 3), mouse(K::Press, B::WheelDown, 4, 3),
+          mouse(K::Press, B::Other, 4, 3), mouse(K::Press, B::Other, 4, 3)}},
+        // Shift, Alt and Ctrl are not told apart, as with keys.
+        {"\x1b[<4;7;2M\x1b[<24;7;2m",
+         {mouse(K::Press, B::Left, 2, 7), mouse(K::Release, B::Left, 2, 7)}},
+        {"\x1b[<0;300;200M", {mouse(K::Press, B::Left, 200, 300)}}, // a larger window
+        // A move with no button held, and broken reports: nothing at all.
+        {"\x1b[<35;10;5Mx", {ch('x')}},
+        {"\x1b[<0;10M\x1b[<0;;5M\x1b[<0;10;5;7M\x1b[<0;0;5M\x1b[<0;10;5~\x1b[<0:1;2;3Mx",
+         {ch('x')}},
     });
 }
 

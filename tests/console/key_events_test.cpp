@@ -102,6 +102,21 @@ TEST_F(KeyEventTest, DiscardedTypeAheadIsGoneAPartialSequenceToo) {
     EXPECT_EQ(pollKey(), "");
 }
 
+TEST_F(KeyEventTest, AltLetterIsEscAndTheLetterBeforeTheQuietSpell) {
+    const std::string ALT_U("\0\x16", 2);
+    term.typeNow("\x1b");
+    EXPECT_EQ(pollKey(), "");
+    term.typeNow("u"); // the letter comes while the Esc waits
+    waitForInput();
+    EXPECT_EQ(pollKey(), ALT_U);
+    term.typeNow("\x1b");
+    EXPECT_EQ(pollKey(), "");
+    waitForInput(); // quiet: the Esc is a key of its own, the letter after it too
+    term.typeNow("e");
+    EXPECT_EQ(pollKey(), "\x1b");
+    EXPECT_EQ(pollKey(), "e");
+}
+
 using PromptNumberTest = ConsoleTest;
 
 TEST_F(PromptNumberTest, ReadsNumbersOfTheGrammar) {

@@ -117,6 +117,11 @@ TEST(KeyParser, EscapeAloneAltKeysAndAltDigits) {
          "0",
          {ext(59), ext(67), ext(68)}},
         {"\x1b,x", {ch('x')}}, // Alt with a key that has no PC code
+        // Alt+U and Alt+E (undo and redo) are keys of their own, either case.
+        {"\x1bu\x1b"
+         "e\x1bU\x1b"
+         "E",
+         {ext(22), ext(18), ext(22), ext(18)}},
     });
 }
 

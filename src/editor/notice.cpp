@@ -1,5 +1,6 @@
 #include "editor/notice.h"
 
+#include <algorithm>
 #include <string>
 
 #include "console/console.h"
@@ -70,6 +71,27 @@ std::string noticeName(std::string_view name, size_t room) {
         return std::string{ELLIPSIS} +
                printableText(name.substr(name.size() - (room - ELLIPSIS.size())));
     return printableText(name.substr(0, room));
+}
+
+std::string fitNotice(std::string_view pattern, std::string_view name, std::string_view otherName,
+                      size_t minRoom) {
+    const auto names =
+        static_cast<size_t>(std::count_if(pattern.begin(), pattern.end(), [](char ch) {
+            return ch == NOTICE_NAME || ch == NOTICE_OTHER_NAME;
+        }));
+    const size_t fixed = pattern.size() - names;
+    const size_t free = NOTICE_WIDTH > fixed ? NOTICE_WIDTH - fixed : 0;
+    const size_t room = std::max(minRoom, free / std::max<size_t>(names, 1));
+    std::string text;
+    for (char ch : pattern) {
+        if (ch == NOTICE_NAME)
+            text += noticeName(name, room);
+        else if (ch == NOTICE_OTHER_NAME)
+            text += noticeName(otherName, room);
+        else
+            text += ch;
+    }
+    return text.substr(0, NOTICE_WIDTH);
 }
 
 std::string withThousands(unsigned long long n) {

@@ -32,5 +32,15 @@ std::string printableText(std::string_view text);
 // file's own name) after "...".
 std::string noticeName(std::string_view name, size_t room);
 
+// Stand-ins in a notice pattern for a file's name and for a second name.
+inline constexpr char NOTICE_NAME = '\x01';
+inline constexpr char NOTICE_OTHER_NAME = '\x02';
+
+// Fills a pattern's stand-ins, each name shortened (noticeName) to an equal share of
+// the room the rest of the text leaves, but at least minRoom, and cuts the whole to
+// NOTICE_WIDTH. The pattern's own text must be printable already.
+std::string fitNotice(std::string_view pattern, std::string_view name,
+                      std::string_view otherName = {}, size_t minRoom = 0);
+
 // A count with a comma between thousands: "2,981".
 std::string withThousands(unsigned long long n);

@@ -1,5 +1,7 @@
 #include "export/open_drawing.h"
 
+#include <cassert>
+
 #include "console/console.h"
 #include "editor/notice.h"
 
@@ -15,6 +17,10 @@ std::string counted(int n, const char* one, const char* many) {
 // the canvas's one write operation takes the loaded cells.
 void writeLoadedCells(const std::vector<LoadedCell>& cells) {
     for (const LoadedCell& cell : cells) {
+        assert(cell.row >= 1 && cell.row <= CANVAS_ROWS && cell.col >= 1 &&
+               cell.col <= CANVAS_COLS);
+        assert(cell.fg <= 15 && cell.bg <= 7 && cell.blink <= 1);
+        assert(cell.glyph != 0); // the shadow canvas's mark of a cell never written
         const int fg = cell.fg + 16 * cell.blink;
         setColors(fg, cell.bg);
         moveCursor(cell.row, cell.col);

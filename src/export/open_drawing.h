@@ -20,7 +20,7 @@ struct LeftOut {
 };
 
 // One written cell as a file gives it: row 1-23, column 1-80, foreground 0-15,
-// background 0-7, blink 0 or 1.
+// background 0-7, blink 0 or 1, glyph 1-255 (a blank the file printed is 32).
 struct LoadedCell {
     int row, col;
     uint8_t glyph, fg, bg, blink;

@@ -1,22 +1,29 @@
-// The editor's entry: the command line, the terminal check, and the one place that
-// picks the terminal backend.
+// The editor's entry: the command line, the file check, the terminal check, and the
+// one place that picks the terminal backend.
 #include <cstdio>
-#include <cstring>
+#include <optional>
+#include <string>
 #include <unistd.h>
 
 #include "console/ncurses_terminal.h"
+#include "export/read_drawing_file.h"
 #include "startup.h"
 
 namespace {
 
-constexpr const char* USAGE = "usage: tesseran [--help | --version]";
+constexpr const char* USAGE = "usage: tesseran [--help | --version] [[--] FILE]";
 
 void printHelp() {
     std::printf("%s\n\n"
                 "Tesseran draws an 80 x 23 colour screen of text and code page 437 glyphs and\n"
-                "exports it with F2 as TESSERAN.SCR in the current directory, a file of ANSI\n"
-                "escape sequences that redraws the picture on an ANSI terminal.\n\n"
-                "Keys: F1 help, F2 export, F3-F6 glyph set 1-4, F7/F8 blink on/off,\n"
+                "saves it with F2 as a file of ANSI escape sequences that redraws the picture\n"
+                "on an ANSI terminal.\n\n"
+                "With FILE, the canvas shows that file after the title, and F2 saves to it; a\n"
+                "FILE that does not exist yet is created by the first F2. Without FILE, the\n"
+                "canvas starts empty and F2 saves TESSERAN.SCR in the current directory. The\n"
+                "first save of a run keeps the file it replaces as FILE~. FILE must be a\n"
+                "regular file of at most 1 MiB.\n\n"
+                "Keys: F1 help, F2 save, F3-F6 glyph set 1-4, F7/F8 blink on/off,\n"
                 "F9/F10 pen foreground/background, Alt+1 ... Alt+0 stand for F1 ... F10,\n"
                 "Tab insert mode, Ctrl+D or Backspace delete left, Ctrl+B/Ctrl+F recolour\n"
                 "the whole screen, Ctrl+R scatter a glyph, Ctrl+W wipe, Esc exit.\n\n"
@@ -24,20 +31,74 @@ void printHelp() {
                 USAGE);
 }
 
+struct CommandLine {
+    bool help = false;
+    bool version = false;
+    std::optional<std::string> file;
+    std::string error; // a usage error when not empty
+};
+
+CommandLine parseCommandLine(int argc, char** argv) {
+    CommandLine line;
+    bool optionsDone = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (!optionsDone && arg == "--") {
+            optionsDone = true;
+        } else if (!optionsDone && arg.size() > 1 && arg[0] == '-') {
+            if (arg == "--help")
+                line.help = true;
+            else if (arg == "--version")
+                line.version = true;
+            else
+                line.error = "unknown option '" + arg + "'";
+        } else if (line.file) {
+            line.error = "unexpected argument '" + arg + "': one FILE at most";
+        } else if (arg.empty()) {
+            line.error = "the FILE name is empty";
+        } else {
+            line.file = arg;
+        }
+        if (!line.error.empty()) break;
+    }
+    return line;
+}
+
+// A name on stderr stays one line whatever bytes it holds.
+std::string printableName(std::string name) {
+    for (char& ch : name) {
+        if (static_cast<unsigned char>(ch) < 32 || ch == 127) ch = '?';
+    }
+    return name;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc > 1) {
-        if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
-            printHelp();
-            return 0;
-        }
-        if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-            std::printf("tesseran %s\n", TESSERAN_VERSION);
-            return 0;
-        }
-        std::fprintf(stderr, "tesseran: unexpected argument '%s'; %s\n", argv[1], USAGE);
+    const CommandLine line = parseCommandLine(argc, argv);
+    if (!line.error.empty()) {
+        std::fprintf(stderr, "tesseran: %s; %s\n", printableName(line.error).c_str(), USAGE);
         return 2;
+    }
+    if (line.help) {
+        printHelp();
+        return 0;
+    }
+    if (line.version) {
+        std::printf("tesseran %s\n", TESSERAN_VERSION);
+        return 0;
+    }
+    // Before the terminal is touched: a file that cannot be edited leaves the screen
+    // as it is and the message readable.
+    DrawingFile file;
+    if (line.file) {
+        DrawingFileCheck check = readDrawingFile(*line.file);
+        if (!check.refusal.empty()) {
+            std::fprintf(stderr, "tesseran: cannot open %s: %s\n",
+                         printableName(*line.file).c_str(), printableName(check.refusal).c_str());
+            return 1;
+        }
+        file = std::move(check.file);
     }
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
         std::fprintf(stderr, "tesseran: needs a terminal: run it in a terminal window\n");
@@ -45,5 +106,5 @@ int main(int argc, char** argv) {
     }
     auto terminal = openNcursesTerminal();
     if (!terminal) return 1;
-    startEditor(*terminal);
+    startEditor(*terminal, file);
 }

@@ -1,15 +1,19 @@
 #include "startup.h"
 
+#include <string>
+
 #include "colour/status_line.h"
 #include "commands.h"
 #include "console/console.h"
 #include "editor/main_loop.h"
+#include "editor/notice.h"
 #include "editor/state.h"
+#include "export/open_drawing.h"
 #include "glyphs/glyph_sets.h"
 #include "glyphs/help_page.h"
 #include "screens/title_screen.h"
 
-void startEditor(Terminal& terminal) {
+void startEditor(Terminal& terminal, const DrawingFile& file) {
     attachConsole(terminal);
     resetEditorState();
     initGlyphSets();
@@ -17,10 +21,13 @@ void startEditor(Terminal& terminal) {
     setPages(canvasPage, canvasPage);
     setColors(7, 0);
     clearScreen();
+    const std::string leftOut = openDrawing(file);
     drawHelpPage();
     setPages(canvasPage, canvasPage);
     setColors(editorState.penFg, editorState.penBg);
     drawStatusLine();
     registerKeyEvents();
+    // Until the next key, as any notice.
+    if (!leftOut.empty()) showNotice(leftOut, NoticeKind::warning);
     mainLoop(controlKeys());
 }

@@ -2,5 +2,8 @@
 #pragma once
 
 #include "console/terminal.h"
+#include "export/read_drawing_file.h"
 
-[[noreturn]] void startEditor(Terminal& terminal);
+// The file is the one the command line named, already read (readDrawingFile); by
+// default an empty drawing that F2 saves as TESSERAN.SCR in the current directory.
+[[noreturn]] void startEditor(Terminal& terminal, const DrawingFile& file = DrawingFile{});

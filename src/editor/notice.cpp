@@ -1,5 +1,6 @@
 #include "editor/notice.h"
 
+#include <algorithm>
 #include <string>
 
 #include "console/console.h"
@@ -8,7 +9,18 @@
 namespace {
 
 constexpr int NOTICE_ROW = 24;
-constexpr int NOTICE_WIDTH = 79;
+
+int noticeColour(NoticeKind kind) {
+    switch (kind) {
+    case NoticeKind::failure:
+        return 12;
+    case NoticeKind::warning:
+        return 14;
+    case NoticeKind::info:
+        return 7;
+    }
+    return 7;
+}
 
 void writeRow24(std::string_view text, int fg) {
     int active = activePage(), visible = visiblePage();
@@ -29,8 +41,8 @@ void writeRow24(std::string_view text, int fg) {
 
 } // namespace
 
-void showNotice(std::string_view text) {
-    writeRow24(text, 12);
+void showNotice(std::string_view text, NoticeKind kind) {
+    writeRow24(text, noticeColour(kind));
     editorState.noticeShown = true;
     editorState.noticeKeys = keysTaken();
 }
@@ -43,4 +55,47 @@ void clearNotice() {
 
 void clearNoticeAfterKey() {
     if (editorState.noticeShown && keysTaken() != editorState.noticeKeys) clearNotice();
+}
+
+std::string printableText(std::string_view text) {
+    std::string out(text);
+    for (char& ch : out) {
+        if (static_cast<uint8_t>(ch) < 32 || static_cast<uint8_t>(ch) > 126) ch = '?';
+    }
+    return out;
+}
+
+std::string noticeName(std::string_view name, size_t room) {
+    constexpr std::string_view ELLIPSIS = "...";
+    if (name.size() > room && room > ELLIPSIS.size())
+        return std::string{ELLIPSIS} +
+               printableText(name.substr(name.size() - (room - ELLIPSIS.size())));
+    return printableText(name.substr(0, room));
+}
+
+std::string fitNotice(std::string_view pattern, std::string_view name, std::string_view otherName,
+                      size_t minRoom) {
+    const auto names =
+        static_cast<size_t>(std::count_if(pattern.begin(), pattern.end(), [](char ch) {
+            return ch == NOTICE_NAME || ch == NOTICE_OTHER_NAME;
+        }));
+    const size_t fixed = pattern.size() - names;
+    const size_t free = NOTICE_WIDTH > fixed ? NOTICE_WIDTH - fixed : 0;
+    const size_t room = std::max(minRoom, free / std::max<size_t>(names, 1));
+    std::string text;
+    for (char ch : pattern) {
+        if (ch == NOTICE_NAME)
+            text += noticeName(name, room);
+        else if (ch == NOTICE_OTHER_NAME)
+            text += noticeName(otherName, room);
+        else
+            text += ch;
+    }
+    return text.substr(0, NOTICE_WIDTH);
+}
+
+std::string withThousands(unsigned long long n) {
+    std::string digits = std::to_string(n);
+    for (size_t i = digits.size(); i > 3; i -= 3) digits.insert(i - 3, 1, ',');
+    return digits;
 }

@@ -20,6 +20,9 @@ inline constexpr int warningPage = 3;
 
 inline constexpr char ESC = 27;
 
+// Where F2 saves when the command line names no file: the current directory.
+inline constexpr const char* EXPORT_FILE_NAME = "TESSERAN.SCR";
+
 struct EditorState {
     int cursorCol = 1; // 1-80
     int cursorRow = 1; // 1-23
@@ -34,9 +37,14 @@ struct EditorState {
     int modified = 1;
     std::string pendingKey;
     std::string ansiResetPrefix = std::string{ESC} + "[0";
-    // A failed export's message stands on row 24 until the next key.
+    // The file F2 writes: the command line's FILE as given, or EXPORT_FILE_NAME.
+    std::string saveName = EXPORT_FILE_NAME;
+    // Only a run's first successful save keeps the file it replaces.
+    bool savedOnce = false;
+    // A message (a save's outcome, what an opened file left out) stands on row 24
+    // until the next key.
     bool noticeShown = false;
-    unsigned long noticeKeys = 0;  // keys taken when it was shown
+    unsigned long noticeKeys = 0; // keys taken when it was shown
 };
 
 // Indexed [column][row], both 1-based; index 0 is never used.

@@ -9,29 +9,39 @@
 
 namespace {
 
-constexpr size_t NOTICE_WIDTH = 79;
+// A long system message could push the name out of a failure notice; the name keeps
+// at least this much and the message's end is cut instead.
+constexpr size_t MIN_NAME_ROOM = 24;
 
 } // namespace
 
-std::string exportFailureNotice(const std::string& systemMessage) {
-    std::string text = std::string{"Could not save "} + EXPORT_FILE_NAME + ": " + systemMessage;
-    // A translated system message may hold UTF-8, which the page would show as
-    // code page 437 glyphs; a control code would act instead of showing.
-    for (char& ch : text) {
-        if (uint8_t(ch) < 32 || uint8_t(ch) > 126) ch = '?';
-    }
-    if (text.size() > NOTICE_WIDTH) text.resize(NOTICE_WIDTH);
-    return text;
+std::string exportFailureNotice(const std::string& name, const std::string& systemMessage,
+                                bool backupFailed) {
+    const std::string step =
+        backupFailed ? std::string{"backing up to "} + NOTICE_OTHER_NAME + ": " : "";
+    return fitNotice(std::string{"Could not save "} + NOTICE_NAME + ": " + step +
+                         printableText(systemMessage),
+                     name, backupPath(name), MIN_NAME_ROOM);
+}
+
+std::string exportSavedNotice(const std::string& name, size_t bytes, bool oldKept) {
+    const std::string kept = oldKept ? std::string{"; the old one is "} + NOTICE_OTHER_NAME : "";
+    return fitNotice(std::string{"Saved "} + NOTICE_NAME + " (" + withThousands(bytes) + " bytes)" +
+                         kept,
+                     name, backupPath(name));
 }
 
 void exportScreen() {
-    const auto failure = saveFileWhole(EXPORT_FILE_NAME, exportBytes());
-    if (failure) {
-        showNotice(exportFailureNotice(*failure));
+    const std::string& name = editorState.saveName;
+    const std::string bytes = exportBytes();
+    const SaveOutcome outcome = editorState.savedOnce ? SaveOutcome{saveFileWhole(name, bytes)}
+                                                      : saveFileKeepingOld(name, bytes);
+    if (!outcome.result) {
+        showNotice(exportFailureNotice(name, outcome.result.message(), outcome.backupFailed));
         return;
     }
-    // A notice of an earlier failure would now tell a wrong story.
-    clearNotice();
+    editorState.savedOnce = true;
+    showNotice(exportSavedNotice(name, bytes.size(), outcome.oldKept), NoticeKind::info);
     showEditingPosition();
     editorState.modified = 0;
 }

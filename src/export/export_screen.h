@@ -1,17 +1,22 @@
-// F2: the export of the drawing to "TESSERAN.SCR". It draws nothing on success and
-// never changes the visible page; a failure is named on row 24 of the canvas page
-// (the editor's notice), and the editor keeps running.
+// F2: the export of the drawing to the save name (the command line's FILE, or
+// "TESSERAN.SCR" in the current directory). It never changes the visible page; row
+// 24 of the canvas page (the editor's notice) says what became of the save, and on
+// failure the editor keeps running with the drawing as it was.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 // The handler of key event 2. On success the cursor returns to the editing position
 // and modified becomes 0; ansiResetPrefix is kept either way, so a recoloured
 // screen exports with its whole-screen colours as often as it is saved (the wipe
-// returns it to its start value). On failure the drawing, the shadow canvas,
+// returns it to its start value). The run's first successful save keeps the file it
+// replaces as the name with "~". On failure the drawing, the shadow canvas,
 // modified and ansiResetPrefix stay as they were.
 void exportScreen();
 
-// The notice text for a failed save, in printable ASCII and cut to the 79 columns
-// of row 24 that can be written without scrolling the page.
-std::string exportFailureNotice(const std::string& systemMessage);
+// The notice texts, in printable ASCII within the notice's width; a long name is
+// shortened from the front so that the rest stays readable.
+std::string exportFailureNotice(const std::string& name, const std::string& systemMessage,
+                                bool backupFailed = false);
+std::string exportSavedNotice(const std::string& name, size_t bytes, bool oldKept);

@@ -1,7 +1,6 @@
 #include "export/save_file.h"
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,61 +8,128 @@
 
 namespace {
 
+// A temporary name must stay within the 255 bytes a directory entry allows.
+constexpr size_t TEMP_BASE_MAX = 200;
+
+std::string directoryOf(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+std::string baseOf(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// "dir/.base" and a suffix: hidden, and beside the target so that the rename stays
+// within one file system.
+std::string tempStem(const std::string& path) {
+    return directoryOf(path) + "/." + baseOf(path).substr(0, TEMP_BASE_MAX);
+}
+
 // The mode an ordinary create would give, or the mode of the regular file being
 // replaced. A link or anything else of that name is replaced by a fresh file.
-mode_t modeForReplacement(const std::string& name) {
+mode_t modeForReplacement(const std::string& path) {
     struct stat st {};
-    if (lstat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return st.st_mode & 07777;
+    if (lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return st.st_mode & 07777;
     const mode_t mask = umask(0);
     umask(mask);
     return 0666 & ~mask;
 }
 
-bool writeAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            if (n == 0) errno = EIO;
-            return false;
-        }
-        bytes.remove_prefix(size_t(n));
-    }
-    return true;
-}
-
 // The rename is already done; syncing the directory only makes it survive a crash,
 // so a failure here does not undo a good save.
-void syncCurrentDirectory() {
-    const int dir = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir < 0) return;
-    fsync(dir);
-    close(dir);
+void syncDirectory(const std::string& dir) {
+    const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    fsync(fd);
+    close(fd);
 }
 
-// Removes the unfinished temporary file and names the failure.
-std::string discard(const char* tempName, int err) {
-    unlink(tempName);
-    return std::strerror(err);
+// Removes an unfinished temporary file and hands on the failure.
+IoResult discard(const std::string& tempName, IoResult failure) {
+    unlink(tempName.c_str());
+    return failure;
+}
+
+// Writes the bytes to a new temporary file beside path and names it in tempName.
+IoResult writeTempFile(const std::string& path, std::string_view bytes, std::string& tempName) {
+    const mode_t mode = modeForReplacement(path);
+    const std::string pattern = tempStem(path) + ".XXXXXX";
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+
+    const int fd = mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0) return IoResult::fromErrno();
+    tempName = name.data();
+    IoResult result = IoResult::success();
+    if (fchmod(fd, mode) != 0) result = IoResult::fromErrno();
+    if (result) result = writeAll(fd, bytes);
+    if (result && fsync(fd) != 0) result = IoResult::fromErrno();
+    if (close(fd) != 0 && result) result = IoResult::fromErrno();
+    return result ? result : discard(tempName, result);
+}
+
+struct Backup {
+    IoResult result = IoResult::success();
+    bool made = false;
+};
+
+// Links what stands at path (the link itself for a symbolic link: linkat without
+// AT_SYMLINK_FOLLOW) under a fresh name, then renames that over the backup, so an
+// older backup is replaced whole or stays as it was.
+Backup keepOldFile(const std::string& path) {
+    struct stat st {};
+    if (lstat(path.c_str(), &st) != 0)
+        return errno == ENOENT ? Backup{} : Backup{IoResult::fromErrno()};
+    if (S_ISDIR(st.st_mode)) return Backup{};
+    const std::string stem = tempStem(path) + "~." + std::to_string(getpid()) + ".";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string link = stem + std::to_string(attempt);
+        if (linkat(AT_FDCWD, path.c_str(), AT_FDCWD, link.c_str(), 0) != 0) {
+            if (errno == EEXIST) continue; // left by an earlier run with our process id
+            return Backup{IoResult::fromErrno()};
+        }
+        if (rename(link.c_str(), backupPath(path).c_str()) != 0)
+            return Backup{discard(link, IoResult::fromErrno())};
+        // When the backup already was another name of the same file, the rename did
+        // nothing and the fresh link is still there.
+        unlink(link.c_str());
+        return Backup{IoResult::success(), true};
+    }
+    return Backup{IoResult::failure(EEXIST)};
+}
+
+SaveOutcome save(const std::string& path, std::string_view bytes, bool keepOld) {
+    // "dir/" names a directory, which a file cannot replace.
+    if (baseOf(path).empty()) return SaveOutcome{IoResult::failure(EISDIR)};
+    std::string tempName;
+    if (IoResult written = writeTempFile(path, bytes, tempName); !written)
+        return SaveOutcome{written};
+    SaveOutcome outcome;
+    if (keepOld) {
+        const Backup backup = keepOldFile(path);
+        if (!backup.result) return SaveOutcome{discard(tempName, backup.result), true};
+        outcome.oldKept = backup.made;
+    }
+    if (rename(tempName.c_str(), path.c_str()) != 0)
+        return SaveOutcome{discard(tempName, IoResult::fromErrno())};
+    syncDirectory(directoryOf(path));
+    return outcome;
 }
 
 } // namespace
 
-std::optional<std::string> saveFileWhole(const std::string& name, std::string_view bytes) {
-    const mode_t mode = modeForReplacement(name);
-    const std::string pattern = "." + name + ".XXXXXX";
-    std::vector<char> tempName(pattern.begin(), pattern.end());
-    tempName.push_back('\0');
+std::string backupPath(const std::string& path) {
+    return path + "~";
+}
 
-    const int fd = mkostemp(tempName.data(), O_CLOEXEC);
-    if (fd < 0) return std::string{std::strerror(errno)};
-    if (fchmod(fd, mode) != 0 || !writeAll(fd, bytes) || fsync(fd) != 0) {
-        const int err = errno;
-        close(fd);
-        return discard(tempName.data(), err);
-    }
-    if (close(fd) != 0) return discard(tempName.data(), errno);
-    if (rename(tempName.data(), name.c_str()) != 0) return discard(tempName.data(), errno);
-    syncCurrentDirectory();
-    return std::nullopt;
+IoResult saveFileWhole(const std::string& path, std::string_view bytes) {
+    return save(path, bytes, false).result;
+}
+
+SaveOutcome saveFileKeepingOld(const std::string& path, std::string_view bytes) {
+    return save(path, bytes, true);
 }

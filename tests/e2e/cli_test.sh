@@ -20,9 +20,49 @@ for prog in "$TESSERAN_BIN" "$VIEW_BIN"; do
   [ "$(wc -l <"$tmp/err")" -eq 1 ] || fail "$name --bogus: not one line on stderr"
 done
 
-# The editor takes no file either.
-"$TESSERAN_BIN" picture.scr </dev/null >/dev/null 2>"$tmp/err"
-[ $? -eq 2 ] || fail "tesseran FILE is not a usage error"
+# The editor takes one FILE at most; "--" ends the options.
+usage_error() {  # ARG...
+  "$TESSERAN_BIN" "$@" </dev/null >"$tmp/out" 2>"$tmp/err"
+  status=$?
+  [ "$status" -eq 2 ] || fail "tesseran $* exits $status, not 2"
+  [ "$(wc -l <"$tmp/err")" -eq 1 ] || fail "tesseran $*: not one line on stderr"
+}
+usage_error a.scr b.scr
+usage_error -x a.scr
+usage_error -- ""
+(cd "$tmp" && "$TESSERAN_BIN" -- -new.scr </dev/null >/dev/null 2>"$tmp/err")
+grep -q "needs a terminal" "$tmp/err" || fail "tesseran -- -new.scr: $(cat "$tmp/err")"
+
+# A FILE the editor cannot edit is refused before the terminal is touched (here
+# there is none): one line on stderr naming the file and the reason, exit status 1,
+# nothing written. /proc/self/mem opens but cannot be read, even by root.
+bad=$tmp/bad
+mkdir "$bad" "$bad/dir.scr"
+mkfifo "$bad/fifo.scr"
+head -c 1048577 /dev/zero >"$bad/big.scr"
+echo old >"$bad/locked.scr"
+chmod 000 "$bad/locked.scr"
+cases=(
+  "$bad/dir.scr|it is a directory"
+  "$bad/fifo.scr|it is a FIFO, not a file"
+  "/dev/null|it is a device, not a file"
+  "/proc/self/mem|Input/output error"
+  "$bad/big.scr|it is larger than 1 MiB, too large for a screen file"
+  "$bad/nodir/new.scr|the directory $bad/nodir does not exist"
+  "$bad/big.scr/new.scr|Not a directory"
+)
+[ "$(id -u)" -ne 0 ] && cases+=("$bad/locked.scr|Permission denied")
+before=$(ls -la "$bad")
+for c in "${cases[@]}"; do
+  file=${c%%|*} reason=${c#*|}
+  (cd "$bad" && timeout 10 "$TESSERAN_BIN" "$file" </dev/null >"$tmp/out" 2>"$tmp/err")
+  status=$?
+  [ "$status" -eq 1 ] || fail "tesseran $file exits $status, not 1"
+  [ ! -s "$tmp/out" ] || fail "tesseran $file writes to stdout"
+  want="tesseran: cannot open $file: $reason"
+  [ "$(cat "$tmp/err")" = "$want" ] || fail "tesseran $file says '$(cat "$tmp/err")', not '$want'"
+done
+[ "$(ls -la "$bad")" = "$before" ] || fail "refusing a file wrote something"
 
 # make install puts both programs and their manual pages under the prefix.
 cmake --install "$(dirname "$TESSERAN_BIN")" --prefix "$tmp/prefix" >/dev/null || fail "install failed"

@@ -19,7 +19,7 @@ class EditorTest : public ::testing::Test {
         // A key ready at once ends the title's wait, as a user who skips it would.
         if (skipTitle) term.typeNow(" ");
         try {
-            startEditor(term);
+            startEditor(term, file);
         } catch (const ScriptEnd&) {
         } catch (const ProgramQuit& q) {
             quitStatus = q.status;
@@ -43,6 +43,7 @@ class EditorTest : public ::testing::Test {
     }
 
     HeadlessTerminal term;
+    DrawingFile file; // what the command line named
     int quitStatus = -1;
     bool skipTitle = true;
 };

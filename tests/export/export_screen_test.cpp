@@ -68,6 +68,9 @@ class ExportScreen : public ConsoleTest {
     }
     // Row 24 of the canvas page, columns 1-80.
     static std::string noticeRow() { return cellText(canvasPage, 24, 1, 80); }
+    static std::string padded(const std::string& text) {
+        return text + std::string(80 - text.size(), ' ');
+    }
 
     std::optional<ScopedTempDir> temp_;
 };
@@ -82,10 +85,51 @@ TEST_F(ExportScreen, WritesTheFileKeepsThePrefixAndClearsModified) {
     EXPECT_EQ(editorState.modified, 0);
     EXPECT_EQ(editorState.ansiResetPrefix, std::string{ESC} + "[0;44");
     EXPECT_EQ(consoleState(), before);
-    EXPECT_FALSE(editorState.noticeShown);
-    // A second export of the unchanged screen writes the same file.
+    EXPECT_EQ(noticeRow(),
+              padded("Saved TESSERAN.SCR (" + std::to_string(want.size()) + " bytes)"));
+    // A second export of the unchanged screen writes the same file, and keeps no
+    // backup of the first: only a run's first save does.
     exportScreen();
     EXPECT_EQ(readWholeFile("TESSERAN.SCR"), want);
+    EXPECT_FALSE(fs::exists("TESSERAN.SCR~"));
+}
+
+TEST_F(ExportScreen, TheFirstSaveOfARunKeepsTheFileItReplaces) {
+    fs::create_directory("sub");
+    editorState.saveName = "sub/house.scr";
+    writeWholeFile("sub/house.scr", "yesterday");
+    const std::string first = exportBytes();
+    exportScreen();
+    EXPECT_EQ(readWholeFile("sub/house.scr"), first);
+    EXPECT_EQ(readWholeFile("sub/house.scr~"), "yesterday");
+    EXPECT_EQ(noticeRow(), padded("Saved sub/house.scr (" + std::to_string(first.size()) +
+                                  " bytes); the old one is sub/house.scr~"));
+    EXPECT_FALSE(fs::exists("TESSERAN.SCR"));
+
+    record(4, 1, 'x');
+    const std::string second = exportBytes();
+    exportScreen();
+    EXPECT_EQ(readWholeFile("sub/house.scr"), second);
+    EXPECT_EQ(readWholeFile("sub/house.scr~"), "yesterday");
+    EXPECT_EQ(noticeRow(),
+              padded("Saved sub/house.scr (" + std::to_string(second.size()) + " bytes)"));
+}
+
+TEST_F(ExportScreen, ABackupThatFailsLeavesTheFileAndTheNextSaveTriesAgain) {
+    writeWholeFile("TESSERAN.SCR", "yesterday");
+    fs::create_directory("TESSERAN.SCR~");
+    writeWholeFile("TESSERAN.SCR~/inside", "x");
+    exportScreen();
+    EXPECT_EQ(readWholeFile("TESSERAN.SCR"), "yesterday");
+    EXPECT_EQ(noticeRow(),
+              padded("Could not save TESSERAN.SCR: backing up to TESSERAN.SCR~: Is a directory"));
+    EXPECT_EQ(editorState.modified, 1);
+
+    fs::remove_all("TESSERAN.SCR~");
+    exportScreen();
+    EXPECT_EQ(readWholeFile("TESSERAN.SCR~"), "yesterday");
+    EXPECT_EQ(readWholeFile("TESSERAN.SCR"), exportBytes());
+    EXPECT_EQ(editorState.modified, 0);
 }
 
 TEST_F(ExportScreen, NeverChangesTheVisiblePage) {
@@ -113,8 +157,8 @@ TEST_F(ExportScreen, AFailureIsNamedOnRow24AndChangesNothingElse) {
         const ConsoleState before = consoleState();
         exportScreen();
 
-        const std::string notice = exportFailureNotice(std::strerror(c.err));
-        EXPECT_EQ(noticeRow(), notice + std::string(80 - notice.size(), ' '));
+        EXPECT_EQ(noticeRow(),
+                  padded(std::string{"Could not save TESSERAN.SCR: "} + std::strerror(c.err)));
         EXPECT_TRUE(editorState.noticeShown);
         EXPECT_EQ(editorState.modified, 1);
         EXPECT_EQ(editorState.ansiResetPrefix, std::string{ESC} + "[0;44");
@@ -158,20 +202,43 @@ TEST_F(ExportScreen, ClearNoticeBlanksRow24AndRestoresTheState) {
     EXPECT_EQ(consoleState(), before);
 }
 
-TEST_F(ExportScreen, ASuccessAfterAFailureTakesTheNoticeAway) {
+TEST_F(ExportScreen, ASuccessAfterAFailureReplacesTheNotice) {
     fs::create_directory("TESSERAN.SCR");
     exportScreen();
     fs::remove("TESSERAN.SCR");
     exportScreen();
-    EXPECT_FALSE(editorState.noticeShown);
-    EXPECT_EQ(noticeRow(), std::string(80, ' '));
+    EXPECT_EQ(noticeRow().substr(0, 19), "Saved TESSERAN.SCR ");
     EXPECT_EQ(editorState.modified, 0);
 }
 
-TEST(ExportFailureNotice, FitsColumns1To79InPlainCharacters) {
-    EXPECT_EQ(exportFailureNotice("Is a directory"), "Could not save TESSERAN.SCR: Is a directory");
-    const std::string longOne = exportFailureNotice(std::string(200, 'x'));
-    EXPECT_EQ(longOne.size(), 79u);
-    EXPECT_EQ(exportFailureNotice("Pas de r\xc3\xa9pertoire"),
-              "Could not save TESSERAN.SCR: Pas de r??pertoire");
+TEST(ExportNotices, NameTheFileInPlainCharactersWithinColumns1To79) {
+    const std::string name70 = "drawings/" + std::string(52, 'd') + "/house.scr";
+    struct Case {
+        std::string got, want;
+    } cases[] = {
+        {exportSavedNotice("TESSERAN.SCR", 2981, false), "Saved TESSERAN.SCR (2,981 bytes)"},
+        {exportSavedNotice("house.scr", 9, true),
+         "Saved house.scr (9 bytes); the old one is house.scr~"},
+        {exportSavedNotice("h", 1234567, false), "Saved h (1,234,567 bytes)"},
+        {exportSavedNotice("caf\xc3\xa9\n.scr", 45082, false), "Saved caf???.scr (45,082 bytes)"},
+        // A long name keeps its end; with the backup both names share the room.
+        {exportSavedNotice(name70, 45082, false),
+         "Saved ..." + name70.substr(name70.size() - 55) + " (45,082 bytes)"},
+        {exportSavedNotice(name70, 45082, true), "Saved ..." + name70.substr(name70.size() - 17) +
+                                                     " (45,082 bytes); the old one is ..." +
+                                                     name70.substr(name70.size() - 16) + "~"},
+        {exportFailureNotice("TESSERAN.SCR", "Is a directory"),
+         "Could not save TESSERAN.SCR: Is a directory"},
+        {exportFailureNotice("TESSERAN.SCR", "Pas de r\xc3\xa9pertoire"),
+         "Could not save TESSERAN.SCR: Pas de r??pertoire"},
+        {exportFailureNotice("house.scr", "Operation not permitted", true),
+         "Could not save house.scr: backing up to house.scr~: Operation not permitted"},
+        // The name keeps room even when the message is long; the message is cut.
+        {exportFailureNotice(name70, std::string(100, 'm')),
+         "Could not save ..." + name70.substr(name70.size() - 21) + ": " + std::string(38, 'm')},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.got, c.want);
+        EXPECT_LE(c.got.size(), 79u);
+    }
 }

@@ -1,0 +1,123 @@
+// Opening the command line's file: the save name, modified, the header's prefix, the
+// cells on the canvas, and the notice of what was left out.
+#include <filesystem>
+#include <gtest/gtest.h>
+
+#include "editor/command_fixture.h"
+#include "editor/editor_fixture.h"
+#include "export/open_drawing.h"
+#include "export/temp_dir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string EMPTY_BLUE_DRAWING = "\x1b[0;44m\x1b[2J\x1a";
+
+class OpenDrawing : public EditorTest {
+  protected:
+    std::string row24() const { return canvasText(24, 1, 80); }
+    static std::string padded(const std::string& text) {
+        return text + std::string(80 - text.size(), ' ');
+    }
+    ScopedTempDir dir;
+};
+
+TEST_F(OpenDrawing, AnExistingFileIsUnmodifiedAndF2SavesToItKeepingTheOldOne) {
+    writeWholeFile("house.scr", EMPTY_BLUE_DRAWING);
+    file = DrawingFile{"house.scr", EMPTY_BLUE_DRAWING};
+    run();
+    EXPECT_EQ(editorState.saveName, "house.scr");
+    EXPECT_EQ(editorState.modified, 0);
+    EXPECT_EQ(editorState.ansiResetPrefix, "\x1b[0;44");
+    EXPECT_EQ(row24(), std::string(80, ' '));
+
+    term = HeadlessTerminal{};
+    type("A");
+    type(keys::F(2));
+    run();
+    const std::string saved = "\x1b[0;44m\x1b[2J\x1b[1;1H\x1b[40;37mA\x1b[0m\x1a";
+    EXPECT_EQ(readWholeFile("house.scr"), saved);
+    EXPECT_EQ(readWholeFile("house.scr~"), EMPTY_BLUE_DRAWING);
+    EXPECT_EQ(row24(), padded("Saved house.scr (31 bytes); the old one is house.scr~"));
+    EXPECT_FALSE(fs::exists("TESSERAN.SCR"));
+}
+
+TEST_F(OpenDrawing, ANewFileIsAnEmptyModifiedDrawingThatF2Creates) {
+    file = DrawingFile{"new.scr", std::nullopt};
+    type(keys::F(2));
+    run();
+    EXPECT_EQ(readWholeFile("new.scr"), "\x1b[0m\x1b[2J\x1a");
+    EXPECT_EQ(row24(), padded("Saved new.scr (9 bytes)"));
+    EXPECT_FALSE(fs::exists("new.scr~"));
+
+    term = HeadlessTerminal{};
+    run();
+    EXPECT_EQ(editorState.modified, 1);
+    EXPECT_EQ(editorState.ansiResetPrefix, "\x1b[0");
+}
+
+TEST_F(OpenDrawing, WithoutAFileF2SavesTesseranScrAndKeepsYesterdaysDrawing) {
+    writeWholeFile("TESSERAN.SCR", "yesterday");
+    type("x");
+    type(keys::F(2));
+    type("y");
+    type(keys::F(2));
+    run();
+    EXPECT_EQ(readWholeFile("TESSERAN.SCR~"), "yesterday");
+    EXPECT_EQ(row24(), padded("Saved TESSERAN.SCR (47 bytes)"));
+}
+
+using PutOnCanvas = CommandTest;
+
+TEST_F(PutOnCanvas, CellsGoToThePageAndTheShadowCanvasAsTypingRecordsThem) {
+    LoadedDrawing drawing;
+    drawing.resetPrefix = "\x1b[0;1;31";
+    drawing.cells = {{1, 1, 'A', 7, 0, 0}, {23, 80, 219, 12, 1, 1}, {2, 5, 26, 3, 4, 0}};
+    editorState.modified = 1;
+    putOnCanvas(drawing);
+    EXPECT_EQ(editorState.modified, 0);
+    EXPECT_EQ(editorState.ansiResetPrefix, "\x1b[0;1;31");
+    EXPECT_EQ(cell(1, 1), (Cell{'A', 0x07}));
+    EXPECT_EQ(cell(23, 80), (Cell{219, 0x9C}));
+    EXPECT_EQ(cell(2, 5), (Cell{26, 0x43}));
+    EXPECT_EQ(shadow(80, 23), (Shadow{28, 1, 219, 1}));
+    EXPECT_EQ(shadow(5, 2), (Shadow{3, 4, 26, 0}));
+    EXPECT_EQ(shadow(2, 1), (Shadow{7, 0, 0, 0}));
+    EXPECT_EQ(currentAttr(), 0x07);
+}
+
+TEST(LoadDrawingStub, TakesTheHeaderOfAFileF2Wrote) {
+    EXPECT_EQ(loadDrawingStub(EMPTY_BLUE_DRAWING).resetPrefix, "\x1b[0;44");
+    EXPECT_EQ(loadDrawingStub("\x1b[0m\x1b[2J\x1a").resetPrefix, "\x1b[0");
+    EXPECT_EQ(loadDrawingStub("").resetPrefix, "\x1b[0");
+    EXPECT_EQ(loadDrawingStub("\x1b[0;4x4m\x1b[2J").resetPrefix, "\x1b[0");
+    EXPECT_TRUE(loadDrawingStub(EMPTY_BLUE_DRAWING).cells.empty());
+}
+
+TEST(OpenedNotice, SaysWhatWasLeftOut) {
+    const std::string longName = std::string(80, 'p') + "/house.ans";
+    struct Case {
+        LeftOut leftOut;
+        std::string name, want;
+    } cases[] = {
+        {{}, "house.ans", ""},
+        {{2, 0, 0}, "house.ans", "Opened house.ans: 2 rows below row 23 left out"},
+        {{1, 1, 0},
+         "house.ans",
+         "Opened house.ans: 1 row below row 23 and 1 cell right of column 80 left out"},
+        {{0, 1200, 3},
+         "h.ans",
+         "Opened h.ans: 1,200 cells right of column 80 left out; 3 sequences skipped"},
+        {{0, 0, 1}, "caf\xc3\xa9.ans", "Opened caf??.ans: 1 sequence skipped"},
+        {{5, 0, 0},
+         longName,
+         "Opened ..." + longName.substr(longName.size() - 39) + ": 5 rows below row 23 left out"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(openedNotice(c.name, c.leftOut), c.want);
+        EXPECT_LE(openedNotice(c.name, c.leftOut).size(), 79u);
+    }
+}
+
+} // namespace

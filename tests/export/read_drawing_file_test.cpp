@@ -1,0 +1,55 @@
+// What readDrawingFile takes and what it refuses; the refusals' wording and exit
+// status are checked on the real binary (tests/e2e/cli_test.sh).
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "export/read_drawing_file.h"
+#include "export/temp_dir.h"
+
+namespace {
+
+using ReadDrawingFile = InTempDir;
+
+TEST_F(ReadDrawingFile, ReadsARegularFileWholeUpToTheLimit) {
+    const std::string atLimit(DRAWING_FILE_MAX, '\x1a');
+    writeWholeFile("full.scr", atLimit);
+    writeWholeFile("plain.scr", std::string("\x1b[0m\x1b[2J\0\x1a", 10));
+    ASSERT_EQ(symlink("plain.scr", "link.scr"), 0);
+    struct Case {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"full.scr", atLimit},
+        {"plain.scr", std::string("\x1b[0m\x1b[2J\0\x1a", 10)},
+        {"link.scr", std::string("\x1b[0m\x1b[2J\0\x1a", 10)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const DrawingFileCheck check = readDrawingFile(c.name);
+        EXPECT_EQ(check.refusal, "");
+        EXPECT_EQ(check.file.name, c.name);
+        ASSERT_TRUE(check.file.bytes.has_value());
+        EXPECT_EQ(*check.file.bytes, c.bytes);
+    }
+}
+
+TEST_F(ReadDrawingFile, ANameThatLeadsNowhereIsANewDrawing) {
+    ASSERT_EQ(mkdir("sub", 0755), 0);
+    ASSERT_EQ(symlink("nowhere", "dangling.scr"), 0);
+    for (const char* name : {"new.scr", "sub/new.scr", "dangling.scr"}) {
+        SCOPED_TRACE(name);
+        const DrawingFileCheck check = readDrawingFile(name);
+        EXPECT_EQ(check.refusal, "");
+        EXPECT_EQ(check.file.name, name);
+        EXPECT_FALSE(check.file.bytes.has_value());
+    }
+}
+
+TEST_F(ReadDrawingFile, OneByteOverTheLimitIsRefused) {
+    writeWholeFile("big.ans", std::string(DRAWING_FILE_MAX + 1, ' '));
+    EXPECT_EQ(readDrawingFile("big.ans").refusal,
+              "it is larger than 1 MiB, too large for a screen file");
+}
+
+} // namespace

@@ -22,7 +22,8 @@
 # and the directory are removed on exit. Panes stay after their command ends
 # (remain-on-exit) so that the last screen and the exit status can be checked.
 # Needs no terminal and copes with an empty environment, as in CI (run as root).
-# The command runs with a clean environment: PATH, HOME, TERM and LANG only.
+# The command runs with a clean environment: PATH, HOME, TERM and LANG only, and the
+# sanitizers' *_OPTIONS when the test runs with them.
 
 set -u
 
@@ -105,8 +106,12 @@ e2e_launch() {
     fi
     [ "${1:-}" = "--" ] || e2e_fail "e2e_start: missing -- before the command"
     shift
-    local cmd  # for tmux's /bin/sh: printf %q must not meet a newline
-    cmd=$(printf '%q ' exec env -i "PATH=$PATH" "HOME=$HOME" "TERM=$term" "LANG=$lang" "$@")
+    local cmd env=("PATH=$PATH" "HOME=$HOME" "TERM=$term" "LANG=$lang") var
+    for var in ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS; do  # a sanitizer build's settings
+        [ -n "${!var:-}" ] && env+=("$var=${!var}")
+    done
+    # for tmux's /bin/sh: printf %q must not meet a newline
+    cmd=$(printf '%q ' exec env -i "${env[@]}" "$@")
     e2e_tmux kill-session -t "$E2E_SESSION" >/dev/null 2>&1
     e2e_tmux start-server \; set-option -g exit-empty off \; set-option -g remain-on-exit on \
         || e2e_fail "cannot start tmux"

@@ -29,7 +29,7 @@ build: deps $(BUILD)/CMakeCache.txt
 
 run: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS) --target tesseran
-	./$(BUILD)/tesseran
+	$(BUILD)/tesseran
 
 test: deps-test $(BUILD)/CMakeCache.txt
 	cmake -S . -B $(BUILD) -DTESSERAN_TESTS=ON

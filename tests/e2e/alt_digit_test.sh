@@ -38,7 +38,7 @@ check_digits() {  # FORM
     done
     alt "$1" 8
     e2e_wait_gone BLINK
-    e2e_assert_eq "" "$(e2e_screen | sed -n '1,24p' | tr -d ' \n')" "$1: Alt keys typed nothing"
+    e2e_assert_blank 1 24 "$1: Alt keys typed nothing"
 }
 
 # Alt+2 exports: one "A" typed in light red on blue, blinking (from the cases above).
@@ -49,7 +49,7 @@ check_export() {  # FORM
     e2e_type A
     rm -f "$E2E_WORK/TESSERAN.SCR"
     alt "$1" 2
-    e2e_wait_until "$1: Alt+2 wrote no TESSERAN.SCR" matrix_export_done
+    e2e_wait_export "$1: Alt+2"
     printf '%s\032' "$e[0m$e[2J$e[1;1H$e[44;1;31;5mA$e[0m" >"$E2E_TMP/expected.scr"
     cmp "$E2E_TMP/expected.scr" "$E2E_WORK/TESSERAN.SCR" >&2 || e2e_fail "$1: Alt+2 export"
 }

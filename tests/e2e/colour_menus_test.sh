@@ -3,22 +3,19 @@
 # that name no colour, and name the chosen colour on the status row.
 . "$(dirname "$0")/lib.sh"
 
-row1_is() { [ "$(e2e_row 1 | sed 's/ *$//')" = "$1" ]; }
-
 e2e_start 80 25 screen-256color -- "$TESSERAN_BIN"
-e2e_wait_for "The Tesseran"
-e2e_type " "
+e2e_pass_title
 e2e_wait_for "FRGND - WHITE"
 
 e2e_type "ab"
 e2e_keys F9
 e2e_wait_for "Which color do you want to use in the FOREGROUND?"
 e2e_assert_eq "                      █████                 █████                 █████" \
-    "$(e2e_row 1 | sed 's/ *$//')" "foreground menu row 1"
+    "$(e2e_trimmed_row 1)" "foreground menu row 1"
 e2e_assert_eq "       0              █████  ← 4            █████  ← 8            █████  ← C" \
-    "$(e2e_row 2 | sed 's/ *$//')" "foreground menu row 2"
+    "$(e2e_trimmed_row 2)" "foreground menu row 2"
 e2e_assert_eq "CYAN                  WHITE               LITE CYAN         HI-INTENS. WHITE" \
-    "$(e2e_row 19 | sed 's/ *$//')" "foreground menu row 19"
+    "$(e2e_trimmed_row 19)" "foreground menu row 19"
 
 # Refused: a letter beyond F, Esc, Enter. The menu stays.
 e2e_type "g"
@@ -27,11 +24,11 @@ sleep 0.3
 e2e_wait_for "FOREGROUND?"
 e2e_type "c"
 e2e_wait_for "FRGND - LIGHT RED"
-e2e_assert_eq "ab" "$(e2e_row 1 | sed 's/ *$//')" "the drawing is back, the key not typed"
+e2e_assert_eq "ab" "$(e2e_trimmed_row 1)" "the drawing is back, the key not typed"
 
 e2e_keys F10
 e2e_wait_for "Which color do you want to use in the BACKGROUND?"
-e2e_assert_eq "       ← 0            █████  ← 4" "$(e2e_row 2 | sed 's/ *$//')" \
+e2e_assert_eq "       ← 0            █████  ← 4" "$(e2e_trimmed_row 2)" \
     "background menu row 2"
 e2e_type "8"
 sleep 0.3
@@ -39,13 +36,13 @@ e2e_wait_for "BACKGROUND?"
 e2e_type "1"
 e2e_wait_for "BKGND - BLUE"
 e2e_type "z"
-e2e_wait_until "z typed after the menus" row1_is abz
+e2e_wait_row 1 abz "z typed after the menus"
 
 # Ctrl+B repaints the drawing through the same menu.
 e2e_keys C-b
 e2e_wait_for "BACKGROUND?"
 e2e_type "2"
 e2e_wait_for "BKGND - GREEN"
-e2e_assert_eq "abz" "$(e2e_row 1 | sed 's/ *$//')" "Ctrl+B keeps the characters"
+e2e_assert_eq "abz" "$(e2e_trimmed_row 1)" "Ctrl+B keeps the characters"
 
 echo "colour_menus_test: ok"

@@ -6,15 +6,7 @@
 . "$(dirname "$0")/lib.sh"
 
 ESC=$'\033'
-STATUS="FRGND - WHITE             BKGND - BLACK                         CHRSET - 1"
-BANNER="* * * * *   W A R N I N G   * * * * *"
 STREAM=$E2E_TMP/stream
-
-trimmed_row() { e2e_row "$1" | sed 's/ *$//'; }
-row_is() { [ "$(trimmed_row "$1")" = "$2" ]; }
-wait_row() {  # ROW TEXT MESSAGE
-    e2e_wait_until "$3: row $1 never read '$2'" row_is "$1" "$2"
-}
 
 # --- The cursor's shape, from what the editor sends ------------------------------
 # tmux reports where the cursor is and whether it shows, not its shape, so the
@@ -68,7 +60,13 @@ start_editor() {  # TERM [STARTER]
 start_on_canvas() {  # TERM [STARTER]
     start_editor "$@"
     e2e_pass_title
-    wait_row 25 "$STATUS" "$1: start-up"
+    e2e_wait_row 25 "$E2E_START_STATUS" "$1: start-up"
+}
+
+# Ctrl+W: a blank canvas, the editing position at the top left.
+wipe() {  # TERM
+    e2e_keys C-w
+    expect_cursor "0 0 1" block "$1: home"
 }
 
 # --- Every screen's cursor --------------------------------------------------------
@@ -83,16 +81,16 @@ check_cursor_screens() {  # TERM
     e2e_wait_for "The Tesseran"
     expect_cursor "0 0 0" hidden "$t: title"
     e2e_keys F3
-    wait_row 25 "$STATUS" "$t: start-up"
+    e2e_wait_row 25 "$E2E_START_STATUS" "$t: start-up"
     expect_cursor "0 0 1" block "$t: canvas after the title"
 
     e2e_type 'ABC'
     e2e_keys Left Left Tab
     e2e_type 'X'
-    wait_row 1 "AXBC" "$t: insert"
+    e2e_wait_row 1 "AXBC" "$t: insert"
     expect_cursor "2 0 1" block "$t: after an insert"
     e2e_keys BSpace
-    wait_row 1 "ABC" "$t: delete"
+    e2e_wait_row 1 "ABC" "$t: delete"
     expect_cursor "1 0 1" block "$t: after a delete"
     e2e_keys Tab
 
@@ -107,13 +105,13 @@ check_cursor_screens() {  # TERM
     e2e_wait_for "Which color do you want to use in the FOREGROUND?"
     expect_cursor "64 21 1" block "$t: foreground menu"
     e2e_type '7'
-    wait_row 25 "$STATUS" "$t: foreground chosen"
+    e2e_wait_row 25 "$E2E_START_STATUS" "$t: foreground chosen"
     expect_cursor "1 0 1" block "$t: after the foreground menu"
     e2e_keys F10
     e2e_wait_for "Which color do you want to use in the BACKGROUND?"
     expect_cursor "64 21 1" block "$t: background menu"
     e2e_type '0'
-    wait_row 25 "$STATUS" "$t: background chosen"
+    e2e_wait_row 25 "$E2E_START_STATUS" "$t: background chosen"
     expect_cursor "1 0 1" block "$t: after the background menu"
 
     e2e_keys F4 C-r
@@ -129,10 +127,10 @@ check_cursor_screens() {  # TERM
     e2e_keys F3
 
     e2e_keys Escape
-    e2e_wait_for "$BANNER"
+    e2e_wait_for "$E2E_WARNING_BANNER"
     expect_cursor "47 11 1" block "$t: exit warning"
     e2e_type 'n'
-    e2e_wait_gone "$BANNER"
+    e2e_wait_gone "$E2E_WARNING_BANNER"
     expect_cursor "1 0 1" block "$t: exit cancelled"
 }
 
@@ -142,7 +140,7 @@ esc_delay_ms() {
     local start deadline=$((SECONDS + E2E_TIMEOUT))
     start=$(date +%s%N)
     e2e_keys Escape
-    until e2e_shows "$BANNER"; do
+    until e2e_shows "$E2E_WARNING_BANNER"; do
         [ "$SECONDS" -lt "$deadline" ] || e2e_fail "Esc never showed the warning"
     done
     echo $((($(date +%s%N) - start) / 1000000))
@@ -157,7 +155,7 @@ check_esc_delay() {  # TERM
         ms=$(esc_delay_ms) || exit 1
         [ "$ms" -lt "$best" ] && best=$ms
         e2e_type 'n'
-        e2e_wait_gone "$BANNER"
+        e2e_wait_gone "$E2E_WARNING_BANNER"
     done
     [ "$best" -lt 200 ] || e2e_fail "$1: Esc took ${best} ms to show the warning"
 }
@@ -169,30 +167,29 @@ check_esc_delay() {  # TERM
 # terminal's Alt with that key, so the answers are typed once the warning shows.)
 check_esc_then_keys() {  # TERM
     local t=$1
-    e2e_keys C-w
-    expect_cursor "0 0 1" block "$t: home"
+    wipe "$t"
     e2e_keys Escape
     e2e_keys Escape
-    e2e_wait_until "$t: Esc Esc left the warning up" e2e_not_shows "$BANNER"
+    e2e_wait_until "$t: Esc Esc left the warning up" e2e_not_shows "$E2E_WARNING_BANNER"
     e2e_type 'e'
-    wait_row 1 "e" "$t: Esc Esc, then a letter"
+    e2e_wait_row 1 "e" "$t: Esc Esc, then a letter"
     expect_cursor "1 0 1" block "$t: Esc Esc"
     e2e_keys Escape
     e2e_keys Down
     e2e_keys Right
-    e2e_wait_for "$BANNER"
+    e2e_wait_for "$E2E_WARNING_BANNER"
     e2e_type 'n'
-    e2e_wait_gone "$BANNER"
+    e2e_wait_gone "$E2E_WARNING_BANNER"
     expect_cursor "2 1 1" block "$t: Esc, arrows, no"
     e2e_keys Escape
     e2e_keys F1
     e2e_wait_for "PRESS F1 TO RETURN"
     e2e_type 'n'  # brings the warning back into view
-    e2e_wait_for "$BANNER"
+    e2e_wait_for "$E2E_WARNING_BANNER"
     expect_cursor "47 11 1" block "$t: the warning back after the help page"
     e2e_type 'n'
-    wait_row 25 "$STATUS" "$t: Esc, F1, no"
-    e2e_assert_eq "e" "$(trimmed_row 1)" "$t: nothing typed by the answers"
+    e2e_wait_row 25 "$E2E_START_STATUS" "$t: Esc, F1, no"
+    e2e_assert_eq "e" "$(e2e_trimmed_row 1)" "$t: nothing typed by the answers"
     expect_cursor "2 1 1" block "$t: Esc, F1, no"
 }
 
@@ -212,8 +209,7 @@ MOVES=(
 
 check_moves() {  # TERM
     local entry keys want
-    e2e_keys C-w
-    expect_cursor "0 0 1" block "$1: home"
+    wipe "$1"
     for entry in "${MOVES[@]}"; do
         keys=${entry%%:*}
         want=${entry#*:}
@@ -221,23 +217,22 @@ check_moves() {  # TERM
         e2e_keys $keys
         e2e_wait_until "$1: after '$keys' the cursor is not at '$want 1'" e2e_cursor_is "$want 1"
     done
-    e2e_assert_eq "" "$(e2e_screen | sed -n '1,24p' | tr -d ' \n')" "$1: moves wrote nothing"
+    e2e_assert_blank 1 24 "$1: moves wrote nothing"
 }
 
 # --- Colours and glyphs ----------------------------------------------------------
 # Three cells by keys: light red on blue, the same blinking, the default pen; then
 # glyphs of sets 2, 3 and 4, among them code 27 (an arrow, not an escape) and 127.
 check_colours_glyphs() {  # TERM
-    e2e_keys C-w
-    expect_cursor "0 0 1" block "$1: home"
+    wipe "$1"
     e2e_keys F9 c F10 1
     e2e_type 'R'
     e2e_keys F7
     e2e_type 'B'
     e2e_keys F8 F9 7 F10 0
     e2e_type 'W'
-    wait_row 1 "RBW" "$1: coloured cells"
-    wait_row 25 "$STATUS" "$1: pen back to the default"
+    e2e_wait_row 1 "RBW" "$1: coloured cells"
+    e2e_wait_row 25 "$E2E_START_STATUS" "$1: pen back to the default"
     e2e_assert_eq "C1-C1b70-" "$(e2e_attr_row 1 | cut -c1-9)" "$1: colours of the cells (fg bg blink)"
     e2e_keys Enter F4
     e2e_type 'A[]\'
@@ -246,7 +241,7 @@ check_colours_glyphs() {  # TERM
     e2e_keys F6
     e2e_type '1-='
     e2e_keys F3
-    wait_row 2 "☺░▒←⌂α┌█■" "$1: glyphs of sets 2, 3 and 4"
+    e2e_wait_row 2 "☺░▒←⌂α┌█■" "$1: glyphs of sets 2, 3 and 4"
     expect_cursor "9 1 1" block "$1: after the glyphs"
 }
 
@@ -259,13 +254,8 @@ export_bytes() {  # TEXT: the export of TEXT typed from row 1, column 1 in white
     printf '%s\032' "$out"
 }
 
-export_done() {
-    [ -s "$E2E_WORK/TESSERAN.SCR" ] &&
-        [ "$(tail -c 1 "$E2E_WORK/TESSERAN.SCR" | od -An -tx1 | tr -d ' ')" = 1a ]
-}
-
 check_export_is() {  # TEXT MESSAGE
-    e2e_wait_until "$2: no complete TESSERAN.SCR" export_done
+    e2e_wait_export "$2"
     cmp -s <(export_bytes "$1") "$E2E_WORK/TESSERAN.SCR" ||
         e2e_fail "$2: TESSERAN.SCR is $(od -An -c "$E2E_WORK/TESSERAN.SCR" | tr -s ' ')"
 }
@@ -274,40 +264,37 @@ check_export_is() {  # TEXT MESSAGE
 # a function key, a menu and the export in between.
 check_type_ahead() {  # TERM
     local t=$1
-    e2e_keys C-w
-    expect_cursor "0 0 1" block "$t: home"
+    wipe "$t"
     rm -f "$E2E_WORK/TESSERAN.SCR"
     # One write: text, F2 as screen sends it, more text, two Left arrows, a letter.
     e2e_type "abc${ESC}OQdef${ESC}[D${ESC}[DX"
-    wait_row 1 "abcdXf" "$t: pasted keys"
+    e2e_wait_row 1 "abcdXf" "$t: pasted keys"
     expect_cursor "5 0 1" block "$t: after the pasted keys"
     check_export_is "abc" "$t: F2 inside a paste"
 
-    e2e_keys C-w
-    expect_cursor "0 0 1" block "$t: home"
+    wipe "$t"
     rm -f "$E2E_WORK/TESSERAN.SCR"
     e2e_hex 61 1b 4f 51  # "a" and F2 in one write
     check_export_is "a" "$t: a, then F2 at once"
 
     # A menu and what is typed behind it, in one burst.
     e2e_keys F9 c x y z F9 7
-    wait_row 1 "axyz" "$t: keys typed behind the menu"
-    wait_row 25 "$STATUS" "$t: the pen back to white"
+    e2e_wait_row 1 "axyz" "$t: keys typed behind the menu"
+    e2e_wait_row 25 "$E2E_START_STATUS" "$t: the pen back to white"
     e2e_assert_eq "70-C0-C0-C0-" "$(e2e_attr_row 1 | cut -c1-12)" "$t: colours typed behind the menu"
 
     # A paste of several rows: newlines arrive as Enter, long text wraps.
     local long
     long=$(printf '%.0s0123456789' {1..9})
-    e2e_keys C-w
-    expect_cursor "0 0 1" block "$t: home"
+    wipe "$t"
     e2e_tmux set-buffer -b e2e -- "first line
 second line
 $long"
     e2e_tmux paste-buffer -b e2e -t "$E2E_SESSION"
-    wait_row 4 "0123456789" "$t: the paste's wrapped end"
-    e2e_assert_eq "first line" "$(trimmed_row 1)" "$t: pasted row 1"
-    e2e_assert_eq "second line" "$(trimmed_row 2)" "$t: pasted row 2"
-    e2e_assert_eq "${long:0:80}" "$(trimmed_row 3)" "$t: pasted row 3"
+    e2e_wait_row 4 "0123456789" "$t: the paste's wrapped end"
+    e2e_assert_eq "first line" "$(e2e_trimmed_row 1)" "$t: pasted row 1"
+    e2e_assert_eq "second line" "$(e2e_trimmed_row 2)" "$t: pasted row 2"
+    e2e_assert_eq "${long:0:80}" "$(e2e_trimmed_row 3)" "$t: pasted row 3"
     expect_cursor "10 3 1" block "$t: after the paste"
 }
 
@@ -326,7 +313,7 @@ check_leaving() {  # TERM
     start_on_canvas "$1" e2e_start_held
     e2e_type 'q'
     e2e_keys Escape
-    e2e_wait_for "$BANNER"
+    e2e_wait_for "$E2E_WARNING_BANNER"
     e2e_type 'y'
     check_left "$1: Esc, y"
 

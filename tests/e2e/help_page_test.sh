@@ -51,8 +51,7 @@ page() { e2e_screen | sed 's/ *$//'; }
 
 for term in screen-256color xterm-256color; do
     e2e_start 80 25 "$term" -- "$TESSERAN_BIN"
-    e2e_wait_for "The Tesseran"
-    e2e_type " "
+    e2e_pass_title
     e2e_wait_for "FRGND - WHITE"
 
     e2e_keys F1
@@ -74,7 +73,7 @@ for term in screen-256color xterm-256color; do
     e2e_type "ab"
     e2e_keys F1
     e2e_wait_for "CHRSET - 4"
-    e2e_assert_eq "╔╣" "$(e2e_row 1 | sed 's/ *$//')" "$term: keys typed under the help page"
+    e2e_assert_eq "╔╣" "$(e2e_trimmed_row 1)" "$term: keys typed under the help page"
     e2e_tmux kill-session -t "$E2E_SESSION"
 done
 echo "help page: ok"

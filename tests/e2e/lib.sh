@@ -9,11 +9,16 @@
 #   e2e_hex 1b 5b 41                       # raw bytes
 #   e2e_screen / e2e_screen_esc            # pane text, without / with colour escapes
 #   e2e_row 3                              # one row of the pane (1-based)
+#   e2e_trimmed_row 3 / e2e_row_is 3 TEXT  # without trailing blanks / equal to TEXT
+#   e2e_wait_row 3 TEXT "what"             # polls until row 3 reads TEXT
+#   e2e_assert_blank 1 24 "what"           # rows 1-24 hold nothing but blanks
+#   e2e_wait_export "what"                 # a complete TESSERAN.SCR in $E2E_WORK
 #   e2e_attrs / e2e_attr_row 3             # colours of every cell, decoded
 #   e2e_cursor                             # "x y visible" (0-based, visible 0/1)
 #   e2e_resize 60 20
 #   e2e_pass_title                         # cuts the title short, waits for the canvas
 #   e2e_wait_exit                          # exit status of the command once it ended
+#   e2e_running                            # the command is still running
 #   e2e_start_held ... ; e2e_wait_held_exit  # the same, with a shell left in the pane
 #
 # Every test script gets a private tmux server on a socket in its own temporary
@@ -22,13 +27,18 @@
 # and the directory are removed on exit. Panes stay after their command ends
 # (remain-on-exit) so that the last screen and the exit status can be checked.
 # Needs no terminal and copes with an empty environment, as in CI (run as root).
-# The command runs with a clean environment: PATH, HOME, TERM and LANG only.
+# The command runs with a clean environment: PATH, HOME, TERM and LANG only, and the
+# sanitizers' *_OPTIONS when the test runs with them.
 
 set -u
 
 [ -n "${PATH:-}" ] || PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin
 export PATH
 unset TMUX TMUX_PANE
+
+# The editor's status row at start-up, and the banner of its exit warning.
+E2E_START_STATUS="FRGND - WHITE             BKGND - BLACK                         CHRSET - 1"
+E2E_WARNING_BANNER="* * * * *   W A R N I N G   * * * * *"
 
 E2E_LIB_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 : "${TESSERAN_BIN:=$E2E_LIB_DIR/../../build/tesseran}"
@@ -105,8 +115,12 @@ e2e_launch() {
     fi
     [ "${1:-}" = "--" ] || e2e_fail "e2e_start: missing -- before the command"
     shift
-    local cmd  # for tmux's /bin/sh: printf %q must not meet a newline
-    cmd=$(printf '%q ' exec env -i "PATH=$PATH" "HOME=$HOME" "TERM=$term" "LANG=$lang" "$@")
+    local cmd env=("PATH=$PATH" "HOME=$HOME" "TERM=$term" "LANG=$lang") var
+    for var in ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS; do  # a sanitizer build's settings
+        [ -n "${!var:-}" ] && env+=("$var=${!var}")
+    done
+    # for tmux's /bin/sh: printf %q must not meet a newline
+    cmd=$(printf '%q ' exec env -i "${env[@]}" "$@")
     e2e_tmux kill-session -t "$E2E_SESSION" >/dev/null 2>&1
     e2e_tmux start-server \; set-option -g exit-empty off \; set-option -g remain-on-exit on \
         || e2e_fail "cannot start tmux"
@@ -149,6 +163,15 @@ e2e_screen() { e2e_tmux capture-pane -p -t "$E2E_SESSION"; }
 e2e_screen_esc() { e2e_tmux capture-pane -p -e -t "$E2E_SESSION"; }
 e2e_row() { e2e_screen | sed -n "${1}p"; }
 e2e_row_esc() { e2e_screen_esc | sed -n "${1}p"; }
+e2e_trimmed_row() { e2e_row "$1" | sed 's/ *$//'; }
+e2e_row_is() { [ "$(e2e_trimmed_row "$1")" = "$2" ]; }  # ROW TEXT
+
+# Rows FROM-TO with every blank taken out: empty when nothing is drawn there.
+e2e_rows_text() { e2e_screen | sed -n "${1},${2}p" | tr -d ' \n'; }
+e2e_rows_blank() { [ -z "$(e2e_rows_text "$1" "$2")" ]; }
+e2e_assert_blank() {  # FROM TO MESSAGE
+    e2e_assert_eq "" "$(e2e_rows_text "$1" "$2")" "$3"
+}
 
 # "x y flag": cursor column and row from 0, and 1 when the cursor is shown.
 e2e_cursor() { e2e_info '#{cursor_x} #{cursor_y} #{cursor_flag}'; }
@@ -169,6 +192,14 @@ e2e_pid() {
     done
 }
 
+# The command is still running: the pane's shell has a child and it runs the program
+# (a held pane's shell runs stty once the command has ended).
+e2e_running() {  # [PROGRAM], by default $TESSERAN_BIN
+    local pid
+    pid=$(e2e_pid)
+    [ -n "$pid" ] && [ "$(readlink "/proc/$pid/exe")" = "$(readlink -f "${1:-$TESSERAN_BIN}")" ]
+}
+
 # Polls until CONDITION (a shell command) succeeds; fails with MESSAGE after TIMEOUT s.
 e2e_wait_until() {  # MESSAGE CONDITION...
     local message=$1
@@ -186,6 +217,10 @@ e2e_wait_for() { e2e_wait_until "pane never showed '$1'" e2e_shows "$1"; }
 e2e_not_shows() { ! e2e_shows "$1"; }
 e2e_wait_gone() { e2e_wait_until "pane still shows '$1'" e2e_not_shows "$1"; }
 
+e2e_wait_row() {  # ROW TEXT MESSAGE
+    e2e_wait_until "$3: row $1 never read '$2'" e2e_row_is "$1" "$2"
+}
+
 e2e_cursor_is() { [ "$(e2e_cursor)" = "$1" ]; }
 e2e_wait_cursor() {  # "x y flag"
     e2e_wait_until "cursor never reached '$1'" e2e_cursor_is "$1"
@@ -201,6 +236,15 @@ e2e_wait_exit() {
     e2e_wait_until "the command did not end" test -s "$E2E_TMP/exit"
     e2e_wait_until "the pane did not close after the command" e2e_dead
     cat "$E2E_TMP/exit"
+}
+
+# TESSERAN.SCR in the command's directory is complete: it ends with the end mark.
+e2e_export_done() {
+    [ -s "$E2E_WORK/TESSERAN.SCR" ] &&
+        [ "$(tail -c 1 "$E2E_WORK/TESSERAN.SCR" | od -An -tx1 | tr -d ' ')" = 1a ]
+}
+e2e_wait_export() {  # MESSAGE
+    e2e_wait_until "$1: no complete TESSERAN.SCR" e2e_export_done
 }
 
 # The command has drawn its first frame: full-screen programs switch the pane to the

@@ -25,8 +25,7 @@ draw_glyphs() {
     e2e_type "$PRINTABLE"
     e2e_hex 07 0b 0c 1e 1f
     e2e_keys F10 0 F9 7
-    e2e_wait_until "the pen never came back to white on black" \
-        eval '[ "$(e2e_row 25)" = "$STATUS_TEXT" ]'
+    e2e_wait_row 25 "$STATUS_TEXT" "the pen back to white on black"
 }
 
 # Rows 1-3 and the control codes' pictographs at the end of row 5, as the code page
@@ -56,18 +55,16 @@ check_canvas() {  # NAME ROW...
     e2e_assert_eq "${PRINTABLE:0:80}" "$(e2e_screen | sed -n 4p)" "$name: ASCII row 4"
     e2e_assert_eq "${PRINTABLE:80}$controls" "$(e2e_row 5)" "$name: ASCII row 5"
     e2e_assert_eq "E1-E1-E1-" "$(e2e_attr_row 5 | cut -c1-9)" "$name: ASCII in yellow on blue"
-    e2e_assert_eq "" "$(e2e_screen | sed -n '6,24p' | tr -d ' \n')" "$name: rows 6-24 blank"
+    e2e_assert_blank 6 24 "$name: rows 6-24 blank"
     e2e_assert_eq "$STATUS_TEXT" "$(e2e_row 25)" "$name: status row"
     e2e_assert_eq "20 4 1" "$(e2e_cursor)" "$name: cursor after the last character"
 }
 
 # The key map of set 4 on the help page and the arrows of the command list.
 check_help() {  # NAME KEYMAP-ROW-4 ARROWS
-    KEYMAP_ROW4=$2
     e2e_keys F6 F1
     e2e_wait_for "PRESS F1 TO RETURN"
-    e2e_wait_until "$1: set 4 never reached the key map" \
-        eval '[ "$(e2e_row 4)" = "$KEYMAP_ROW4" ]'
+    e2e_wait_row 4 "$2" "$1: set 4 in the key map"
     e2e_assert_eq "F9  = Set Foreground Color             $3 = Cursor movement" \
         "$(e2e_row 22)" "$1: help row 22"
     e2e_keys F1 F3
@@ -75,9 +72,7 @@ check_help() {  # NAME KEYMAP-ROW-4 ARROWS
 }
 
 export_to() {  # NAME FILE
-    rm -f "$E2E_WORK/TESSERAN.SCR"
-    e2e_keys F2
-    e2e_wait_until "$1: no TESSERAN.SCR after F2" matrix_export_done
+    matrix_export "$1"
     cp "$E2E_WORK/TESSERAN.SCR" "$2"
 }
 

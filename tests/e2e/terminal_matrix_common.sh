@@ -12,7 +12,7 @@
 
 . "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-STATUS_TEXT="FRGND - WHITE             BKGND - BLACK                         CHRSET - 1"
+STATUS_TEXT=$E2E_START_STATUS
 HEX_DIGITS=(0 1 2 3 4 5 6 7 8 9 A B C D E F)
 DRAWN_ROW=0123456789ABCDEF0123456789ABCDEF
 # The ANSI digit of each PC colour 0-7 (ANSI puts red in bit 0, the PC blue).
@@ -33,7 +33,7 @@ matrix_title_or_status() { e2e_shows "The Tesseran" || e2e_shows "FRGND - "; }
 # The status row and the empty canvas right after start-up.
 matrix_check_start() {  # TERM
     e2e_assert_eq "$STATUS_TEXT" "$(e2e_row 25)" "$1: status row"
-    e2e_assert_eq "" "$(e2e_screen | sed -n '1,24p' | tr -d ' \n')" "$1: rows 1-24 blank"
+    e2e_assert_blank 1 24 "$1: rows 1-24 blank"
     local status_attrs
     status_attrs=$(e2e_attr_row 25 | cut -c1-24)
     e2e_assert_eq "70-70-70-70-70-70-70-70-" "$status_attrs" "$1: status label colours"
@@ -56,8 +56,9 @@ matrix_draw() {
     # Back to the default pen, so that nothing after the drawing is in its colours.
     keys+=(F10 0 F9 7)
     e2e_keys "${keys[@]}"
-    e2e_wait_until "the pen never came back to white on black" \
-        eval '[ "$(e2e_row 25)" = "$STATUS_TEXT" ] && [ "$(e2e_row 8)" = "$DRAWN_ROW" ]'
+    # Row 8 first: the status row reads as at start-up before the keys are taken too.
+    e2e_wait_row 8 "$DRAWN_ROW" "the last row drawn"
+    e2e_wait_row 25 "$STATUS_TEXT" "the pen back to white on black"
 }
 
 # What tmux must report for row b+1 of the drawing.
@@ -77,7 +78,7 @@ matrix_check_drawing() {  # TERM
         attrs=$(e2e_attr_row $row | cut -c1-96)
         e2e_assert_eq "$(matrix_expected_attrs $b)" "$attrs" "$1: colours of row $row (fg bg blink per cell)"
     done
-    e2e_assert_eq "" "$(e2e_screen | sed -n '9,24p' | tr -d ' \n')" "$1: rows 9-24 blank"
+    e2e_assert_blank 9 24 "$1: rows 9-24 blank"
 }
 
 # A few rows of the help page, exactly; set 1 leaves every glyph cell blank.
@@ -115,15 +116,17 @@ matrix_expected_export() {
     printf '\032'
 }
 
-# Waits until TESSERAN.SCR is complete: it ends with the end mark.
-matrix_export_done() {
-    [ -s "$E2E_WORK/TESSERAN.SCR" ] && [ "$(tail -c 1 "$E2E_WORK/TESSERAN.SCR" | od -An -tx1 | tr -d ' ')" = 1a ]
+matrix_export_done() { e2e_export_done; }  # the name scripts used before lib.sh had it
+
+# F2, and a wait for the complete file.
+matrix_export() {  # MESSAGE
+    rm -f "$E2E_WORK/TESSERAN.SCR"
+    e2e_keys F2
+    e2e_wait_export "$1: F2"
 }
 
 matrix_check_export() {  # TERM
-    rm -f "$E2E_WORK/TESSERAN.SCR"
-    e2e_keys F2
-    e2e_wait_until "$1: no TESSERAN.SCR after F2" matrix_export_done
+    matrix_export "$1"
     matrix_expected_export >"$E2E_TMP/expected.scr"
     cmp "$E2E_TMP/expected.scr" "$E2E_WORK/TESSERAN.SCR" >&2 ||
         e2e_fail "$1: TESSERAN.SCR differs from the drawing's bytes"

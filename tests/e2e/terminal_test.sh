@@ -12,7 +12,7 @@ check_start() {
     e2e_wait_for "$STATUS"
     e2e_wait_cursor "0 0 1"
     e2e_assert_eq 1 "$(e2e_info '#{alternate_on}')" "$1: alternate screen"
-    e2e_assert_eq "" "$(e2e_screen | sed -n '1,24p' | tr -d ' \n')" "$1: rows 1-24 blank"
+    e2e_assert_blank 1 24 "$1: rows 1-24 blank"
     e2e_row 25 | grep -q "^$STATUS " || e2e_fail "$1: status row not on row 25"
 }
 
@@ -40,7 +40,7 @@ check_raw_keys() {
     e2e_keys Enter C-c C-s C-q C-z 'C-\'
     e2e_wait_for '♥‼◄→∟'
     e2e_wait_cursor "5 1 1"
-    e2e_assert_eq 0 "$(e2e_info '#{pane_dead}')" "$1: editor still running"
+    e2e_running || e2e_fail "$1: the editor no longer runs"
 }
 
 # Arrow keys as the terminal sends them with the keypad in normal mode (tmux key
@@ -72,7 +72,7 @@ check_resize() {
     e2e_wait_until "$1: status row not redrawn on row 25" \
         eval '[ "$(e2e_row 25 | cut -c1-13)" = "$STATUS" ]'
     e2e_assert_eq 'Hello äöü░▒▓█é' "$(e2e_row 1)" "$1: row 1 in a larger window"
-    e2e_assert_eq "" "$(e2e_screen | sed -n '26,30p' | tr -d ' \n')" "$1: rows below the page"
+    e2e_assert_blank 26 30 "$1: rows below the page"
     e2e_assert_eq 30 "$(e2e_screen | wc -l)" "$1: pane height"
 }
 

@@ -7,12 +7,12 @@ STATUS="FRGND - WHITE"
 
 check_title() {
     e2e_wait_for "The Tesseran"
-    e2e_assert_eq "                                The Tesseran" "$(e2e_row 3 | sed 's/ *$//')" \
+    e2e_assert_eq "                                The Tesseran" "$(e2e_trimmed_row 3)" \
         "$1: title on row 3 from column 33"
-    e2e_assert_eq "                                      ANSI" "$(e2e_row 5 | sed 's/ *$//')" \
+    e2e_assert_eq "                                      ANSI" "$(e2e_trimmed_row 5)" \
         "$1: row 5"
     e2e_assert_eq "                                Screen Generator" \
-        "$(e2e_row 6 | sed 's/ *$//')" "$1: row 6"
+        "$(e2e_trimmed_row 6)" "$1: row 6"
     e2e_row 9 | grep -q "^                Tesseran is free software" ||
         e2e_fail "$1: notice on row 9 from column 17"
     e2e_row 25 | grep -q "^       Free to use" || e2e_fail "$1: row 25 from column 8"
@@ -33,9 +33,9 @@ check_title "key pressed"
 e2e_hex 71 1b 4f 50
 e2e_wait_for "$STATUS"
 e2e_wait_cursor "0 0 1"
-e2e_assert_eq "" "$(e2e_screen | sed -n '1,24p' | tr -d ' \n')" "key pressed: rows 1-24 blank"
+e2e_assert_blank 1 24 "key pressed: rows 1-24 blank"
 e2e_type "x"
 e2e_wait_cursor "1 0 1"
-e2e_assert_eq "x" "$(e2e_row 1 | sed 's/ *$//')" "the first key after the title is typed"
+e2e_assert_eq "x" "$(e2e_trimmed_row 1)" "the first key after the title is typed"
 
 echo "title_screen_test: ok"

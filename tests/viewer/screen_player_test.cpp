@@ -36,7 +36,7 @@ TEST_F(PlayScreen, AnExportedScreenWithGlyphsAsUtf8) {
 
 TEST_F(PlayScreen, TheHeaderKeepsItsWholeScreenColours) {
     editorState.ansiResetPrefix += ";44;1;31;32";
-    EXPECT_EQ(playScreen(exportBytes()), "\x1b[0;44;1;31;32m\x1b[2J" + TAIL);
+    EXPECT_EQ(playScreen(exportBytes()), "\x1b[0;44;1;31;32m\x1b[2J\x1b[0m" + TAIL);
 }
 
 TEST_F(PlayScreen, EndMarkAndEscapeInCellsAreGlyphs) {

@@ -1,7 +1,5 @@
 #include "viewer/control_check.h"
 
-#include "viewer/screen_parser.h"
-
 namespace {
 
 bool actsAsControl(int code) {
@@ -10,13 +8,19 @@ bool actsAsControl(int code) {
 
 } // namespace
 
-std::vector<ControlCell> findControlCells(std::string_view file) {
+std::vector<ControlCell> findControlCells(const LoadedScreen& screen) {
     std::vector<ControlCell> cells;
-    for (const ScreenPiece& p : parseScreen(file)) {
-        if (p.kind == ScreenPiece::Glyph && p.ofCell && actsAsControl(p.byte))
-            cells.push_back({p.row, p.col, p.byte});
+    for (int row = 1; row <= CANVAS_ROWS; ++row) {
+        for (int col = 1; col <= CANVAS_COLS; ++col) {
+            const ScreenCell& c = screen.at(row, col);
+            if (c.written() && actsAsControl(c.glyph)) cells.push_back({row, col, c.glyph});
+        }
     }
     return cells;
+}
+
+std::vector<ControlCell> findControlCells(std::string_view file) {
+    return findControlCells(loadScreen(file));
 }
 
 std::string describeControlCells(const std::vector<ControlCell>& cells) {

@@ -1,7 +1,7 @@
 #include "viewer/screen_player.h"
 
 #include "console/cp437.h"
-#include "viewer/screen_parser.h"
+#include "export/ansi_codes.h"
 
 namespace {
 
@@ -27,36 +27,43 @@ void appendUtf8(std::string& out, char32_t cp) {
     }
 }
 
-void appendPiece(std::string& out, const ScreenPiece& p) {
-    switch (p.kind) {
-    case ScreenPiece::Erase:
-        out += "\x1b[2J";
-        break;
-    case ScreenPiece::Position:
-        out += "\x1b[" + std::to_string(p.row) + ';' + std::to_string(p.col) + 'H';
-        break;
-    case ScreenPiece::Rendition:
-        out += "\x1b[";
-        for (size_t i = 0; i < p.codes.size(); ++i) {
-            if (i > 0) out += ';';
-            out += std::to_string(p.codes[i]);
-        }
-        out += 'm';
-        break;
-    case ScreenPiece::Glyph:
-        appendUtf8(out, cp437ToUnicode(p.byte));
-        break;
-    case ScreenPiece::Dropped:
-        break;
-    }
+std::string foregroundCode(int fg, TerminalColours colours) {
+    if (colours == TerminalColours::Eight || fg < 8) return ansiForegroundCode(fg);
+    return std::string{'9', char('0' + ANSI_COLOUR_DIGIT[size_t(fg - 8)])};
+}
+
+// Only the background of the header shows (through the erase); its foreground and
+// bold never reach a cell, as every cell sets its own colours.
+void appendHeader(std::string& out, const LoadedScreen& screen) {
+    out += "\x1b[0";
+    const int bg = prefixBackground(screen.prefix);
+    if (bg >= 0) out += ";4" + std::to_string(ANSI_COLOUR_DIGIT[size_t(bg)]);
+    out += "m\x1b[2J";
+}
+
+void appendCell(std::string& out, int row, int col, const ScreenCell& c, TerminalColours colours) {
+    out += "\x1b[" + std::to_string(row) + ';' + std::to_string(col) + "H\x1b[";
+    out += ansiBackgroundCode(c.bg) + foregroundCode(c.fg, colours);
+    out += c.blink ? ";5m" : "m";
+    appendUtf8(out, cp437ToUnicode(c.glyph));
+    out += "\x1b[0m";
 }
 
 } // namespace
 
-std::string playScreen(std::string_view file) {
+std::string playScreen(const LoadedScreen& screen, TerminalColours colours) {
     std::string out;
-    out.reserve(file.size() * 2);
-    for (const ScreenPiece& p : parseScreen(file)) appendPiece(out, p);
+    appendHeader(out, screen);
+    for (int row = 1; row <= CANVAS_ROWS; ++row) {
+        for (int col = 1; col <= CANVAS_COLS; ++col) {
+            if (screen.at(row, col).written())
+                appendCell(out, row, col, screen.at(row, col), colours);
+        }
+    }
     out += PLAYBACK_TAIL;
     return out;
+}
+
+std::string playScreen(std::string_view file, TerminalColours colours) {
+    return playScreen(loadScreen(file), colours);
 }

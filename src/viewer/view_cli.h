@@ -10,13 +10,15 @@
 #include <string>
 #include <vector>
 
+#include "viewer/screen_player.h"
+
 struct ViewerRun {
     int status = 0;  // 0 done, 1 the file could not be read, 2 bad usage
     std::string out; // for standard output
     std::string err; // one line for standard error, or nothing
 };
 
-ViewerRun runViewer(const std::vector<std::string>& args);
-
-// Reads a whole file; false and the system's message when it cannot.
-bool readScreenFile(const std::string& path, std::string& bytes, std::string& error);
+// The file is read as a stream up to its end mark, so the memory used is one
+// screen's whatever the file's size; anything but a regular file is refused.
+ViewerRun runViewer(const std::vector<std::string>& args,
+                    TerminalColours colours = TerminalColours::Eight);

@@ -64,6 +64,20 @@ for c in "${cases[@]}"; do
 done
 [ "$(ls -la "$bad")" = "$before" ] || fail "refusing a file wrote something"
 
+# The viewer names a failed write and a file it will not wait on.
+printf '\033[0m\033[2JA\032' >"$tmp/a.scr"
+if [ -e /dev/full ]; then
+  "$VIEW_BIN" "$tmp/a.scr" >/dev/full 2>"$tmp/err"
+  [ $? -eq 1 ] || fail "tesseran-view > /dev/full does not exit 1"
+  grep -q "^tesseran-view: cannot write to standard output: " "$tmp/err" ||
+    fail "tesseran-view > /dev/full says '$(cat "$tmp/err")'"
+fi
+mkfifo "$tmp/fifo"
+timeout 10 "$VIEW_BIN" "$tmp/fifo" >/dev/null 2>"$tmp/err"
+[ $? -eq 1 ] || fail "tesseran-view FIFO does not exit 1 at once"
+[ "$(cat "$tmp/err")" = "tesseran-view: cannot read $tmp/fifo: not a regular file" ] ||
+  fail "tesseran-view FIFO says '$(cat "$tmp/err")'"
+
 # make install puts both programs and their manual pages under the prefix.
 cmake --install "$(dirname "$TESSERAN_BIN")" --prefix "$tmp/prefix" >/dev/null || fail "install failed"
 for f in bin/tesseran bin/tesseran-view share/man/man1/tesseran.1 share/man/man1/tesseran-view.1; do

@@ -23,6 +23,7 @@ struct ReadCell {
 
 struct ReadScreen {
     std::string header;                               // the SGR parameters before the erase
+    bool headerReset = false;                         // ESC[0m right after the erase
     std::array<std::array<ReadCell, 81>, 24> cells{}; // [row][col]
 };
 
@@ -39,6 +40,8 @@ class Reader {
         screen.header = s_.substr(pos_, end - pos_);
         pos_ = end + 1;
         if (!expect("\x1b[2J")) return std::nullopt;
+        // A header that leaves bold on is closed by a reset.
+        screen.headerReset = expect("\x1b[0m");
         int lastIndex = 0;
         while (pos_ < s_.size() && s_[pos_] != '\x1a') {
             int row, col;

@@ -62,11 +62,31 @@ TEST_F(ExportBytes, HeaderCarriesTheWholeScreenColours) {
     } cases[] = {
         {"", bytes({0x1B, 0x5B, 0x30, 0x6D, 0x1B, 0x5B, 0x32, 0x4A})},
         {";44", bytes({0x1B, 0x5B, 0x30, 0x3B, 0x34, 0x34, 0x6D, 0x1B, 0x5B, 0x32, 0x4A})},
-        {";44;1;31;32", std::string{ESC} + "[0;44;1;31;32m" + ESC + "[2J"},
+        {";44;1;31;32", std::string{ESC} + "[0;44;1;31;32m" + ESC + "[2J" + ESC + "[0m"},
     };
     for (const auto& c : cases) {
         const std::string prefix = std::string{ESC} + "[0" + c.appended;
         EXPECT_EQ(exportBytes(shadowCanvas, prefix), c.header + char(26)) << c.appended;
+    }
+}
+
+TEST_F(ExportBytes, AHeaderLeavingBoldOnIsFollowedByAReset) {
+    // ESC[0;1;31m ESC[2J ESC[0m, then the record of "A" white on black.
+    const std::string record = bytes({0x1B, 0x5B, 0x31, 0x3B, 0x31, 0x48, 0x1B, 0x5B, 0x34, 0x30,
+                                      0x3B, 0x33, 0x37, 0x6D, 0x41, 0x1B, 0x5B, 0x30, 0x6D});
+    writeCell(1, 1, 'A', 7, 0, 0);
+    EXPECT_EQ(exportBytes(shadowCanvas, std::string{ESC} + "[0;1;31"),
+              bytes({0x1B, 0x5B, 0x30, 0x3B, 0x31, 0x3B, 0x33, 0x31, 0x6D, 0x1B, 0x5B, 0x32, 0x4A,
+                     0x1B, 0x5B, 0x30, 0x6D}) +
+                  record + bytes({0x1A}));
+    // Bold from a bright foreground, then a plain one: still bold, still reset.
+    EXPECT_EQ(exportBytes(shadowCanvas, std::string{ESC} + "[0;1;37;30;41"),
+              std::string{ESC} + "[0;1;37;30;41m" + ESC + "[2J" + ESC + "[0m" + record + '\x1a');
+    // No bold, or no bold left: the header stays as it always was.
+    for (const char* prefix : {"[0", "[0;44", "[0;31;47"}) {
+        EXPECT_EQ(exportBytes(shadowCanvas, ESC + std::string{prefix}),
+                  ESC + std::string{prefix} + "m" + ESC + "[2J" + record + '\x1a')
+            << prefix + 1;
     }
 }
 

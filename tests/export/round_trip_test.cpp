@@ -54,6 +54,7 @@ TEST_F(RoundTrip, EndMarkAndEscapeAsGlyphs) {
     const auto screen = Reader(exportBytes()).read();
     ASSERT_TRUE(screen.has_value());
     EXPECT_EQ(screen->header, "0;47;1;30");
+    EXPECT_TRUE(screen->headerReset);
     expectMatchesShadow(*screen);
 }
 

@@ -61,7 +61,7 @@ class OutputChecker {
         for (;;) {
             const int code = number(2);
             const bool ok = code == 0 || code == 1 || code == 5 || (code >= 30 && code <= 37) ||
-                            (code >= 40 && code <= 47);
+                            (code >= 40 && code <= 47) || (code >= 90 && code <= 97);
             if (!ok) return false;
             if (eat('m')) return true;
             if (!eat(';')) return false;
@@ -150,7 +150,8 @@ TEST(HostileInput, OutputIsOnlyScreenSequencesAndPrintableText) {
     std::mt19937 rng(20261220);
     for (int n = 0; n < 6000; ++n) {
         const std::string in = n % 2 ? randomBytes(rng) : mutate(sampleScreen(rng), rng);
-        const std::string out = playScreen(in);
+        const std::string out =
+            playScreen(in, n % 3 ? TerminalColours::Eight : TerminalColours::Sixteen);
         const std::string problem = OutputChecker(out).problem();
         ASSERT_EQ(problem, "") << "input " << n << " of " << in.size() << " bytes";
         for (const ControlCell& c : findControlCells(in)) {

@@ -34,9 +34,27 @@ TEST_F(PlayScreen, AnExportedScreenWithGlyphsAsUtf8) {
                                              TAIL);
 }
 
-TEST_F(PlayScreen, TheHeaderKeepsItsWholeScreenColours) {
+TEST_F(PlayScreen, TheHeaderGivesTheScreenItsBackgroundAndNothingElse) {
+    // Bold or a foreground from the header would reach the first cell's glyph.
     editorState.ansiResetPrefix += ";44;1;31;32";
-    EXPECT_EQ(playScreen(exportBytes()), "\x1b[0;44;1;31;32m\x1b[2J" + TAIL);
+    EXPECT_EQ(playScreen(exportBytes()), "\x1b[0;44m\x1b[2J" + TAIL);
+    editorState.ansiResetPrefix += ";1;31";
+    EXPECT_EQ(playScreen(exportBytes()), "\x1b[0;44m\x1b[2J" + TAIL);
+}
+
+TEST_F(PlayScreen, BrightColoursAsTheTerminalDrawsThemBright) {
+    writeCell(1, 1, 'A', 12, 1, 1);
+    writeCell(2, 1, 'B', 15, 0, 0);
+    writeCell(3, 1, 'C', 4, 0, 0);
+    const std::string file = exportBytes();
+    EXPECT_EQ(playScreen(file, TerminalColours::Sixteen),
+              "\x1b[0m\x1b[2J\x1b[1;1H\x1b[44;91;5mA\x1b[0m\x1b[1;2H\x1b[40;97mB\x1b[0m"
+              "\x1b[1;3H\x1b[40;31mC\x1b[0m" +
+                  TAIL);
+    EXPECT_EQ(playScreen(file, TerminalColours::Eight),
+              "\x1b[0m\x1b[2J\x1b[1;1H\x1b[44;1;31;5mA\x1b[0m\x1b[1;2H\x1b[40;1;37mB\x1b[0m"
+              "\x1b[1;3H\x1b[40;31mC\x1b[0m" +
+                  TAIL);
 }
 
 TEST_F(PlayScreen, EndMarkAndEscapeInCellsAreGlyphs) {
@@ -63,49 +81,51 @@ TEST_F(PlayScreen, ACutShortFileStillEndsReset) {
     writeCell(1, 1, 'A', 12, 0, 1);
     const std::string file = exportBytes();
     EXPECT_EQ(playScreen(file.substr(0, file.find('A') + 1)),
-              "\x1b[0m\x1b[2J\x1b[1;1H\x1b[40;1;31;5mA" + TAIL);
-    EXPECT_EQ(playScreen(""), TAIL);
+              "\x1b[0m\x1b[2J\x1b[1;1H\x1b[40;1;31;5mA\x1b[0m" + TAIL);
+    EXPECT_EQ(playScreen(""), "\x1b[0m\x1b[2J" + TAIL);
 }
 
 TEST(PlayForeignBytes, OnlyScreenSequencesReachTheTerminal) {
+    const std::string start = "\x1b[0m\x1b[2J";
+    auto cell = [](const char* at, const char* glyph) {
+        return std::string{"\x1b["} + at + "H\x1b[40;37m" + glyph + "\x1b[0m";
+    };
     struct Case {
         const char* what;
         std::string in, out;
     } cases[] = {
-        {"window title (OSC)", "\x1b]0;owned\x07", "\u2190]0;owned\u2022"},
+        {"window title (OSC)", "\x1b]0;owned\x07", ""},
         {"alternate screen", "\x1b[?1049h", ""},
         {"status report answer-back", "\x1b[6n\x1b[c\x1b[>c", ""},
-        {"device control string", "\x1bPq#0\x1b\\", "\u2190Pq#0\u2190\\"},
+        {"device control string", "\x1bPq#0\x1b\\", ""},
         {"full reset",
          "\x1b"
          "c",
-         "\u2190c"},
-        {"256 colours", "\x1b[38;5;200mX", "X"},
-        {"underline, reverse", "\x1b[4mA\x1b[7mB", "AB"},
+         ""},
+        {"256 colours", "\x1b[38;5;200mX", cell("1;1", "X")},
+        {"underline", "\x1b[4mA", cell("1;1", "A")},
         {"scroll region, erase scrollback", "\x1b[1;5r\x1b[3J", ""},
-        {"position out of the screen", "\x1b[0;1H\x1b[26;1H\x1b[1;81H\x1b[9999;1H", ""},
-        {"position with three numbers", "\x1b[1;2;3H", ""},
-        {"intermediate byte", "\x1b[2 J", ""},
-        {"sequence without an end", "\x1b[1;2", "\u2190[1;2"},
-        {"line controls", "a\r\nb\tc\bd", "a\u266a\u25d9b\u25cbc\u25d8d"},
-        {"C1 bytes",
+        {"position out of the canvas", "\x1b[24;1HA\x1b[1;81HB\x1b[9999;1HC", ""},
+        {"sequence without an end", "\x1b[1;2", ""},
+        {"line controls act, others are glyphs", "a\r\nb\tc\bd",
+         cell("1;1", "a") + cell("2;1", "b") + cell("2;9", "c") + cell("2;10", "\u25d8") +
+             cell("2;11", "d")},
+        {"C1 bytes are code page 437 glyphs",
          "\x9b"
-         "31m",
-         "\u00a231m"},
-        {"bare reset", "\x1b[m", "\x1b[0m"},
-        {"screen sequences", "\x1b[2J\x1b[12;40H\x1b[0;1;5;47;30m",
-         "\x1b[2J\x1b[12;40H\x1b[0;1;5;47;30m"},
+         "3",
+         cell("1;1", "\u00a2") + cell("1;2", "3")},
+        {"a header of any length",
+         "\x1b[0" +
+             [] {
+                 std::string s;
+                 for (int n = 0; n < 30; ++n) s += ";44";
+                 return s;
+             }() +
+             "m\x1b[2JA",
+         "\x1b[0;44m\x1b[2J\x1b[1;1H\x1b[44;37mA\x1b[0m"},
     };
-    for (const auto& c : cases) EXPECT_EQ(playScreen(c.in), c.out + TAIL) << c.what;
-}
-
-TEST(PlayForeignBytes, ADroppedRecordRenditionStillTakesItsGlyph) {
-    // The byte after a record's rendition is its glyph, even an end mark.
-    EXPECT_EQ(playScreen("\x1b[1;1H\x1b[38;5;1m\x1a"
-                         "A"),
-              "\x1b[1;1H\u2192A" + TAIL);
-    // An end mark where a record would begin ends the screen.
-    EXPECT_EQ(playScreen("\x1b[1;1H\x1b[40;37mA\x1b[0m\x1a"
-                         "B"),
-              "\x1b[1;1H\x1b[40;37mA\x1b[0m" + TAIL);
+    for (const auto& c : cases) {
+        const std::string header = c.out.rfind("\x1b[0;44m", 0) == 0 ? "" : start;
+        EXPECT_EQ(playScreen(c.in), header + c.out + TAIL) << c.what;
+    }
 }

@@ -1,6 +1,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/stat.h>
 
 #include "editor/state.h"
 #include "export/export_bytes.h"
@@ -90,7 +91,9 @@ TEST_F(ViewerCli, UsageErrorsExitTwoWithOneLine) {
 
 TEST_F(ViewerCli, UnreadableFilesExitOneWithOneLine) {
     std::filesystem::create_directory("adir");
-    for (const char* name : {"missing.scr", "adir"}) {
+    // A FIFO without a writer once hung the viewer in its open.
+    ASSERT_EQ(mkfifo("apipe", 0600), 0);
+    for (const char* name : {"missing.scr", "adir", "apipe", "/dev/zero"}) {
         const ViewerRun run = runViewer({name});
         EXPECT_EQ(run.status, 1) << name;
         EXPECT_EQ(run.out, "");

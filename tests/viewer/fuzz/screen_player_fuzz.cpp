@@ -32,7 +32,8 @@ bool onlyAllowedControls(const std::string& out) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view in(reinterpret_cast<const char*>(data), size);
-    const std::string out = playScreen(in);
+    const std::string out =
+        playScreen(in, size % 2 ? TerminalColours::Sixteen : TerminalColours::Eight);
     if (!onlyAllowedControls(out)) std::abort();
     for (const ControlCell& c : findControlCells(in)) {
         if (c.row < 1 || c.row > 25 || c.col < 1 || c.col > 80) std::abort();

@@ -1,0 +1,267 @@
+// The screen reader: our own files come back exactly, files from elsewhere give
+// the canvas an 80-column terminal would show, and what cannot be shown is counted.
+#include <gtest/gtest.h>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "editor/state.h"
+#include "export/export_bytes.h"
+#include "export/load_screen.h"
+#include "export/shadow_cells.h"
+
+namespace {
+
+// Whole-screen colour codes as Ctrl+B and Ctrl+F append them to the prefix.
+std::string randomPrefix(std::mt19937& rng) {
+    std::string prefix = std::string{ESC} + "[0";
+    const int count = int(rng() % 4 == 0 ? rng() % 40 : rng() % 4);
+    for (int n = 0; n < count; ++n) {
+        const auto digit = std::to_string(rng() % 8);
+        const unsigned kind = rng() % 3;
+        prefix += kind == 0 ? ";4" + digit : kind == 1 ? ";3" + digit : ";1;3" + digit;
+    }
+    return prefix;
+}
+
+// Glyphs that readers act on, the blank, and any other; about half the cells
+// never written.
+void randomCanvas(std::mt19937& rng) {
+    resetShadow();
+    static const uint8_t awkward[] = {7, 8, 9, 10, 11, 12, 13, 26, 27, 32};
+    const unsigned density = 1 + rng() % 4;
+    for (int row = 1; row <= CANVAS_ROWS; ++row) {
+        for (int col = 1; col <= CANVAS_COLS; ++col) {
+            if (rng() % 4 >= density) continue;
+            ShadowCellRef cell = shadowCell(shadowCanvas, row, col);
+            cell.glyph = rng() % 3 ? uint8_t(1 + rng() % 255) : awkward[rng() % std::size(awkward)];
+            cell.fg = uint8_t(rng() % 32);
+            cell.bg = uint8_t(rng() % 8);
+            cell.blink = uint8_t(rng() % 3);
+        }
+    }
+}
+
+void putIntoShadow(const LoadedScreen& screen) {
+    resetShadow();
+    for (int row = 1; row <= CANVAS_ROWS; ++row) {
+        for (int col = 1; col <= CANVAS_COLS; ++col) {
+            const ScreenCell& c = screen.at(row, col);
+            if (!c.written()) continue;
+            ShadowCellRef cell = shadowCell(shadowCanvas, row, col);
+            cell.glyph = c.glyph;
+            cell.fg = uint8_t(c.fg + (c.blink ? 16 : 0));
+            cell.bg = c.bg;
+            cell.blink = c.blink;
+        }
+    }
+}
+
+// The bytes fed in pieces of random sizes, one byte among them.
+LoadedScreen loadInChunks(const std::string& bytes, std::mt19937& rng) {
+    LoadedScreen screen;
+    LoadedScreenSink sink(screen);
+    ScreenReader reader(sink);
+    for (size_t at = 0; at < bytes.size();) {
+        const size_t n = rng() % 2 ? 1 : rng() % 200;
+        reader.feed(std::string_view(bytes).substr(at, n));
+        at += n;
+    }
+    reader.finish();
+    screen.leftOut = reader.leftOut();
+    return screen;
+}
+
+class ScreenReaderTest : public ::testing::Test {
+  protected:
+    void SetUp() override { resetEditorState(); }
+    void TearDown() override { resetEditorState(); }
+};
+
+} // namespace
+
+TEST_F(ScreenReaderTest, EveryFileTheEditorWritesComesBackByteForByte) {
+    std::mt19937 rng(7001);
+    for (int n = 0; n < 300; ++n) {
+        randomCanvas(rng);
+        const std::string prefix = randomPrefix(rng);
+        const std::string file = exportBytes(shadowCanvas, prefix);
+        const LoadedScreen screen = loadScreen(file);
+        ASSERT_EQ(screen.prefix, prefix) << n;
+        ASSERT_FALSE(screen.leftOut.any()) << n;
+        ASSERT_EQ(loadInChunks(file, rng), screen) << n;
+        putIntoShadow(screen);
+        ASSERT_EQ(exportBytes(shadowCanvas, screen.prefix), file) << n;
+    }
+}
+
+TEST_F(ScreenReaderTest, AFileOfTheOldExporterPlaysItsFirstCellBright) {
+    // Before the header's reset was written, bold stayed on into the first record.
+    const std::string old = "\x1b[0;1;31m\x1b[2J"
+                            "\x1b[1;1H\x1b[40;37mA\x1b[0m\x1b[1;2H\x1b[40;37mB\x1b[0m\x1a";
+    const LoadedScreen screen = loadScreen(old);
+    EXPECT_EQ(screen.prefix, "\x1b[0;1;31");
+    EXPECT_EQ(screen.at(1, 1).fg, 15);
+    EXPECT_EQ(screen.at(1, 2).fg, 7);
+}
+
+namespace {
+
+struct Cell {
+    int row, col;
+    char glyph;
+    int fg = 7, bg = 0;
+    bool blink = false;
+};
+
+// Consecutive cells of one colour along a row.
+std::vector<Cell> run(int row, int col, const std::string& text, int fg = 7, int bg = 0,
+                      bool blink = false) {
+    std::vector<Cell> cells;
+    for (char ch : text) cells.push_back({row, col++, ch, fg, bg, blink});
+    return cells;
+}
+
+std::vector<Cell> operator+(std::vector<Cell> a, const std::vector<Cell>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+std::string describe(const LoadedScreen& screen) {
+    std::string out;
+    for (int row = 1; row <= CANVAS_ROWS; ++row) {
+        for (int col = 1; col <= CANVAS_COLS; ++col) {
+            const ScreenCell& c = screen.at(row, col);
+            if (!c.written()) continue;
+            out += std::to_string(row) + "," + std::to_string(col) + ":" + std::to_string(c.glyph) +
+                   "/" + std::to_string(c.fg) + "/" + std::to_string(c.bg) + (c.blink ? "b" : "") +
+                   " ";
+        }
+    }
+    const LeftOut& l = screen.leftOut;
+    return out + "| below " + std::to_string(l.rowsBelow) + " beyond " +
+           std::to_string(l.columnsBeyond) + " unknown " + std::to_string(l.unknownSequences) +
+           " bright " + std::to_string(l.brightBackgrounds);
+}
+
+std::string describe(std::vector<Cell> cells, const LeftOut& l) {
+    LoadedScreen screen;
+    for (const Cell& c : cells)
+        screen.cells[c.row][c.col] = {uint8_t(c.glyph), uint8_t(c.fg), uint8_t(c.bg), c.blink};
+    screen.leftOut = l;
+    return describe(screen);
+}
+
+std::string repeat(const std::string& s, int n) {
+    std::string out;
+    while (n-- > 0) out += s;
+    return out;
+}
+
+} // namespace
+
+TEST_F(ScreenReaderTest, ForeignFilesGiveTheCanvasATerminalShows) {
+    struct Case {
+        const char* what;
+        std::string in;
+        std::vector<Cell> cells;
+        LeftOut leftOut = {};
+    } cases[] = {
+        {"text", "AB", run(1, 1, "AB")},
+        {"CR LF, a bare LF, a CR that overprints", "A\r\nB\nC\rD",
+         run(1, 1, "A") + run(2, 1, "B") + run(3, 1, "D")},
+        {"tabs to the next multiple of 8", "A\tB\tC",
+         run(1, 1, "A") + run(1, 9, "B") + run(1, 17, "C")},
+        {"tabs stop at column 80", repeat("\t", 11) + "X", run(1, 80, "X")},
+        {"wrap after column 80", repeat("x", 81), run(1, 1, repeat("x", 80)) + run(2, 1, "x")},
+        {"a full row then CR LF is one row", repeat("x", 80) + "\r\ny",
+         run(1, 1, repeat("x", 80)) + run(2, 1, "y")},
+        {"cursor position, defaults and 0", "\x1b[5;10HX\x1b[fY\x1b[3HZ\x1b[0;5HW",
+         run(1, 1, "Y") + run(1, 5, "W") + run(3, 1, "Z") + run(5, 10, "X")},
+        {"cursor moves", "\x1b[5;5H\x1b[2AX\x1b[3BY\x1b[4CZ\x1b[10DW",
+         run(3, 5, "X") + run(6, 2, "W") + run(6, 6, "Y") + run(6, 11, "Z")},
+        {"moves stop at the top and left edges", "\x1b[3;3H\x1b[9A\x1b[99DX\x1b[0CY",
+         run(1, 1, "X") + run(1, 3, "Y")},
+        {"save and restore", "\x1b[4;4H\x1b[sAB\x1b[uC", run(4, 4, "CB")},
+        {"erase to the end of the line, from its start, all of it",
+         "ABCDE\x1b[1;3H\x1b[K\r\nABCDE\x1b[2;3H\x1b[1K\r\nABC\x1b[2K",
+         run(1, 1, "AB") + run(2, 4, "DE")},
+        {"erase display homes the cursor", "A\r\nB\x1b[2JC", run(1, 1, "C")},
+        {"erase below and above", "A\r\nB\r\nC\x1b[2;1H\x1b[J\x1b[23;1HD\x1b[23;1H\x1b[1J",
+         run(1, 1, "")},
+        {"erase in another background writes blanks", "\x1b[44m\x1b[2;78H\x1b[K",
+         run(2, 78, "   ", 7, 1)},
+        {"bold, normal, blink, reverse, their ends, the defaults",
+         "\x1b[1;31mA\x1b[22mB\x1b[5mC\x1b[25;7mD\x1b[27;39;49mE\x1b[32;45m\x1b[mF",
+         run(1, 1, "A", 12) + run(1, 2, "B", 4) + run(1, 3, "C", 4, 0, true) +
+             run(1, 4, "D", 0, 4) + run(1, 5, "E") + run(1, 6, "F")},
+        {"ANSI colour order to the PC's", "\x1b[34;43mX\x1b[36;41mY",
+         run(1, 1, "X", 1, 6) + run(1, 2, "Y", 3, 4)},
+        {"bright foregrounds as 8-15, bright backgrounds as their normal form",
+         "\x1b[91mA\x1b[104mB\x1b[0;47;30mC\x1b[1;7mD",
+         run(1, 1, "A", 12) + run(1, 2, "B", 12, 1) + run(1, 3, "C", 0, 7) + run(1, 4, "D", 7, 0),
+         {0, 0, 0, 2}},
+        {"codes below 32 are glyphs, NUL a blank", std::string("\x07\x08\x0b\x0c\0Z", 6),
+         run(1, 1, "\x07\x08\x0b\x0c Z")},
+        {"the end mark ends the picture, SAUCE after it unread",
+         "AB\x1a" + std::string("SAUCE00") + "\x1b[5;5HZ", run(1, 1, "AB")},
+        {"rows below 23 left out", "\x1b[23;1HA\r\nB\x1b[30;1HC", run(23, 1, "A"), {7, 0, 0, 0}},
+        {"columns beyond 80 left out, the row goes on",
+         "\x1b[1;79HAB\x1b[1;85HC\x1b[60DD",
+         run(1, 26, "D") + run(1, 79, "AB"),
+         {0, 5, 0, 0}},
+        {"unknown sequences skipped whole",
+         "\x1b[38;5;200mA\x1b[4;31mB\x1b]0;title\x07"
+         "C\x1b[?25lD\x1b"
+         "cE\x1b(BF\x1b[6nG"
+         "\x1b[1;2;3HH\x1b[3JI\x1b[1mJ",
+         run(1, 1, "ABCDEFGHI") + run(1, 10, "J", 15),
+         {0, 0, 9, 0}},
+        {"a sequence cut short by a glyph", "\x1b[12\x01Z", run(1, 1, "\x01Z"), {0, 0, 1, 0}},
+        {"a record's rendition takes the next byte as glyph",
+         "\x1b[1;1H\x1b[40;37m\x1a\x1b[0m\x1b[1;2H\x1b[44;1;31;5m\x1b\x1b[0m"
+         "\x1b[1;3H\x1b[47;30m\n\x1b[0m",
+         run(1, 1, "\x1a") + run(1, 2, "\x1b", 12, 1, true) + run(1, 3, "\n", 0, 7)},
+        {"any other rendition after a position does not",
+         "\x1b[1;1H\x1b[0m\r\nA\x1b[3;1H\x1b[31m\x1a", run(2, 1, "A")},
+        {"a record-like rendition before a sequence", "\x1b[1;1H\x1b[40;37m\x1b[5;5HA",
+         run(5, 5, "A")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(describe(loadScreen(c.in)), describe(c.cells, c.leftOut)) << c.what;
+}
+
+TEST_F(ScreenReaderTest, TheHeaderBecomesThePrefix) {
+    struct Case {
+        std::string in, prefix;
+    } cases[] = {
+        {"\x1b[0m\x1b[2JA", "\x1b[0"},
+        {"\x1b[0;44m\x1b[2J", "\x1b[0;44"},
+        {"\x1b[44m\x1b[2J", "\x1b[0;44"},
+        {"\x1b[0;44;1;31;32m\x1b[2J\x1b[0m", "\x1b[0;44;1;31;32"},
+        {"\x1b[0;" + repeat("44;", 40) + "47m\x1b[2J", "\x1b[0;" + repeat("44;", 40) + "47"},
+        // Not a header: not the first thing, no erase at once, other codes.
+        {"A\x1b[0;44m\x1b[2J", "\x1b[0"},
+        {"\x1b[0;44mA\x1b[2J", "\x1b[0"},
+        {"\x1b[0;4m\x1b[2J", "\x1b[0"},
+        {"", "\x1b[0"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(loadScreen(c.in).prefix, c.prefix) << c.in;
+    // Cells not written show the header's background; an erase in it unwrites.
+    const LoadedScreen blue = loadScreen("\x1b[0;44m\x1b[2JAB\x1b[1;1H\x1b[K");
+    EXPECT_FALSE(blue.at(1, 1).written());
+    EXPECT_FALSE(blue.at(1, 2).written());
+    EXPECT_EQ(prefixBackground(blue.prefix), 1);
+    EXPECT_EQ(prefixBackground("\x1b[0;1;31"), -1);
+    EXPECT_EQ(prefixBackground("\x1b[0;44;0;31"), -1);
+}
+
+TEST_F(ScreenReaderTest, NumbersAndPositionsDoNotOverflow) {
+    const std::string huge(40, '9');
+    const LoadedScreen screen =
+        loadScreen("\x1b[" + huge + ";" + huge + "HX\x1b[" + huge + "B\x1b[" + huge + "CY\r\n" +
+                   repeat("\x1b[" + huge + "B", 3) + "Z");
+    EXPECT_GT(screen.leftOut.rowsBelow, 1000000);
+    EXPECT_GT(screen.leftOut.columnsBeyond, 1000000);
+    EXPECT_EQ(describe(screen).find(','), std::string::npos);
+}

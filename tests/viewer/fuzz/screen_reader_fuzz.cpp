@@ -1,0 +1,85 @@
+// libFuzzer target for the screen reader the editor opens files with: no input may
+// crash it; the header comes once, before any cell; cells stay on the canvas; any
+// split into chunks reads the same; and what it reads, exported and read again,
+// comes back the same. Built by build.sh beside it (clang only); not part of the
+// unit tests.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "editor/state.h"
+#include "export/export_bytes.h"
+#include "export/load_screen.h"
+#include "export/shadow_cells.h"
+
+namespace {
+
+// Checks every call on its own terms, and keeps the cells like loadScreen.
+class CheckingSink : public LoadedScreenSink {
+  public:
+    explicit CheckingSink(LoadedScreen& screen) : LoadedScreenSink(screen) {}
+    void header(const std::string& prefix) override {
+        if (headerGiven_ || prefix.rfind("\x1b[0", 0) != 0) std::abort();
+        headerGiven_ = true;
+        LoadedScreenSink::header(prefix);
+    }
+    void writeCell(const CellWrite& c) override {
+        if (!headerGiven_ || !onCanvas(c.row, c.col) || c.glyph == 0 || c.fg < 0 || c.fg > 15 ||
+            c.bg < 0 || c.bg > 7)
+            std::abort();
+        LoadedScreenSink::writeCell(c);
+    }
+    void eraseCell(int row, int col) override {
+        if (!headerGiven_ || !onCanvas(row, col)) std::abort();
+        LoadedScreenSink::eraseCell(row, col);
+    }
+    bool headerGiven_ = false;
+
+  private:
+    static bool onCanvas(int row, int col) {
+        return row >= 1 && row <= CANVAS_ROWS && col >= 1 && col <= CANVAS_COLS;
+    }
+};
+
+void putIntoShadow(const LoadedScreen& screen) {
+    resetShadow();
+    for (int row = 1; row <= CANVAS_ROWS; ++row) {
+        for (int col = 1; col <= CANVAS_COLS; ++col) {
+            const ScreenCell& c = screen.at(row, col);
+            if (!c.written()) continue;
+            ShadowCellRef cell = shadowCell(shadowCanvas, row, col);
+            cell.glyph = c.glyph;
+            cell.fg = c.fg;
+            cell.bg = c.bg;
+            cell.blink = c.blink;
+        }
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size == 0) return 0;
+    const size_t chunk = 1 + data[0] % 17;
+    const std::string_view in(reinterpret_cast<const char*>(data) + 1, size - 1);
+
+    LoadedScreen chunked;
+    CheckingSink sink(chunked);
+    ScreenReader reader(sink);
+    for (size_t at = 0; at < in.size(); at += chunk) reader.feed(in.substr(at, chunk));
+    reader.finish();
+    if (!sink.headerGiven_) std::abort();
+    chunked.leftOut = reader.leftOut();
+
+    const LoadedScreen whole = loadScreen(in);
+    if (!(whole == chunked)) std::abort();
+
+    putIntoShadow(whole);
+    LoadedScreen again = loadScreen(exportBytes(shadowCanvas, whole.prefix));
+    if (again.leftOut.any()) std::abort();
+    again.leftOut = whole.leftOut;
+    if (!(again == whole)) std::abort();
+    return 0;
+}

@@ -1,11 +1,11 @@
 #include "startup.h"
 
-#include "colour/status_line.h"
 #include "commands.h"
 #include "console/console.h"
+#include "editor/glyph_sets.h"
 #include "editor/main_loop.h"
 #include "editor/state.h"
-#include "glyphs/glyph_sets.h"
+#include "editor/status_line.h"
 #include "glyphs/help_page.h"
 #include "screens/title_screen.h"
 

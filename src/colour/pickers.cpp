@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "colour/status_line.h"
 #include "console/console.h"
 #include "editor/state.h"
+#include "editor/status_line.h"
 
 namespace {
 

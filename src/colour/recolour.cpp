@@ -4,8 +4,8 @@
 
 #include "colour/pickers.h"
 #include "console/console.h"
+#include "editor/ansi_colours.h"
 #include "editor/state.h"
-#include "export/ansi_codes.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include <optional>
 #include <string>
 
-#include "colour/status_line.h"
 #include "console/console.h"
+#include "editor/glyph_sets.h"
 #include "editor/state.h"
-#include "glyphs/glyph_sets.h"
+#include "editor/status_line.h"
 
 namespace {
 

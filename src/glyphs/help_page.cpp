@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "console/console.h"
+#include "editor/glyph_sets.h"
 #include "editor/state.h"
-#include "glyphs/glyph_sets.h"
 
 namespace {
 

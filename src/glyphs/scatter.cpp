@@ -4,8 +4,8 @@
 #include <string>
 
 #include "console/console.h"
+#include "editor/glyph_sets.h"
 #include "editor/state.h"
-#include "glyphs/glyph_sets.h"
 #include "glyphs/help_page.h"
 #include "glyphs/random.h"
 

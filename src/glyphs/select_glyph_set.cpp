@@ -3,9 +3,9 @@
 #include <cassert>
 #include <string>
 
-#include "colour/status_line.h"
 #include "console/console.h"
 #include "editor/state.h"
+#include "editor/status_line.h"
 #include "glyphs/help_page.h"
 
 void selectGlyphSet(int n) {

@@ -3,9 +3,9 @@
 #include <string>
 #include <string_view>
 
-#include "colour/status_line.h"
 #include "console/console.h"
 #include "editor/state.h"
+#include "editor/status_line.h"
 
 namespace {
 

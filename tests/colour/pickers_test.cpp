@@ -5,10 +5,10 @@
 #include <string>
 
 #include "colour/pickers.h"
-#include "colour/status_line.h"
 #include "console/headless_terminal.h"
 #include "editor/editor_fixture.h"
 #include "editor/state.h"
+#include "editor/status_line.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <filesystem>
 #include <string>
 
-#include "colour/status_line.h"
 #include "console/console.h"
 #include "console/headless_terminal.h"
 #include "editor/editor_fixture.h"
 #include "editor/state.h"
+#include "editor/status_line.h"
 #include "export/temp_dir.h"
 
 namespace {

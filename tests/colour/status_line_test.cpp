@@ -1,5 +1,6 @@
 #include <string>
 
+#include "colour/blink.h"
 #include "editor/command_fixture.h"
 
 namespace {

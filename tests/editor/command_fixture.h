@@ -16,13 +16,13 @@
 #include <string>
 #include <string_view>
 
-#include "colour/status_line.h"
 #include "console/console.h"
 #include "console/headless_terminal.h"
 #include "editor/editor_fixture.h"
+#include "editor/glyph_sets.h"
 #include "editor/state.h"
+#include "editor/status_line.h"
 #include "editor/typing.h"
-#include "glyphs/glyph_sets.h"
 #include "startup.h"
 
 // Reading pages back, for both fixtures.

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "colour/status_line.h"
 #include "console/console_fixture.h"
+#include "editor/glyph_sets.h"
 #include "editor/state.h"
-#include "glyphs/glyph_sets.h"
+#include "editor/status_line.h"
 #include "glyphs/help_page.h"
 #include "glyphs/select_glyph_set.h"
 

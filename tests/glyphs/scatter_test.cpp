@@ -10,9 +10,9 @@
 #include "console/console.h"
 #include "console/headless_terminal.h"
 #include "editor/editor_fixture.h"
+#include "editor/glyph_sets.h"
 #include "editor/state.h"
 #include "export/temp_dir.h"
-#include "glyphs/glyph_sets.h"
 #include "glyphs/help_page.h"
 #include "glyphs/random.h"
 

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "colour/blink.h"
 #include "editor/command_fixture.h"
 #include "screens/wipe_exit.h"
 

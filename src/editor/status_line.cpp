@@ -1,4 +1,4 @@
-#include "colour/status_line.h"
+#include "editor/status_line.h"
 
 #include <string>
 
@@ -34,6 +34,8 @@ void backToPen() {
     moveCursor(editorState.cursorRow, editorState.cursorCol);
 }
 
+} // namespace
+
 // Writes a field of the canvas page's row 25 whichever page is active, and puts
 // the pages back as they were: the blink keys can arrive while another page is in
 // use (the exit warning waiting for its answer).
@@ -51,8 +53,6 @@ void writeStatusField(int column, int fg, std::string_view text) {
         moveCursor(row, col);
     }
 }
-
-} // namespace
 
 void drawStatusLine() {
     setPages(canvasPage, canvasPage);
@@ -74,16 +74,4 @@ void showColourName(int n, int column) {
     moveCursor(STATUS_ROW, column);
     putText(COLOUR_NAMES[n]);
     backToPen();
-}
-
-void blinkOn() {
-    editorState.penBlink = 1;
-    if (editorState.penFg < 16) editorState.penFg += 16;
-    writeStatusField(BLINK_COL, 23, "BLINK");
-}
-
-void blinkOff() {
-    editorState.penBlink = 0;
-    if (editorState.penFg > 15) editorState.penFg -= 16;
-    writeStatusField(BLINK_COL, 7, "     ");
 }

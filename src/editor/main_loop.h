@@ -21,6 +21,12 @@ void newLine();
 // page's cursor stays where it is.
 void showEditingPosition();
 
+// The editor's normal console state on the canvas page: the pen's colours current
+// and the cursor on the editing position, as typing expects them. With another
+// page active (a key event while the exit warning waits) that page keeps its
+// colours and cursor, and only the canvas page's cursor mark moves.
+void backToPen();
+
 // The arrow keys' handlers: one step, wrapping at the canvas edges.
 void cursorUp();
 void cursorLeft();

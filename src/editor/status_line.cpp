@@ -3,6 +3,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "editor/main_loop.h"
 #include "editor/state.h"
 
 const std::array<std::string_view, 16> COLOUR_NAMES = {
@@ -29,29 +30,17 @@ std::string statusText() {
     return text;
 }
 
-void backToPen() {
-    setColors(editorState.penFg, editorState.penBg);
-    moveCursor(editorState.cursorRow, editorState.cursorCol);
-}
-
 } // namespace
 
-// Writes a field of the canvas page's row 25 whichever page is active, and puts
-// the pages back as they were: the blink keys can arrive while another page is in
-// use (the exit warning waiting for its answer).
 void writeStatusField(int column, int fg, std::string_view text) {
-    int active = activePage(), visible = visiblePage();
-    int row = cursorRow(), col = cursorCol();
-    setPages(canvasPage, visible);
-    moveCursor(STATUS_ROW, column);
-    setColors(fg, 0);
-    putText(text);
-    setColors(7, 0);
-    backToPen();
-    if (active != canvasPage) {
-        setPages(active, visible);
-        moveCursor(row, col);
+    {
+        DrawElsewhere keep;
+        setPages(canvasPage, visiblePage());
+        moveCursor(STATUS_ROW, column);
+        setColors(fg, 0);
+        putText(text);
     }
+    backToPen();
 }
 
 void drawStatusLine() {

@@ -130,10 +130,6 @@ void deleteLeft() {
 
 void toggleInsert() {
     editorState.insertMode = 1 - editorState.insertMode;
-    moveCursor(STATUS_ROW, INSERT_COL);
-    setColors(7, 0);
-    putText(editorState.insertMode ? "INS" : "   ");
-    setColors(editorState.penFg, editorState.penBg);
-    moveCursor(editorState.cursorRow, editorState.cursorCol);
+    writeStatusField(INSERT_COL, 7, editorState.insertMode ? "INS" : "   ");
     editorState.pendingKey.clear();
 }

@@ -2,6 +2,7 @@
 
 #include "commands.h"
 #include "console/console.h"
+#include "editor/canvas.h"
 #include "editor/glyph_sets.h"
 #include "editor/main_loop.h"
 #include "editor/state.h"
@@ -15,8 +16,7 @@ void startEditor(Terminal& terminal) {
     initGlyphSets();
     showTitleScreen();
     setPages(canvasPage, canvasPage);
-    setColors(7, 0);
-    clearScreen();
+    canvas.clear();
     drawHelpPage();
     setPages(canvasPage, canvasPage);
     setColors(editorState.penFg, editorState.penBg);

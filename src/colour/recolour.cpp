@@ -5,19 +5,12 @@
 #include "colour/pickers.h"
 #include "console/console.h"
 #include "editor/ansi_colours.h"
+#include "editor/canvas.h"
 #include "editor/state.h"
 
 namespace {
 
 constexpr int BLANK = 32;
-
-// Rewrites one canvas cell as its glyph, whatever its code: a 12 or a 28 read back
-// from the screen must not act as a control now.
-void repaintCell(int row, int col, int ch, int fg, int bg) {
-    moveCursor(row, col);
-    setColors(fg, bg);
-    putGlyph(uint8_t(ch));
-}
 
 // Hides the cursor while the scan moves it over the canvas.
 void startScan() {
@@ -50,12 +43,12 @@ void recolourBackground() {
     startScan();
     for (int r = 1; r <= CANVAS_ROWS; ++r) {
         for (int c = 1; c <= CANVAS_COLS; ++c) {
-            DecodedAttr cell = decodeAttr(readCellAttr(r, c));
-            int fg = cell.foreground + 16 * cell.blink;
-            repaintCell(r, c, readCellChar(r, c), fg, bg);
-            shadowCanvas.fgMap[c][r] = uint8_t(fg);
-            shadowCanvas.bgMap[c][r] = uint8_t(bg);
-            if (cell.blink) shadowCanvas.blinkMap[c][r] = 1;
+            // Each cell keeps its glyph and foreground; a cell shown blinking is
+            // recorded blinking.
+            CanvasCell cell = canvas.cell(r, c);
+            cell.bg = uint8_t(bg);
+            if (cell.fg >= 16) cell.blink = 1;
+            canvas.write(r, c, cell);
         }
     }
     editorState.ansiResetPrefix += backgroundCode(bg);
@@ -70,13 +63,12 @@ void recolourForeground() {
     startScan();
     for (int r = 1; r <= CANVAS_ROWS; ++r) {
         for (int c = 1; c <= CANVAS_COLS; ++c) {
-            int ch = readCellChar(r, c);
-            if (ch == BLANK) continue;
-            int bg = decodeAttr(readCellAttr(r, c)).background;
-            repaintCell(r, c, ch, fg, bg);
-            shadowCanvas.fgMap[c][r] = uint8_t(fg);
-            shadowCanvas.bgMap[c][r] = uint8_t(bg);
-            shadowCanvas.blinkMap[c][r] = 0;
+            // Cells that show a blank keep their colours, those never written too.
+            CanvasCell cell = canvas.cell(r, c);
+            if (cell.glyph == 0 || cell.glyph == BLANK) continue;
+            cell.fg = uint8_t(fg);
+            cell.blink = 0;
+            canvas.write(r, c, cell);
         }
     }
     editorState.ansiResetPrefix += foregroundCode(fg);

@@ -1,8 +1,7 @@
 // The editor's two global records. EditorState holds the editing position, the pen,
-// the modes and the flags of the help and key protocols; ShadowCanvas holds, for
-// every cell of the drawing area, what the editor last wrote there, in numbers. The
-// export writes the file from the shadow canvas alone, so every command that writes
-// a canvas cell records it here in the same step.
+// the modes and the flags of the help and key protocols; ShadowCanvas (canvas.h)
+// holds, for every cell of the drawing area, what the editor last wrote there, in
+// numbers, and is written together with the canvas page by canvas.write alone.
 #pragma once
 
 #include <cstdint>
@@ -36,19 +35,17 @@ struct EditorState {
     std::string ansiResetPrefix = std::string{ESC} + "[0";
     // A failed export's message stands on row 24 until the next key.
     bool noticeShown = false;
-    unsigned long noticeKeys = 0;  // keys taken when it was shown
-};
-
-// Indexed [column][row], both 1-based; index 0 is never used.
-struct ShadowCanvas {
-    uint8_t fgMap[CANVAS_COLS + 1][CANVAS_ROWS + 1];
-    uint8_t bgMap[CANVAS_COLS + 1][CANVAS_ROWS + 1];
-    uint8_t glyphMap[CANVAS_COLS + 1][CANVAS_ROWS + 1];
-    uint8_t blinkMap[CANVAS_COLS + 1][CANVAS_ROWS + 1];
+    unsigned long noticeKeys = 0; // keys taken when it was shown
 };
 
 extern EditorState editorState;
-extern ShadowCanvas shadowCanvas;
+
+// A cell of a page or of the drawing: row first, as everywhere in the program.
+struct ScreenPos {
+    int row;
+    int col;
+    bool operator==(const ScreenPos&) const = default;
+};
 
 struct DecodedAttr {
     int blink;
@@ -58,9 +55,6 @@ struct DecodedAttr {
 };
 
 DecodedAttr decodeAttr(int attribute);
-
-// Every cell back to foreground 7, background 0, nothing written, steady.
-void resetShadow();
 
 // Both records back to their start values (start-up, and the test fixtures).
 void resetEditorState();

@@ -1,25 +1,21 @@
 // Typing, insert and delete-left. What a key writes into a cell is the code the
-// export will write for it, so every written code is drawn as its glyph (putGlyph),
-// never acted on as a control code: the screen shows what F2 saves.
+// export will write for it, so every written code is drawn as its glyph (canvas.write
+// does so), never acted on as a control code: the screen shows what F2 saves.
 //
-// Insert and delete work on the screen itself: they read the cursor row back from
-// the canvas page, rewrite each moved cell with its own character and colours, and
-// move the row's shadow entries along with the cells.
+// Insert and delete move the cells of the cursor row one by one through the canvas,
+// so each moved cell keeps its own glyph, colours and shadow entry.
 #include "editor/typing.h"
 
-#include <array>
 #include <optional>
 #include <string>
 
 #include "console/console.h"
+#include "editor/canvas.h"
 #include "editor/glyph_sets.h"
 #include "editor/state.h"
 #include "editor/status_line.h"
 
 namespace {
-
-// One row of the canvas page as read back, indexed by column 1-80.
-using RowCopy = std::array<Cell, CANVAS_COLS + 1>;
 
 // The code a key writes, or nothing when it types nothing in the active set: a key
 // of two characters (Home, Delete, Alt+letter) has no character code of its own,
@@ -35,35 +31,6 @@ std::optional<uint8_t> codeToWrite(const std::string& key) {
     uint8_t glyph = glyphTable[editorState.glyphSet][slot];
     if (glyph == 0) return std::nullopt;
     return glyph;
-}
-
-void recordCell(int col, int row, uint8_t code) {
-    shadowCanvas.fgMap[col][row] = uint8_t(editorState.penFg);
-    shadowCanvas.bgMap[col][row] = uint8_t(editorState.penBg);
-    shadowCanvas.glyphMap[col][row] = code;
-    shadowCanvas.blinkMap[col][row] = uint8_t(editorState.penBlink);
-}
-
-void copyShadowCell(int toCol, int fromCol, int row) {
-    shadowCanvas.fgMap[toCol][row] = shadowCanvas.fgMap[fromCol][row];
-    shadowCanvas.bgMap[toCol][row] = shadowCanvas.bgMap[fromCol][row];
-    shadowCanvas.glyphMap[toCol][row] = shadowCanvas.glyphMap[fromCol][row];
-    shadowCanvas.blinkMap[toCol][row] = shadowCanvas.blinkMap[fromCol][row];
-}
-
-RowCopy readRow(int row, int fromCol) {
-    RowCopy copy{};
-    for (int i = fromCol; i <= CANVAS_COLS; ++i)
-        copy[i] = Cell{uint8_t(readCellChar(row, i)), uint8_t(readCellAttr(row, i))};
-    return copy;
-}
-
-// Draws a moved cell in its own colours and blink.
-void rewriteCell(int row, int col, Cell cell) {
-    DecodedAttr attr = decodeAttr(cell.attr);
-    setColors(attr.foreground + 16 * attr.blink, attr.background);
-    moveCursor(row, col);
-    putGlyph(cell.ch);
 }
 
 void advance() {
@@ -83,9 +50,7 @@ void typeKey() {
     if (!code) return;
     editorState.modified = 1;
     if (editorState.insertMode) insertShift();
-    moveCursor(editorState.cursorRow, editorState.cursorCol);
-    putGlyph(*code);
-    recordCell(editorState.cursorCol, editorState.cursorRow, *code);
+    canvas.write(editorState.cursorRow, editorState.cursorCol, penCell(*code));
     advance();
     moveCursor(editorState.cursorRow, editorState.cursorCol);
 }
@@ -94,13 +59,8 @@ void typeKey() {
 // writes over it); the cell of column 80 is lost. Rebuilt from the right end.
 void insertShift() {
     const int row = editorState.cursorRow, from = editorState.cursorCol;
-    RowCopy copy = readRow(row, from);
     setCursorShape(0);
-    for (int i = CANVAS_COLS; i > from; --i) {
-        copy[i] = copy[i - 1];
-        copyShadowCell(i, i - 1, row);
-        rewriteCell(row, i, copy[i]);
-    }
+    for (int i = CANVAS_COLS; i > from; --i) canvas.write(row, i, canvas.cell(row, i - 1));
     setColors(editorState.penFg, editorState.penBg);
     moveCursor(row, from);
     setCursorShape(1, 0, 7);
@@ -111,19 +71,13 @@ void deleteLeft() {
     const int row = editorState.cursorRow, from = editorState.cursorCol;
     if (from == 1) return; // rows are never joined
     editorState.modified = 1;
-    RowCopy copy = readRow(row, from);
     setCursorShape(0);
-    for (int i = from - 1; i < CANVAS_COLS; ++i) {
-        copy[i] = copy[i + 1];
-        copyShadowCell(i, i + 1, row);
-        rewriteCell(row, i, copy[i]);
-    }
-    // Column 80 becomes a blank in the colours of the cell that stood there, which
-    // the last rewrite left current and its shadow entries still hold.
-    moveCursor(row, CANVAS_COLS);
+    for (int i = from - 1; i < CANVAS_COLS; ++i) canvas.write(row, i, canvas.cell(row, i + 1));
+    // Column 80 becomes a blank in the colours of the cell that stood there.
+    CanvasCell last = canvas.cell(row, CANVAS_COLS);
+    last.glyph = ' ';
+    canvas.write(row, CANVAS_COLS, last);
     setCursorShape(1, 0, 7);
-    putGlyph(32);
-    shadowCanvas.glyphMap[CANVAS_COLS][row] = 32;
     setColors(editorState.penFg, editorState.penBg);
     editorState.cursorCol = from - 1;
 }

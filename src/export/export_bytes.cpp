@@ -4,16 +4,16 @@
 
 namespace {
 
-void appendCellRecord(std::string& out, const ShadowCanvas& canvas, int col, int row) {
-    // A cell drawn blinking stores its colour plus 16; whether it blinks is told by
-    // blinkMap alone, since the two can disagree after the foreground picker.
-    const int fg = canvas.fgMap[col][row] & 15;
+void appendCellRecord(std::string& out, const ShadowCanvas& canvas, int row, int col) {
+    // fgMap holds the colour plus 16 for a cell drawn blinking; the record takes
+    // the plain colour from it and the blink from blinkMap, the field kept for it.
+    const int fg = canvas.fgMap[row][col] & 15;
     out += ESC;
     out += '[' + std::to_string(row) + ';' + std::to_string(col) + 'H';
     out += ESC;
-    out += '[' + ansiBackgroundCode(canvas.bgMap[col][row] & 7) + ansiForegroundCode(fg);
-    out += canvas.blinkMap[col][row] == 1 ? ";5m" : "m";
-    out += char(canvas.glyphMap[col][row]);
+    out += '[' + ansiBackgroundCode(canvas.bgMap[row][col] & 7) + ansiForegroundCode(fg);
+    out += canvas.blinkMap[row][col] == 1 ? ";5m" : "m";
+    out += char(canvas.glyphMap[row][col]);
     out += ESC;
     out += "[0m";
 }
@@ -24,7 +24,7 @@ std::string exportBytes(const ShadowCanvas& canvas, const std::string& resetPref
     std::string out = resetPrefix + 'm' + ESC + "[2J";
     for (int row = 1; row <= CANVAS_ROWS; ++row) {
         for (int col = 1; col <= CANVAS_COLS; ++col) {
-            if (canvas.glyphMap[col][row] != 0) appendCellRecord(out, canvas, col, row);
+            if (canvas.glyphMap[row][col] != 0) appendCellRecord(out, canvas, row, col);
         }
     }
     out += char(END_MARK);

@@ -11,7 +11,7 @@
 
 #include <string>
 
-#include "editor/state.h"
+#include "editor/canvas.h"
 
 std::string exportBytes(const ShadowCanvas& canvas, const std::string& resetPrefix);
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "editor/canvas.h"
 #include "editor/glyph_sets.h"
 #include "editor/state.h"
 #include "glyphs/help_page.h"
@@ -46,17 +47,12 @@ int waitForGlyphKey() {
 }
 
 void placeSymbols(long placements, int16_t scatterSeed, uint8_t glyph) {
-    const EditorState& s = editorState;
+    const CanvasCell symbol = penCell(glyph);
     for (long i = 1; i <= placements; ++i) {
-        CanvasCell cell = scatterPosition(scatterSeed);
+        ScreenPos at = scatterPosition(scatterSeed);
         scatterSeed = int16_t(scatterSeed + 1); // wraps from 32767 to -32768
-        moveCursor(cell.row, cell.col);
-        // A glyph, not a control: codes 28 and 29 of set 2 show as themselves.
-        putGlyph(glyph);
-        shadowCanvas.fgMap[cell.col][cell.row] = uint8_t(s.penFg);
-        shadowCanvas.bgMap[cell.col][cell.row] = uint8_t(s.penBg);
-        shadowCanvas.glyphMap[cell.col][cell.row] = glyph;
-        shadowCanvas.blinkMap[cell.col][cell.row] = uint8_t(s.penBlink);
+        // Drawn as a glyph, not a control: codes 28 and 29 of set 2 show as themselves.
+        canvas.write(at.row, at.col, symbol);
     }
 }
 
@@ -73,13 +69,14 @@ void restoreHelpPage() {
 
 } // namespace
 
-CanvasCell scatterPosition(int16_t seed) {
+ScreenPos scatterPosition(int16_t seed) {
     reseedRandom(seed);
     for (;;) {
-        int x = draw();
-        if (x < 1 || x > CANVAS_COLS) continue;
-        int y = draw();
-        if (y >= 1 && y <= CANVAS_ROWS) return {x, y};
+        // The column is drawn first.
+        int col = draw();
+        if (col < 1 || col > CANVAS_COLS) continue;
+        int row = draw();
+        if (row >= 1 && row <= CANVAS_ROWS) return {row, col};
     }
 }
 

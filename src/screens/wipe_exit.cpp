@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "console/console.h"
+#include "editor/canvas.h"
 #include "editor/state.h"
 #include "editor/status_line.h"
 
@@ -62,9 +63,7 @@ std::string readAnswer() {
 
 void wipeCanvas() {
     setPages(canvasPage, canvasPage);
-    setColors(7, 0);
-    clearScreen();
-    resetShadow();
+    canvas.clear();
     editorState.cursorCol = 1;
     editorState.cursorRow = 1;
     // Whole-screen colours chosen for the old drawing must not colour the playback

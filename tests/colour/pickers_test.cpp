@@ -6,6 +6,7 @@
 
 #include "colour/pickers.h"
 #include "console/headless_terminal.h"
+#include "editor/canvas.h"
 #include "editor/editor_fixture.h"
 #include "editor/state.h"
 #include "editor/status_line.h"
@@ -66,7 +67,7 @@ TEST_F(EditorTest, AnAcceptedKeySetsThePenAndNamesTheColour) {
         EXPECT_EQ(editorState.helpShown, 0);
         EXPECT_EQ(editorState.pendingKey, "");
         EXPECT_EQ(canvasText(1, 1, 4), "ab  ") << "the chosen key is not typed";
-        EXPECT_EQ(shadowCanvas.glyphMap[3][1], 0);
+        EXPECT_EQ(shadowCanvas.glyphMap[1][3], 0);
         EXPECT_EQ(term.cursor.row, 1);
         EXPECT_EQ(term.cursor.col, 3);
     }

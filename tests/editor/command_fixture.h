@@ -24,23 +24,7 @@
 #include "editor/status_line.h"
 #include "editor/typing.h"
 #include "startup.h"
-
-// Reading pages back, for both fixtures.
-inline Cell pageCell(int page, int row, int col) {
-    return pageCells(page)[(row - 1) * SCREEN_COLS + col - 1];
-}
-
-inline std::string pageText(int page, int row, int col = 1, int count = 80) {
-    std::string s;
-    for (int c = col; c < col + count; ++c) s.push_back(char(pageCell(page, row, c).ch));
-    return s;
-}
-
-inline bool pageBlank(int page) {
-    for (const Cell& cell : pageCells(page))
-        if (cell != Cell{32, 7}) return false;
-    return true;
-}
+#include "support/screen_checks.h"
 
 class CommandTest : public ::testing::Test {
   protected:
@@ -86,21 +70,10 @@ class CommandTest : public ::testing::Test {
         return pageText(canvasPage, row, col, count);
     }
 
-    struct Shadow {
-        int fg, bg, glyph, blink;
-        bool operator==(const Shadow&) const = default;
-    };
-    static Shadow shadow(int col, int row) {
-        return {shadowCanvas.fgMap[col][row], shadowCanvas.bgMap[col][row],
-                shadowCanvas.glyphMap[col][row], shadowCanvas.blinkMap[col][row]};
-    }
+    static Shadow shadow(int row, int col) { return shadowAt(row, col); }
 
     HeadlessTerminal term;
 };
-
-inline std::ostream& operator<<(std::ostream& os, const Cell& c) {
-    return os << "{" << int(c.ch) << ", attr " << int(c.attr) << "}";
-}
 
 // The whole editor on scripted keys.
 using DrawingTest = EditorTest;

@@ -88,7 +88,7 @@ TEST_F(ExitTest, OnlyYAndLowerYLeaveEveryOtherAnswerReturnsToTheDrawing) {
         EXPECT_EQ(editorState.modified, 1);
         for (int col = 1; col <= 80; ++col)
             for (int row = 1; row <= 23; ++row)
-                EXPECT_NE(shadowCanvas.glyphMap[col][row], 27) << col << ", " << row;
+                EXPECT_NE(shadowCanvas.glyphMap[row][col], 27) << col << ", " << row;
     }
 }
 
@@ -119,8 +119,8 @@ TEST_F(ExitTest, CtrlWEmptiesTheDrawingAndTypingStartsAtHome) {
     EXPECT_EQ(term.cursor.row, 1);
     EXPECT_EQ(term.cursor.col, 2);
     EXPECT_EQ(shadowCanvas.glyphMap[1][1], 'k');
-    EXPECT_EQ(shadowCanvas.glyphMap[2][1], 0);
     EXPECT_EQ(shadowCanvas.glyphMap[1][2], 0);
+    EXPECT_EQ(shadowCanvas.glyphMap[2][1], 0);
 }
 
 // --- Commands called directly ------------------------------------------------
@@ -282,7 +282,7 @@ TEST_F(WipeExitTest, WipeEmptiesCanvasAndShadowAndKeepsPenAndModes) {
         EXPECT_EQ(text(25), c.status);
         EXPECT_EQ(cell(25, BLINK_COL).attr, c.penBlink ? 0x87 : 0x07);
         for (int col = 1; col <= 80; ++col)
-            for (int r = 1; r <= 23; ++r) ASSERT_EQ(shadow(col, r), (Shadow{7, 0, 0, 0}));
+            for (int r = 1; r <= 23; ++r) ASSERT_EQ(shadow(r, col), (Shadow{7, 0, 0, 0}));
         EXPECT_EQ(editorState.cursorRow, 1);
         EXPECT_EQ(editorState.cursorCol, 1);
         EXPECT_EQ(cursorRow(), 1);

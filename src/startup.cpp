@@ -19,7 +19,7 @@ void startEditor(Terminal& terminal) {
     canvas.clear();
     drawHelpPage();
     setPages(canvasPage, canvasPage);
-    setColors(editorState.penFg, editorState.penBg);
+    setColors(editorState.penFg(), editorState.penBg());
     drawStatusLine();
     registerKeyEvents();
     mainLoop(controlKeys());

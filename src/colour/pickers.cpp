@@ -82,7 +82,7 @@ void drawMenu(int entries, bool background, std::string_view question) {
     setColors(7, 0);
     moveCursor(QUESTION_ROW, QUESTION_COL);
     putText(question);
-    setColors(editorState.penFg, editorState.penBg);
+    setColors(editorState.penFg(), editorState.penBg());
 }
 
 bool accepted(const std::string& key, std::string_view keys) {
@@ -136,16 +136,15 @@ void drawBackgroundMenu() {
 void pickForeground(std::string_view keys) {
     waitForColourKey(drawForegroundMenu, keys);
     int colour = keyValue(editorState.pendingKey[0]);
-    // penFg carries the blink as +16: a plain colour would draw steady what the
-    // shadow canvas then records as blinking.
-    editorState.penFg = colour + 16 * editorState.penBlink;
+    // The pen keeps its blink switch: blinking it was, blinking it draws.
+    editorState.pen.colour = colour;
     showColourName(colour, FG_NAME_COL);
     backToCanvas();
 }
 
 void pickBackground() {
     waitForColourKey(drawBackgroundMenu, BG_KEYS);
-    editorState.penBg = keyValue(editorState.pendingKey[0]);
-    showColourName(editorState.penBg, BG_NAME_COL);
+    editorState.pen.background = keyValue(editorState.pendingKey[0]);
+    showColourName(editorState.penBg(), BG_NAME_COL);
     backToCanvas();
 }

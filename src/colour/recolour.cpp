@@ -20,7 +20,7 @@ void startScan() {
 void endScan() {
     moveCursor(editorState.cursorRow, editorState.cursorCol);
     setCursorShape(1, 0, 7);
-    setColors(editorState.penFg, editorState.penBg);
+    setColors(editorState.penFg(), editorState.penBg());
     // Set again after the scan: an F2 while the menu waited may have cleared it.
     editorState.modified = 1;
 }
@@ -39,7 +39,7 @@ std::string foregroundCode(int fg) {
 void recolourBackground() {
     editorState.modified = 1;
     pickBackground();
-    int bg = editorState.penBg;
+    int bg = editorState.penBg();
     startScan();
     for (int r = 1; r <= CANVAS_ROWS; ++r) {
         for (int c = 1; c <= CANVAS_COLS; ++c) {
@@ -58,8 +58,8 @@ void recolourBackground() {
 void recolourForeground() {
     editorState.modified = 1;
     pickForeground(FG_KEYS_UPPER);
-    // The pen may carry blink (+16); the drawing is repainted in the plain colour.
-    int fg = editorState.penFg & 15;
+    // The drawing is repainted in the pen's colour, steady whatever the pen's blink.
+    int fg = editorState.pen.colour;
     startScan();
     for (int r = 1; r <= CANVAS_ROWS; ++r) {
         for (int c = 1; c <= CANVAS_COLS; ++c) {

@@ -11,7 +11,7 @@ namespace {
 
 constexpr CanvasCell EMPTY_CELL{};
 
-bool onCanvas(int row, int col) {
+[[maybe_unused]] bool onCanvas(int row, int col) {
     return row >= 1 && row <= CANVAS_ROWS && col >= 1 && col <= CANVAS_COLS;
 }
 
@@ -19,7 +19,7 @@ bool onCanvas(int row, int col) {
 
 CanvasCell penCell(uint8_t glyph) {
     const EditorState& s = editorState;
-    return {glyph, uint8_t(s.penFg), uint8_t(s.penBg), uint8_t(s.penBlink)};
+    return {glyph, uint8_t(s.penFg()), uint8_t(s.penBg()), uint8_t(s.penBlink())};
 }
 
 CanvasCell Canvas::cell(int row, int col) const {

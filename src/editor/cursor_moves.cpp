@@ -15,7 +15,7 @@ void showEditingPosition() {
 }
 
 void backToPen() {
-    if (activePage() == canvasPage) setColors(editorState.penFg, editorState.penBg);
+    if (activePage() == canvasPage) setColors(editorState.penFg(), editorState.penBg());
     showEditingPosition();
 }
 

@@ -19,12 +19,24 @@ inline constexpr int warningPage = 3;
 
 inline constexpr char ESC = 27;
 
+// The colours and the blink switch the next character is drawn with, kept as one
+// value so that the blink shown and the blink recorded cannot part.
+struct Pen {
+    int colour = 7;     // 0-15
+    int background = 0; // 0-7
+    int blink = 0;      // 0 or 1
+    bool operator==(const Pen&) const = default;
+};
+
 struct EditorState {
     int cursorCol = 1; // 1-80
     int cursorRow = 1; // 1-23
-    int penFg = 7;     // 0-15, plus 16 while blink is on
-    int penBg = 0;     // 0-7
-    int penBlink = 0;
+    Pen pen;
+    // The pen as setColors takes it: the colour, plus 16 while blink is on.
+    int penFg() const { return pen.colour + 16 * pen.blink; }
+    int penBg() const { return pen.background; }
+    // As blinkMap records it.
+    int penBlink() const { return pen.blink; }
     int glyphSet = 1; // 1-4
     int insertMode = 0;
     int helpShown = 0;

@@ -20,9 +20,9 @@ namespace {
 // "FRGND - WHITE             BKGND - BLACK                         CHRSET - 1".
 std::string statusText() {
     std::string text = "FRGND - ";
-    text += COLOUR_NAMES[editorState.penFg % 16];
+    text += COLOUR_NAMES[editorState.pen.colour];
     text += "  BKGND - ";
-    text += COLOUR_NAMES[editorState.penBg];
+    text += COLOUR_NAMES[editorState.penBg()];
     text += "         "; // the blink field and the blanks around it
     text += editorState.insertMode ? "INS" : "   ";
     text += "  CHRSET - ";
@@ -49,7 +49,7 @@ void drawStatusLine() {
     setCursorShape(1, 0, 7);
     setColors(7, 0);
     putText(statusText());
-    if (editorState.penBlink) {
+    if (editorState.penBlink()) {
         moveCursor(STATUS_ROW, BLINK_COL);
         setColors(23, 0);
         putText("BLINK");

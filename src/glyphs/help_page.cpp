@@ -90,7 +90,7 @@ void drawKeyMap() {
     }
     editorState.helpBusy = 0;
     setPages(canvasPage, canvasPage);
-    setColors(editorState.penFg, editorState.penBg);
+    setColors(editorState.penFg(), editorState.penBg());
 }
 
 void toggleHelp() {

@@ -62,7 +62,7 @@ void restoreHelpPage() {
     drawHelpPage();
     drawKeyMap();
     setPages(canvasPage, canvasPage);
-    setColors(s.penFg, s.penBg);
+    setColors(s.penFg(), s.penBg());
     moveCursor(s.cursorRow, s.cursorCol);
     finishHelpRedraw();
 }
@@ -105,9 +105,9 @@ void scatterGlyphs() {
 
     uint8_t glyph = glyphTable[s.glyphSet][slot];
     setPages(canvasPage, canvasPage);
-    setColors(s.penFg, s.penBg);
+    setColors(s.penFg(), s.penBg());
     // At most (31 + 7) x 59 x 4, well inside 16 bits.
-    auto scatterSeed = int16_t((s.penFg + s.penBg) * slot * s.glyphSet);
+    auto scatterSeed = int16_t((s.penFg() + s.penBg()) * slot * s.glyphSet);
     // Each symbol is the same glyph in the same colours, and positions repeat with
     // the seed: one period of seeds gives the canvas any larger count would.
     placeSymbols(scatterPlacements(count), scatterSeed, glyph);

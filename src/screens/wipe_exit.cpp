@@ -82,7 +82,7 @@ void confirmExit() {
     editorState.pendingKey.clear();
     setPages(canvasPage, canvasPage);
     editorState.helpShown = 0;
-    setColors(editorState.penFg, editorState.penBg);
+    setColors(editorState.penFg(), editorState.penBg());
 }
 
 void leaveEditor() {

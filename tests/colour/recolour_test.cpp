@@ -47,7 +47,7 @@ class RecolourTest : public ::testing::Test {
 
     static void putCell(int row, int col, int code, int fg, int bg) {
         writeShadow(row, col, {fg, bg, code, fg >= 16});
-        setColors(editorState.penFg, editorState.penBg);
+        setColors(editorState.penFg(), editorState.penBg());
     }
 
     void expectNormalStateAfterwards() {
@@ -56,8 +56,8 @@ class RecolourTest : public ::testing::Test {
         EXPECT_EQ(activePage(), canvasPage);
         EXPECT_EQ(visiblePage(), canvasPage);
         EXPECT_EQ(cursorView(), (CursorView{7, 9, true, 0, 7}));
-        EXPECT_EQ(currentAttr(), editorState.penBg << 4 | (editorState.penFg & 15) |
-                                     (editorState.penFg >= 16 ? 0x80 : 0));
+        EXPECT_EQ(currentAttr(), editorState.penBg() << 4 | (editorState.penFg() & 15) |
+                                     (editorState.penFg() >= 16 ? 0x80 : 0));
         for (int c = 1; c <= SCREEN_COLS; ++c) {
             EXPECT_EQ(canvasCell(24, c).attr, 7) << "row 24, column " << c;
             EXPECT_EQ(canvasCell(25, c).attr, 7) << "row 25, column " << c;
@@ -111,7 +111,7 @@ TEST_F(RecolourTest, ForegroundRepaintsNonBlankCellsSteadyOnTheirOwnBackground) 
 TEST_F(RecolourTest, ForegroundTakesOnlyUpperCaseLetters) {
     term.typeNow("eE");
     recolourForeground();
-    EXPECT_EQ(editorState.penFg, 14);
+    EXPECT_EQ(editorState.penFg(), 14);
     term.typeNow("a");
     EXPECT_THROW(recolourForeground(), ScriptEnd);
     EXPECT_EQ(visiblePage(), menuPage) << "the menu still waits";
@@ -119,11 +119,10 @@ TEST_F(RecolourTest, ForegroundTakesOnlyUpperCaseLetters) {
 }
 
 TEST_F(RecolourTest, ForegroundRepaintsInThePlainColourWhileThePenBlinks) {
-    editorState.penBlink = 1;
-    editorState.penFg = 23;
+    editorState.pen = Pen{7, 0, 1};
     term.typeNow("4");
     recolourForeground();
-    EXPECT_EQ(editorState.penFg, 20) << "the pen keeps its blink";
+    EXPECT_EQ(editorState.penFg(), 20) << "the pen keeps its blink";
     EXPECT_EQ(canvasCell(3, 10), (Cell{'A', 1 << 4 | 4}));
     EXPECT_EQ(shadowCanvas.fgMap[3][10], 4);
     EXPECT_EQ(shadowCanvas.blinkMap[3][10], 0);
@@ -205,7 +204,7 @@ TEST_F(RecolourEditorTest, AnExportWhileTheMenuWaitsLeavesTheRecolouringUnsaved)
     type("3");
     run();
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "TESSERAN.SCR")) << "the export ran";
-    EXPECT_EQ(editorState.penBg, 3);
+    EXPECT_EQ(editorState.penBg(), 3);
     EXPECT_EQ(editorState.modified, 1);
     EXPECT_EQ(canvasCell(1, 1), (Cell{'A', 3 << 4 | 7}));
     EXPECT_EQ(canvasRow(1, 2, 2), "  ") << "neither Ctrl+B nor the colour key is typed";

@@ -40,10 +40,10 @@ class CommandTest : public ::testing::Test {
         drawStatusLine();
     }
 
+    // fg as setColors takes it: 16-31 with blink 1 only.
     void setPen(int fg, int bg, int blink = 0) {
-        editorState.penFg = fg;
-        editorState.penBg = bg;
-        editorState.penBlink = blink;
+        ASSERT_EQ(fg >= 16, blink == 1) << "the pen's +16 goes with its blink";
+        editorState.pen = Pen{fg & 15, bg, blink};
         setColors(fg, bg);
     }
 

@@ -14,7 +14,7 @@ TEST(DecodeAttr, SplitsBlinkBackgroundForeground) {
 }
 
 TEST(EditorStateReset, StartValues) {
-    editorState.penFg = 12;
+    editorState.pen.colour = 12;
     writeShadow(5, 5, {7, 0, 65, 0});
     resetEditorState();
     EXPECT_EQ(editorState.modified, 1);

@@ -38,8 +38,7 @@ class ExportScreen : public ConsoleTest {
         resetEditorState();
         temp_.emplace();
         // A drawing on the canvas page with its shadow entries, and the normal state.
-        editorState.penFg = 20;
-        editorState.penBg = 1;
+        editorState.pen = Pen{4, 1, 1};
         editorState.cursorRow = 5;
         editorState.cursorCol = 7;
         editorState.ansiResetPrefix += ";44";

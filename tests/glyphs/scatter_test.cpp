@@ -317,7 +317,7 @@ TEST_F(ScatterTest, OtherKeyEventsWaitUntilTheScatterHasEnded) {
     EXPECT_EQ(editorState.glyphSet, 3) << "F5 ran afterwards";
     EXPECT_EQ(pageText(canvasPage, STATUS_ROW, 74, 1), "3");
     EXPECT_EQ(editorState.cursorCol, 2) << "the arrow ran afterwards";
-    EXPECT_EQ(editorState.penFg, 3) << "F9 ran afterwards and took the next key";
+    EXPECT_EQ(editorState.penFg(), 3) << "F9 ran afterwards and took the next key";
     EXPECT_EQ(visiblePage(), canvasPage);
 }
 
@@ -341,9 +341,7 @@ TEST(ScatterGlyphs, WithBlinkOnTheSymbolsBlinkAndRecordIt) {
     drawHelpPage();
     setPages(canvasPage, canvasPage);
     editorState.glyphSet = 2;
-    editorState.penFg = 20;
-    editorState.penBg = 1;
-    editorState.penBlink = 1;
+    editorState.pen = Pen{4, 1, 1};
     term.typeNow("2\rF"); // key F: slot 40, code 6
     scatterGlyphs();
     CellSet want = expectedCells((20 + 1) * 40 * 2, 2);

@@ -233,8 +233,8 @@ TEST_F(WipeExitTest, BlinkKeysWhileTheWarningWaitsWriteTheCanvasStatusRow) {
         EXPECT_THROW(confirmExit(), ScriptEnd);
         EXPECT_EQ(pageText(canvasPage, 25, BLINK_COL, 5), c.indicator);
         EXPECT_EQ(pageText(canvasPage, 25, 1, 8), "FRGND - ");
-        EXPECT_EQ(editorState.penFg, c.penFg);
-        EXPECT_EQ(editorState.penBlink, c.penBlink);
+        EXPECT_EQ(editorState.penFg(), c.penFg);
+        EXPECT_EQ(editorState.penBlink(), c.penBlink);
         expectWarningPage(pageCells(warningPage));
         EXPECT_EQ(visiblePage(), warningPage);
         EXPECT_EQ(activePage(), warningPage);
@@ -293,9 +293,9 @@ TEST_F(WipeExitTest, WipeEmptiesCanvasAndShadowAndKeepsPenAndModes) {
         EXPECT_EQ(editorState.pendingKey, "");
         EXPECT_EQ(editorState.ansiResetPrefix, "\x1b[0") << "an empty canvas plays back black";
         EXPECT_EQ(editorState.modified, 0);
-        EXPECT_EQ(editorState.penFg, c.penFg);
-        EXPECT_EQ(editorState.penBg, c.penBg);
-        EXPECT_EQ(editorState.penBlink, c.penBlink);
+        EXPECT_EQ(editorState.penFg(), c.penFg);
+        EXPECT_EQ(editorState.penBg(), c.penBg);
+        EXPECT_EQ(editorState.penBlink(), c.penBlink);
         EXPECT_EQ(editorState.insertMode, c.insertMode);
         EXPECT_EQ(editorState.glyphSet, c.glyphSet);
 

@@ -59,6 +59,12 @@ int currentAttr();
 // Delivers key events as it reads them.
 std::string pollKey();
 
+// The one wait for a key, for every routine that waits. A dispatch point like
+// pollKey: F-keys and arrows run their handlers while it waits and are never
+// returned. Between keys it sleeps in the terminal's input wait; whileIdle, when
+// given, runs each time no key is ready, just before the sleep.
+Key waitKey(const std::function<void()>& whileIdle = {});
+
 // Sleeps until there is input to read (or an Esc to finish), showing the visible
 // page first. Loops that poll call it when pollKey returned "".
 void waitForInput();

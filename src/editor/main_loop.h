@@ -9,8 +9,9 @@ struct ControlKey {
     void (*action)();
 };
 
-// Polls keys for ever: a control key of the table runs its command, every other key
-// is typed. The program ends only inside a command (the exit).
+// Waits for keys for ever: a control key of the table runs its command, every
+// other key is typed. pendingKey holds the key while its command runs; every
+// command empties it. The program ends only inside a command (the exit).
 [[noreturn]] void mainLoop(std::span<const ControlKey> controlKeys);
 
 // Enter: column 1 of the next row, row 23 wrapping to row 1.

@@ -20,9 +20,9 @@ namespace {
 // The code a key writes, or nothing when it types nothing in the active set: a key
 // of two characters (Home, Delete, Alt+letter) has no character code of its own,
 // and in sets 2-4 a key outside the layout or without a glyph in the set has none.
-std::optional<uint8_t> codeToWrite(const std::string& key) {
-    if (key.size() != 1) return std::nullopt;
-    auto ch = uint8_t(key[0]);
+std::optional<uint8_t> codeToWrite(Key key) {
+    if (key.code == 0) return std::nullopt;
+    uint8_t ch = key.code;
     if (editorState.glyphSet == 1) return ch;
     if (ch >= 'a' && ch <= 'z') ch -= 32;
     if (ch == ' ') return uint8_t(32);
@@ -42,9 +42,7 @@ void advance() {
 
 } // namespace
 
-void typeKey() {
-    // A handler may empty pendingKey while this runs; the key typed is the one read.
-    const std::string key = editorState.pendingKey;
+void typeKey(Key key) {
     editorState.pendingKey.clear();
     std::optional<uint8_t> code = codeToWrite(key);
     if (!code) return;

@@ -33,16 +33,12 @@ void showPrompts() {
 // Every other key, the blank included, is dropped without a word.
 int waitForGlyphKey() {
     for (;;) {
-        editorState.pendingKey = pollKey();
-        std::string& key = editorState.pendingKey;
-        if (key.empty()) {
-            waitForInput();
-            continue;
-        }
-        if (key.size() == 1 && key[0] >= 'a' && key[0] <= 'z') key[0] = char(key[0] - 32);
-        int slot = keySlot(key);
+        const Key key = waitKey();
+        if (key.code == 0) continue;
+        char ch = char(key.code);
+        if (ch >= 'a' && ch <= 'z') ch = char(ch - 32);
+        int slot = keySlot(std::string(1, ch));
         if (slot != 0 && glyphTable[editorState.glyphSet][slot] != 0) return slot;
-        key.clear();
     }
 }
 
@@ -88,10 +84,9 @@ long scatterPlacements(double count) {
 
 void scatterGlyphs() {
     EditorState& s = editorState;
-    if (s.glyphSet == 1) {
-        s.pendingKey.clear();
-        return;
-    }
+    // Ctrl+R is consumed here; the keys its prompts read are the scatter's own.
+    s.pendingKey.clear();
+    if (s.glyphSet == 1) return;
     s.modified = 1;
     s.helpBusy = 1;
     unsigned heldBefore = deferKeyEvents(HELD_DURING_SCATTER);

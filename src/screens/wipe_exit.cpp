@@ -46,14 +46,10 @@ void showWarning() {
 // F9, F10) can bring another page into view while the warning waits; the next key
 // then brings the warning back instead of answering it, so a "y" typed onto what
 // looks like the drawing never ends the program.
-std::string readAnswer() {
+Key readAnswer() {
     for (;;) {
-        editorState.pendingKey = pollKey();
-        if (editorState.pendingKey.empty()) {
-            waitForInput();
-            continue;
-        }
-        if (visiblePage() == warningPage) return editorState.pendingKey;
+        const Key key = waitKey();
+        if (visiblePage() == warningPage) return key;
         setPages(warningPage, warningPage);
         moveCursor(ANSWER_ROW, ANSWER_COL);
     }
@@ -77,8 +73,8 @@ void wipeCanvas() {
 void confirmExit() {
     if (editorState.modified == 0) leaveEditor();
     showWarning();
-    std::string answer = readAnswer();
-    if (answer == "Y" || answer == "y") leaveEditor();
+    const Key answer = readAnswer();
+    if (answer.code == 'Y' || answer.code == 'y') leaveEditor();
     editorState.pendingKey.clear();
     setPages(canvasPage, canvasPage);
     editorState.helpShown = 0;

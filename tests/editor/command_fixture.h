@@ -56,7 +56,7 @@ class CommandTest : public ::testing::Test {
     // One key through typeKey, as the main loop hands it over.
     void press(std::string_view key) {
         editorState.pendingKey = std::string(key);
-        typeKey();
+        typeKey(key.size() == 1 ? Key::character(uint8_t(key[0])) : Key::extended(uint8_t(key[1])));
     }
 
     // Types text from (row, col) in the pen, one key per character.

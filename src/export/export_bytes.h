@@ -13,7 +13,7 @@
 
 #include "editor/canvas.h"
 
-std::string exportBytes(const ShadowCanvas& canvas, const std::string& resetPrefix);
+std::string exportBytes(const ShadowCanvas& shadow, const std::string& resetPrefix);
 
 // From the global records.
 std::string exportBytes();

@@ -105,13 +105,8 @@ int main() {
     }
 
     resetEditorState();
-    for (int c = 1; c <= 80; ++c)
-        for (int r = 1; r <= 23; ++r) {
-            shadowCanvas.glyphMap[c][r] = 219;
-            shadowCanvas.fgMap[c][r] = 28;
-            shadowCanvas.bgMap[c][r] = 7;
-            shadowCanvas.blinkMap[c][r] = 1;
-        }
+    for (int r = 1; r <= 23; ++r)
+        for (int c = 1; c <= 80; ++c) canvas.write(r, c, CanvasCell{219, 28, 7, 1});
     auto t0 = Clock::now();
     std::size_t size = 0;
     for (int i = 0; i < 100; ++i) size = exportBytes().size();

@@ -1,9 +1,10 @@
 #include "commands.h"
 
+#include "colour/blink.h"
 #include "colour/pickers.h"
 #include "colour/recolour.h"
-#include "colour/status_line.h"
 #include "console/console.h"
+#include "editor/status_line.h"
 #include "editor/typing.h"
 #include "export/export_screen.h"
 #include "glyphs/help_page.h"

@@ -2,14 +2,15 @@
 
 #include <string>
 
-#include "colour/status_line.h"
 #include "commands.h"
 #include "console/console.h"
+#include "editor/canvas.h"
+#include "editor/glyph_sets.h"
 #include "editor/main_loop.h"
 #include "editor/notice.h"
 #include "editor/state.h"
+#include "editor/status_line.h"
 #include "export/open_drawing.h"
-#include "glyphs/glyph_sets.h"
 #include "glyphs/help_page.h"
 #include "screens/title_screen.h"
 
@@ -19,12 +20,11 @@ void startEditor(Terminal& terminal, const DrawingFile& file) {
     initGlyphSets();
     showTitleScreen();
     setPages(canvasPage, canvasPage);
-    setColors(7, 0);
-    clearScreen();
+    canvas.clear();
     const std::string leftOut = openDrawing(file);
     drawHelpPage();
     setPages(canvasPage, canvasPage);
-    setColors(editorState.penFg, editorState.penBg);
+    setColors(editorState.penFg(), editorState.penBg());
     drawStatusLine();
     registerKeyEvents();
     // Until the next key, as any notice.

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "colour/status_line.h"
 #include "console/console.h"
 #include "editor/state.h"
+#include "editor/status_line.h"
 
 namespace {
 
@@ -82,33 +82,29 @@ void drawMenu(int entries, bool background, std::string_view question) {
     setColors(7, 0);
     moveCursor(QUESTION_ROW, QUESTION_COL);
     putText(question);
-    setColors(editorState.penFg, editorState.penBg);
+    setColors(editorState.penFg(), editorState.penBg());
 }
 
-bool accepted(const std::string& key, std::string_view keys) {
-    return key.size() == 1 && keys.find(key[0]) != std::string_view::npos;
+bool accepted(Key key, std::string_view keys) {
+    return key.code != 0 && keys.find(char(key.code)) != std::string_view::npos;
 }
 
-// Shows the menu and waits for an accepted key, which it leaves in pendingKey.
+// Shows the menu and waits for an accepted key, which it returns.
 // A key that comes while another page is on view (F1 showed the help page, the
 // other picker ended on the canvas) is not taken: it brings the menu back, drawn
 // anew since the other picker may have drawn over it.
-void waitForColourKey(void (*drawMenuPage)(), std::string_view keys) {
+char waitForColourKey(void (*drawMenuPage)(), std::string_view keys) {
     drawMenuPage();
     setPages(canvasPage, menuPage);
     for (;;) {
-        editorState.pendingKey = pollKey();
-        if (editorState.pendingKey.empty()) {
-            waitForInput();
-            continue;
-        }
+        const Key key = waitKey();
         if (visiblePage() != menuPage) {
             drawMenuPage();
             setPages(canvasPage, menuPage);
             editorState.helpShown = 0;
             continue;
         }
-        if (accepted(editorState.pendingKey, keys)) return;
+        if (accepted(key, keys)) return char(key.code);
     }
 }
 
@@ -134,18 +130,15 @@ void drawBackgroundMenu() {
 }
 
 void pickForeground(std::string_view keys) {
-    waitForColourKey(drawForegroundMenu, keys);
-    int colour = keyValue(editorState.pendingKey[0]);
-    // penFg carries the blink as +16: a plain colour would draw steady what the
-    // shadow canvas then records as blinking.
-    editorState.penFg = colour + 16 * editorState.penBlink;
+    int colour = keyValue(waitForColourKey(drawForegroundMenu, keys));
+    // The pen keeps its blink switch: blinking it was, blinking it draws.
+    editorState.pen.colour = colour;
     showColourName(colour, FG_NAME_COL);
     backToCanvas();
 }
 
 void pickBackground() {
-    waitForColourKey(drawBackgroundMenu, BG_KEYS);
-    editorState.penBg = keyValue(editorState.pendingKey[0]);
-    showColourName(editorState.penBg, BG_NAME_COL);
+    editorState.pen.background = keyValue(waitForColourKey(drawBackgroundMenu, BG_KEYS));
+    showColourName(editorState.penBg(), BG_NAME_COL);
     backToCanvas();
 }

@@ -19,10 +19,10 @@ void drawForegroundMenu();
 void drawBackgroundMenu();
 
 // Show the menu and wait for a key of keys (FG_KEYS or FG_KEYS_UPPER). The chosen
-// colour keeps the pen's blink: penFg is the colour, plus 16 while penBlink is 1.
+// colour keeps the pen's blink switch.
 // Ends with the canvas page active and visible, the pen's colours current, the
 // cursor at the editing position, helpShown 0 and pendingKey empty.
 void pickForeground(std::string_view keys);
 
-// The same for the background (BG_KEYS): sets penBg.
+// The same for the background (BG_KEYS): sets the pen's background.
 void pickBackground();

@@ -4,20 +4,13 @@
 
 #include "colour/pickers.h"
 #include "console/console.h"
+#include "editor/ansi_colours.h"
+#include "editor/canvas.h"
 #include "editor/state.h"
-#include "export/ansi_codes.h"
 
 namespace {
 
 constexpr int BLANK = 32;
-
-// Rewrites one canvas cell as its glyph, whatever its code: a 12 or a 28 read back
-// from the screen must not act as a control now.
-void repaintCell(int row, int col, int ch, int fg, int bg) {
-    moveCursor(row, col);
-    setColors(fg, bg);
-    putGlyph(uint8_t(ch));
-}
 
 // Hides the cursor while the scan moves it over the canvas.
 void startScan() {
@@ -27,7 +20,7 @@ void startScan() {
 void endScan() {
     moveCursor(editorState.cursorRow, editorState.cursorCol);
     setCursorShape(1, 0, 7);
-    setColors(editorState.penFg, editorState.penBg);
+    setColors(editorState.penFg(), editorState.penBg());
     // Set again after the scan: an F2 while the menu waited may have cleared it.
     editorState.modified = 1;
 }
@@ -46,16 +39,16 @@ std::string foregroundCode(int fg) {
 void recolourBackground() {
     editorState.modified = 1;
     pickBackground();
-    int bg = editorState.penBg;
+    int bg = editorState.penBg();
     startScan();
     for (int r = 1; r <= CANVAS_ROWS; ++r) {
         for (int c = 1; c <= CANVAS_COLS; ++c) {
-            DecodedAttr cell = decodeAttr(readCellAttr(r, c));
-            int fg = cell.foreground + 16 * cell.blink;
-            repaintCell(r, c, readCellChar(r, c), fg, bg);
-            shadowCanvas.fgMap[c][r] = uint8_t(fg);
-            shadowCanvas.bgMap[c][r] = uint8_t(bg);
-            if (cell.blink) shadowCanvas.blinkMap[c][r] = 1;
+            // Each cell keeps its glyph and foreground; a cell shown blinking is
+            // recorded blinking.
+            CanvasCell cell = canvas.cell(r, c);
+            cell.bg = uint8_t(bg);
+            if (cell.fg >= 16) cell.blink = 1;
+            canvas.write(r, c, cell);
         }
     }
     editorState.ansiResetPrefix += backgroundCode(bg);
@@ -65,18 +58,17 @@ void recolourBackground() {
 void recolourForeground() {
     editorState.modified = 1;
     pickForeground(FG_KEYS_UPPER);
-    // The pen may carry blink (+16); the drawing is repainted in the plain colour.
-    int fg = editorState.penFg & 15;
+    // The drawing is repainted in the pen's colour, steady whatever the pen's blink.
+    int fg = editorState.pen.colour;
     startScan();
     for (int r = 1; r <= CANVAS_ROWS; ++r) {
         for (int c = 1; c <= CANVAS_COLS; ++c) {
-            int ch = readCellChar(r, c);
-            if (ch == BLANK) continue;
-            int bg = decodeAttr(readCellAttr(r, c)).background;
-            repaintCell(r, c, ch, fg, bg);
-            shadowCanvas.fgMap[c][r] = uint8_t(fg);
-            shadowCanvas.bgMap[c][r] = uint8_t(bg);
-            shadowCanvas.blinkMap[c][r] = 0;
+            // Cells that show a blank keep their colours, those never written too.
+            CanvasCell cell = canvas.cell(r, c);
+            if (cell.glyph == 0 || cell.glyph == BLANK) continue;
+            cell.fg = uint8_t(fg);
+            cell.blink = 0;
+            canvas.write(r, c, cell);
         }
     }
     editorState.ansiResetPrefix += foregroundCode(fg);

@@ -121,6 +121,11 @@ void setColors(int fg, int bg) {
     consoleCore.attr = uint8_t(blink << 7 | bg << 4 | (fg & 15));
 }
 
+void setAttr(int attr) {
+    assert(attr >= 0 && attr <= 255);
+    consoleCore.attr = uint8_t(attr);
+}
+
 void moveCursor(int row, int col) {
     assert(row >= 1 && row <= SCREEN_ROWS && col >= 1 && col <= SCREEN_COLS);
     placeCursor(row, col);
@@ -174,6 +179,19 @@ int cursorCol() {
 }
 int currentAttr() {
     return consoleCore.attr;
+}
+
+DrawElsewhere::DrawElsewhere()
+    : active_(consoleCore.active), attr_(consoleCore.attr), row_(consoleCore.row),
+      col_(consoleCore.col), markRow_(consoleCore.marks[consoleCore.active].first),
+      markCol_(consoleCore.marks[consoleCore.active].second) {}
+
+DrawElsewhere::~DrawElsewhere() {
+    setPages(active_, consoleCore.visible);
+    setAttr(attr_);
+    consoleCore.row = row_;
+    consoleCore.col = col_;
+    consoleCore.marks[active_] = {markRow_, markCol_};
 }
 
 const PageCells& pageCells(int page) {

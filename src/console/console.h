@@ -5,6 +5,13 @@
 //
 // Rows and columns are 1-based. Every other part of the program reaches the screen
 // and keyboard through these operations alone.
+//
+// There is one cursor position for the whole console, not one per page: every
+// write, clear and cursor move works at it on the active page, and setPages leaves
+// it where it is. Each page also keeps a cursor mark, where the cursor is drawn
+// when that page is shown; the mark follows the position only while its page is
+// active. Code that draws on another page and comes back therefore restores the
+// position itself (DrawElsewhere below does it).
 #pragma once
 
 #include <cstdint>
@@ -23,6 +30,9 @@ void attachConsole(Terminal& terminal);
 
 void clearScreen();
 void setColors(int fg, int bg);
+// Sets the current attribute byte itself, in the form readCellAttr and
+// currentAttr return (bit 7 blink, bits 6-4 background, bits 3-0 foreground).
+void setAttr(int attr);
 void moveCursor(int row, int col);
 void setCursorShape(int visible);
 void setCursorShape(int visible, int firstLine, int lastLine);
@@ -49,6 +59,12 @@ int currentAttr();
 // Delivers key events as it reads them.
 std::string pollKey();
 
+// The one wait for a key, for every routine that waits. A dispatch point like
+// pollKey: F-keys and arrows run their handlers while it waits and are never
+// returned. Between keys it sleeps in the terminal's input wait; whileIdle, when
+// given, runs each time no key is ready, just before the sleep.
+Key waitKey(const std::function<void()>& whileIdle = {});
+
 // Sleeps until there is input to read (or an Esc to finish), showing the visible
 // page first. Loops that poll call it when pollKey returned "".
 void waitForInput();
@@ -68,6 +84,27 @@ void onKeyEvent(int n, std::function<void()> handler);
 // Events whose bit (1 << n) is set are not run when read: they stay pending until
 // the set is lifted, then run at the next pollKey. Returns the previous set.
 unsigned deferKeyEvents(unsigned mask);
+
+// A scope that draws away from where the caller stands: while it lives, code may
+// change the active page, the colours and the cursor at will; when it ends, on
+// every path out, the active page, the current attribute and the cursor position
+// (with the active page's cursor mark) are what they were when it began. The
+// visible page is not restored: which page is shown is a command's result.
+class DrawElsewhere {
+  public:
+    DrawElsewhere();
+    ~DrawElsewhere();
+    DrawElsewhere(const DrawElsewhere&) = delete;
+    DrawElsewhere& operator=(const DrawElsewhere&) = delete;
+
+  private:
+    int active_;
+    int attr_;
+    int row_;
+    int col_;
+    int markRow_;
+    int markCol_;
+};
 
 double promptNumber(std::string_view prompt);
 

@@ -76,6 +76,21 @@ void showTooSmall() {
     consoleCore.messageSize = s;
 }
 
+// The next key that is not a key event, or nothing; a dispatch point.
+std::optional<Key> nextKey() {
+    dispatchPending();
+    while (auto key = takeKey()) {
+        if (key->isMouse()) continue; // the editor has no use for the mouse yet
+        int n = keyEventOf(*key);
+        if (n != 0 && consoleCore.events[n].enabled) {
+            raiseKeyEvent(n);
+            continue;
+        }
+        return key;
+    }
+    return std::nullopt;
+}
+
 void showScreen() {
     if (windowTooSmall()) {
         showTooSmall();
@@ -124,17 +139,16 @@ void raiseKeyEvent(int n) {
 }
 
 std::string pollKey() {
-    dispatchPending();
-    while (auto key = takeKey()) {
-        if (key->isMouse()) continue; // the editor has no use for the mouse yet
-        int n = keyEventOf(*key);
-        if (n != 0 && consoleCore.events[n].enabled) {
-            raiseKeyEvent(n);
-            continue;
-        }
-        return key->text();
+    auto key = nextKey();
+    return key ? key->text() : std::string{};
+}
+
+Key waitKey(const std::function<void()>& whileIdle) {
+    for (;;) {
+        if (auto key = nextKey()) return *key;
+        if (whileIdle) whileIdle();
+        waitForInput();
     }
-    return "";
 }
 
 void waitForInputUpTo(int timeoutMs) {
@@ -164,7 +178,9 @@ void discardTypeAhead() {
     consoleCore.keys.clear();
 }
 
-unsigned long keysTaken() { return consoleCore.keysTaken; }
+unsigned long keysTaken() {
+    return consoleCore.keysTaken;
+}
 
 void onKeyEvent(int n, std::function<void()> handler) {
     auto& slot = consoleCore.events[n];

@@ -32,25 +32,17 @@ std::string readLine() {
     consoleCore.lineInput = true;
     setCursorShape(1);
     for (;;) {
-        auto key = takeKey();
-        if (!key) {
-            waitForInput();
-            continue;
-        }
-        int n = keyEventOf(*key);
-        if (n != 0 && consoleCore.events[n].enabled) {
-            raiseKeyEvent(n); // stays pending: this is no dispatch point
-            continue;
-        }
-        if (key->code == 13) break;
-        if (key->code == 8) {
+        // While lineInput is set, key events read meanwhile only become pending.
+        const Key key = waitKey();
+        if (key.code == 13) break;
+        if (key.code == 8) {
             if (!line.empty()) {
                 line.pop_back();
                 eraseLastEcho();
             }
-        } else if (key->code >= 32 && key->code < 127 && line.size() < MAX_LINE) {
-            line.push_back(char(key->code));
-            putText(std::string(1, char(key->code)));
+        } else if (key.code >= 32 && key.code < 127 && line.size() < MAX_LINE) {
+            line.push_back(char(key.code));
+            putText(std::string(1, char(key.code)));
         }
     }
     setCursorShape(0);

@@ -5,16 +5,18 @@
 #include "editor/state.h"
 
 void showEditingPosition() {
-    int active = activePage();
-    if (active == canvasPage) {
+    if (activePage() == canvasPage) {
         moveCursor(editorState.cursorRow, editorState.cursorCol);
         return;
     }
-    int visible = visiblePage(), row = cursorRow(), col = cursorCol();
-    setPages(canvasPage, visible);
+    DrawElsewhere keep;
+    setPages(canvasPage, visiblePage());
     moveCursor(editorState.cursorRow, editorState.cursorCol);
-    setPages(active, visible);
-    moveCursor(row, col);
+}
+
+void backToPen() {
+    if (activePage() == canvasPage) setColors(editorState.penFg(), editorState.penBg());
+    showEditingPosition();
 }
 
 void cursorUp() {

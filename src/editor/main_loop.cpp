@@ -9,19 +9,18 @@
 
 void mainLoop(std::span<const ControlKey> controlKeys) {
     for (;;) {
-        editorState.pendingKey = pollKey();
+        // A notice goes at the next key of any kind: an F-key or arrow is taken
+        // inside the wait, which then goes idle.
+        const Key key = waitKey(clearNoticeAfterKey);
         clearNoticeAfterKey();
-        if (editorState.pendingKey.empty()) {
-            waitForInput();
-            continue;
-        }
+        editorState.pendingKey = key.text();
         for (const ControlKey& control : controlKeys)
-            if (editorState.pendingKey == std::string(1, control.code)) control.action();
+            if (key.code == uint8_t(control.code)) control.action();
         if (editorState.pendingKey.empty()) {
             moveCursor(editorState.cursorRow, editorState.cursorCol);
             continue;
         }
-        typeKey();
+        typeKey(key);
     }
 }
 

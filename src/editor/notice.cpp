@@ -23,20 +23,15 @@ int noticeColour(NoticeKind kind) {
 }
 
 void writeRow24(std::string_view text, int fg) {
-    int active = activePage(), visible = visiblePage();
-    int row = cursorRow(), col = cursorCol();
-    DecodedAttr attr = decodeAttr(currentAttr());
     std::string line(text.substr(0, NOTICE_WIDTH));
     line.resize(NOTICE_WIDTH, ' ');
-    setPages(canvasPage, visible);
+    DrawElsewhere keep;
+    setPages(canvasPage, visiblePage());
     moveCursor(NOTICE_ROW, 1);
     setColors(fg, 0);
     putText(line);
     // The canvas page's cursor stays on the editing position.
     moveCursor(editorState.cursorRow, editorState.cursorCol);
-    setPages(active, visible);
-    setColors(attr.foreground + 16 * attr.blink, attr.background);
-    moveCursor(row, col);
 }
 
 } // namespace

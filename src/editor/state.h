@@ -1,8 +1,7 @@
 // The editor's two global records. EditorState holds the editing position, the pen,
-// the modes and the flags of the help and key protocols; ShadowCanvas holds, for
-// every cell of the drawing area, what the editor last wrote there, in numbers. The
-// export writes the file from the shadow canvas alone, so every command that writes
-// a canvas cell records it here in the same step.
+// the modes and the flags of the help and key protocols; ShadowCanvas (canvas.h)
+// holds, for every cell of the drawing area, what the editor last wrote there, in
+// numbers, and is written together with the canvas page by canvas.write alone.
 #pragma once
 
 #include <cstdint>
@@ -23,12 +22,24 @@ inline constexpr char ESC = 27;
 // Where F2 saves when the command line names no file: the current directory.
 inline constexpr const char* EXPORT_FILE_NAME = "TESSERAN.SCR";
 
+// The colours and the blink switch the next character is drawn with, kept as one
+// value so that the blink shown and the blink recorded cannot part.
+struct Pen {
+    int colour = 7;     // 0-15
+    int background = 0; // 0-7
+    int blink = 0;      // 0 or 1
+    bool operator==(const Pen&) const = default;
+};
+
 struct EditorState {
     int cursorCol = 1; // 1-80
     int cursorRow = 1; // 1-23
-    int penFg = 7;     // 0-15, plus 16 while blink is on
-    int penBg = 0;     // 0-7
-    int penBlink = 0;
+    Pen pen;
+    // The pen as setColors takes it: the colour, plus 16 while blink is on.
+    int penFg() const { return pen.colour + 16 * pen.blink; }
+    int penBg() const { return pen.background; }
+    // As blinkMap records it.
+    int penBlink() const { return pen.blink; }
     int glyphSet = 1; // 1-4
     int insertMode = 0;
     int helpShown = 0;
@@ -47,16 +58,14 @@ struct EditorState {
     unsigned long noticeKeys = 0; // keys taken when it was shown
 };
 
-// Indexed [column][row], both 1-based; index 0 is never used.
-struct ShadowCanvas {
-    uint8_t fgMap[CANVAS_COLS + 1][CANVAS_ROWS + 1];
-    uint8_t bgMap[CANVAS_COLS + 1][CANVAS_ROWS + 1];
-    uint8_t glyphMap[CANVAS_COLS + 1][CANVAS_ROWS + 1];
-    uint8_t blinkMap[CANVAS_COLS + 1][CANVAS_ROWS + 1];
-};
-
 extern EditorState editorState;
-extern ShadowCanvas shadowCanvas;
+
+// A cell of a page or of the drawing: row first, as everywhere in the program.
+struct ScreenPos {
+    int row;
+    int col;
+    bool operator==(const ScreenPos&) const = default;
+};
 
 struct DecodedAttr {
     int blink;
@@ -66,9 +75,6 @@ struct DecodedAttr {
 };
 
 DecodedAttr decodeAttr(int attribute);
-
-// Every cell back to foreground 7, background 0, nothing written, steady.
-void resetShadow();
 
 // Both records back to their start values (start-up, and the test fixtures).
 void resetEditorState();

@@ -1,9 +1,11 @@
 // Putting characters on the canvas: typing, insert mode and delete-left.
 #pragma once
 
-// Types the key in pendingKey at the editing position (the main loop's step for
-// every key that is not a control key).
-void typeKey();
+#include "console/key.h"
+
+// Types the key at the editing position (the main loop's step for every key that
+// is not a control key) and empties pendingKey.
+void typeKey(Key key);
 
 // Insert mode: shifts the row right from the editing position.
 void insertShift();

@@ -1,22 +1,10 @@
-// The mapping from the editor's colour numbers (PC order: blue in bit 0, red in
-// bit 2) to ANSI colour codes (red in bit 0, blue in bit 2), and the byte that ends
-// an exported screen. The whole-screen recolouring uses the same mapping for the
-// parameters it appends to the header's reset sequence.
+// The byte that ends an exported screen. The colour codes of the records come from
+// the editor's colour mapping, shared with the whole-screen recolouring.
 #pragma once
 
-#include <array>
 #include <cstdint>
-#include <string>
 
-// The ANSI digit of each PC colour 0-7: its three bits read backwards.
-inline constexpr std::array<int, 8> ANSI_COLOUR_DIGIT = {0, 4, 2, 6, 1, 5, 3, 7};
+#include "editor/ansi_colours.h"
 
 // Readers stop at this byte where a cell record would begin.
 inline constexpr uint8_t END_MARK = 26;
-
-// "4" and the digit and ";" for a background 0-7, e.g. "44;" for blue.
-std::string ansiBackgroundCode(int bg);
-
-// "3" and the digit for a colour 0-7, "1;3" and the digit for 8-15 (bold plus
-// colour); no trailing separator.
-std::string ansiForegroundCode(int fg);

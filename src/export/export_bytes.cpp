@@ -4,16 +4,16 @@
 
 namespace {
 
-void appendCellRecord(std::string& out, const ShadowCanvas& canvas, int col, int row) {
-    // A cell drawn blinking stores its colour plus 16; whether it blinks is told by
-    // blinkMap alone, since the two can disagree after the foreground picker.
-    const int fg = canvas.fgMap[col][row] & 15;
+void appendCellRecord(std::string& out, const ShadowCanvas& shadow, int row, int col) {
+    // fgMap holds the colour plus 16 for a cell drawn blinking; the record takes
+    // the plain colour from it and the blink from blinkMap, the field kept for it.
+    const int fg = shadow.fgMap[row][col] & 15;
     out += ESC;
     out += '[' + std::to_string(row) + ';' + std::to_string(col) + 'H';
     out += ESC;
-    out += '[' + ansiBackgroundCode(canvas.bgMap[col][row] & 7) + ansiForegroundCode(fg);
-    out += canvas.blinkMap[col][row] == 1 ? ";5m" : "m";
-    out += char(canvas.glyphMap[col][row]);
+    out += '[' + ansiBackgroundCode(shadow.bgMap[row][col] & 7) + ansiForegroundCode(fg);
+    out += shadow.blinkMap[row][col] == 1 ? ";5m" : "m";
+    out += char(shadow.glyphMap[row][col]);
     out += ESC;
     out += "[0m";
 }
@@ -36,14 +36,14 @@ bool headerLeavesBold(const std::string& resetPrefix) {
 
 } // namespace
 
-std::string exportBytes(const ShadowCanvas& canvas, const std::string& resetPrefix) {
+std::string exportBytes(const ShadowCanvas& shadow, const std::string& resetPrefix) {
     std::string out = resetPrefix + 'm' + ESC + "[2J";
     // Cell records set colours without a reset first, so a bold left on would make
     // the first written cell play bright while the canvas shows it normal.
     if (headerLeavesBold(resetPrefix)) out += std::string{ESC} + "[0m";
     for (int row = 1; row <= CANVAS_ROWS; ++row) {
         for (int col = 1; col <= CANVAS_COLS; ++col) {
-            if (canvas.glyphMap[col][row] != 0) appendCellRecord(out, canvas, col, row);
+            if (shadow.glyphMap[row][col] != 0) appendCellRecord(out, shadow, row, col);
         }
     }
     out += char(END_MARK);

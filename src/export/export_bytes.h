@@ -11,9 +11,9 @@
 
 #include <string>
 
-#include "editor/state.h"
+#include "editor/canvas.h"
 
-std::string exportBytes(const ShadowCanvas& canvas, const std::string& resetPrefix);
+std::string exportBytes(const ShadowCanvas& shadow, const std::string& resetPrefix);
 
 // From the global records.
 std::string exportBytes();

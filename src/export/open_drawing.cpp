@@ -2,7 +2,7 @@
 
 #include <cassert>
 
-#include "console/console.h"
+#include "editor/canvas.h"
 #include "editor/notice.h"
 
 namespace {
@@ -12,25 +12,15 @@ std::string counted(int n, const char* one, const char* many) {
     return withThousands(static_cast<unsigned long long>(n)) + " " + (n == 1 ? one : many);
 }
 
-// Each cell on the canvas page in its colours and in the shadow canvas, as typing
-// records it: a blinking cell's foreground holds the colour plus 16. This is where
-// the canvas's one write operation takes the loaded cells.
+// Each cell through the canvas's one write, as typing records it: a blinking cell's
+// foreground holds the colour plus 16.
 void writeLoadedCells(const std::vector<LoadedCell>& cells) {
     for (const LoadedCell& cell : cells) {
-        assert(cell.row >= 1 && cell.row <= CANVAS_ROWS && cell.col >= 1 &&
-               cell.col <= CANVAS_COLS);
         assert(cell.fg <= 15 && cell.bg <= 7 && cell.blink <= 1);
         assert(cell.glyph != 0); // the shadow canvas's mark of a cell never written
-        const int fg = cell.fg + 16 * cell.blink;
-        setColors(fg, cell.bg);
-        moveCursor(cell.row, cell.col);
-        putGlyph(cell.glyph);
-        shadowCanvas.fgMap[cell.col][cell.row] = static_cast<uint8_t>(fg);
-        shadowCanvas.bgMap[cell.col][cell.row] = cell.bg;
-        shadowCanvas.glyphMap[cell.col][cell.row] = cell.glyph;
-        shadowCanvas.blinkMap[cell.col][cell.row] = cell.blink;
+        const auto fg = static_cast<uint8_t>(cell.fg + 16 * cell.blink);
+        canvas.write(cell.row, cell.col, CanvasCell{cell.glyph, fg, cell.bg, cell.blink});
     }
-    setColors(7, 0);
 }
 
 } // namespace

@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "console/console.h"
+#include "editor/glyph_sets.h"
 #include "editor/state.h"
-#include "glyphs/glyph_sets.h"
 
 namespace {
 
@@ -90,7 +90,7 @@ void drawKeyMap() {
     }
     editorState.helpBusy = 0;
     setPages(canvasPage, canvasPage);
-    setColors(editorState.penFg, editorState.penBg);
+    setColors(editorState.penFg(), editorState.penBg());
 }
 
 void toggleHelp() {

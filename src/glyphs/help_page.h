@@ -6,11 +6,7 @@
 // helpPending, and whoever redraws makes the flip when done.
 #pragma once
 
-struct ScreenPos {
-    int row;
-    int col;
-    bool operator==(const ScreenPos&) const = default;
-};
+#include "editor/state.h"
 
 // Clears the help page and writes its fixed text. Leaves the help page active and
 // the canvas page visible; the caller restores pages and colours.

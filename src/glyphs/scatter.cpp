@@ -4,8 +4,9 @@
 #include <string>
 
 #include "console/console.h"
+#include "editor/canvas.h"
+#include "editor/glyph_sets.h"
 #include "editor/state.h"
-#include "glyphs/glyph_sets.h"
 #include "glyphs/help_page.h"
 #include "glyphs/random.h"
 
@@ -32,31 +33,22 @@ void showPrompts() {
 // Every other key, the blank included, is dropped without a word.
 int waitForGlyphKey() {
     for (;;) {
-        editorState.pendingKey = pollKey();
-        std::string& key = editorState.pendingKey;
-        if (key.empty()) {
-            waitForInput();
-            continue;
-        }
-        if (key.size() == 1 && key[0] >= 'a' && key[0] <= 'z') key[0] = char(key[0] - 32);
-        int slot = keySlot(key);
+        const Key key = waitKey();
+        if (key.code == 0) continue;
+        char ch = char(key.code);
+        if (ch >= 'a' && ch <= 'z') ch = char(ch - 32);
+        int slot = keySlot(std::string(1, ch));
         if (slot != 0 && glyphTable[editorState.glyphSet][slot] != 0) return slot;
-        key.clear();
     }
 }
 
 void placeSymbols(long placements, int16_t scatterSeed, uint8_t glyph) {
-    const EditorState& s = editorState;
+    const CanvasCell symbol = penCell(glyph);
     for (long i = 1; i <= placements; ++i) {
-        CanvasCell cell = scatterPosition(scatterSeed);
+        ScreenPos at = scatterPosition(scatterSeed);
         scatterSeed = int16_t(scatterSeed + 1); // wraps from 32767 to -32768
-        moveCursor(cell.row, cell.col);
-        // A glyph, not a control: codes 28 and 29 of set 2 show as themselves.
-        putGlyph(glyph);
-        shadowCanvas.fgMap[cell.col][cell.row] = uint8_t(s.penFg);
-        shadowCanvas.bgMap[cell.col][cell.row] = uint8_t(s.penBg);
-        shadowCanvas.glyphMap[cell.col][cell.row] = glyph;
-        shadowCanvas.blinkMap[cell.col][cell.row] = uint8_t(s.penBlink);
+        // Drawn as a glyph, not a control: codes 28 and 29 of set 2 show as themselves.
+        canvas.write(at.row, at.col, symbol);
     }
 }
 
@@ -66,20 +58,21 @@ void restoreHelpPage() {
     drawHelpPage();
     drawKeyMap();
     setPages(canvasPage, canvasPage);
-    setColors(s.penFg, s.penBg);
+    setColors(s.penFg(), s.penBg());
     moveCursor(s.cursorRow, s.cursorCol);
     finishHelpRedraw();
 }
 
 } // namespace
 
-CanvasCell scatterPosition(int16_t seed) {
+ScreenPos scatterPosition(int16_t seed) {
     reseedRandom(seed);
     for (;;) {
-        int x = draw();
-        if (x < 1 || x > CANVAS_COLS) continue;
-        int y = draw();
-        if (y >= 1 && y <= CANVAS_ROWS) return {x, y};
+        // The column is drawn first.
+        int col = draw();
+        if (col < 1 || col > CANVAS_COLS) continue;
+        int row = draw();
+        if (row >= 1 && row <= CANVAS_ROWS) return {row, col};
     }
 }
 
@@ -91,10 +84,9 @@ long scatterPlacements(double count) {
 
 void scatterGlyphs() {
     EditorState& s = editorState;
-    if (s.glyphSet == 1) {
-        s.pendingKey.clear();
-        return;
-    }
+    // Ctrl+R is consumed here; the keys its prompts read are the scatter's own.
+    s.pendingKey.clear();
+    if (s.glyphSet == 1) return;
     s.modified = 1;
     s.helpBusy = 1;
     unsigned heldBefore = deferKeyEvents(HELD_DURING_SCATTER);
@@ -108,9 +100,9 @@ void scatterGlyphs() {
 
     uint8_t glyph = glyphTable[s.glyphSet][slot];
     setPages(canvasPage, canvasPage);
-    setColors(s.penFg, s.penBg);
+    setColors(s.penFg(), s.penBg());
     // At most (31 + 7) x 59 x 4, well inside 16 bits.
-    auto scatterSeed = int16_t((s.penFg + s.penBg) * slot * s.glyphSet);
+    auto scatterSeed = int16_t((s.penFg() + s.penBg()) * slot * s.glyphSet);
     // Each symbol is the same glyph in the same colours, and positions repeat with
     // the seed: one period of seeds gives the canvas any larger count would.
     placeSymbols(scatterPlacements(count), scatterSeed, glyph);

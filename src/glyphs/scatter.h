@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "editor/state.h"
+
 // Positions repeat with the seed, which wraps after this many values: placing more
 // symbols than this changes nothing more.
 inline constexpr long SCATTER_SEED_PERIOD = 65536;
@@ -14,15 +16,9 @@ inline constexpr long SCATTER_SEED_PERIOD = 65536;
 // the help page; F1 is answered after it through helpPending.
 void scatterGlyphs();
 
-struct CanvasCell {
-    int col; // 1-80
-    int row; // 1-23
-    bool operator==(const CanvasCell&) const = default;
-};
-
 // The cell a symbol lands on for a seed: the first acceptable draws after the
 // generator is reseeded with it.
-CanvasCell scatterPosition(int16_t seed);
+ScreenPos scatterPosition(int16_t seed);
 
 // How many symbols a count entered at the prompt places: its whole part, none
 // below 1, and never more than one seed period.

@@ -3,9 +3,9 @@
 #include <cassert>
 #include <string>
 
-#include "colour/status_line.h"
 #include "console/console.h"
 #include "editor/state.h"
+#include "editor/status_line.h"
 #include "glyphs/help_page.h"
 
 void selectGlyphSet(int n) {
@@ -13,11 +13,6 @@ void selectGlyphSet(int n) {
     EditorState& s = editorState;
     s.glyphSet = n;
     drawKeyMap();
-    moveCursor(STATUS_ROW, SET_DIGIT_COL);
-    setPages(canvasPage, canvasPage);
-    setColors(7, 0);
-    putText(std::string(1, char('0' + n)));
-    setColors(s.penFg, s.penBg);
-    moveCursor(s.cursorRow, s.cursorCol);
+    writeStatusField(SET_DIGIT_COL, 7, std::string(1, char('0' + n)));
     finishHelpRedraw();
 }

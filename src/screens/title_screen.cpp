@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "console/console.h"
+#include "editor/canvas.h"
 #include "editor/state.h"
 
 namespace {
@@ -44,9 +45,11 @@ constexpr int RIGHTS_COL = 8;
 constexpr std::string_view RIGHTS_LINE =
     "Free to use, copy and share. It comes with no warranty of any kind.";
 
+// The title stands on the canvas page, which holds no drawing yet; start-up clears
+// it before the editor opens.
 void drawTitle() {
+    canvas.clear();
     setColors(7, 0);
-    clearScreen();
     moveCursor(1, 1);
     setCursorShape(0);
     for (const TitleLine& line : TITLE_LINES) {
@@ -75,7 +78,6 @@ int waitOnTitle(const std::function<bool()>& pollFindsKey, const std::function<v
 
 void showTitleScreen() {
     drawTitle();
-    resetShadow();
     // No key event is registered yet: F-keys and arrows come through pollKey like
     // any other key, and all of them are dropped.
     waitOnTitle([] { return !pollKey().empty(); }, [] { waitForInputUpTo(TITLE_PAUSE_MS); });

@@ -3,9 +3,10 @@
 #include <string>
 #include <string_view>
 
-#include "colour/status_line.h"
 #include "console/console.h"
+#include "editor/canvas.h"
 #include "editor/state.h"
+#include "editor/status_line.h"
 
 namespace {
 
@@ -45,14 +46,10 @@ void showWarning() {
 // F9, F10) can bring another page into view while the warning waits; the next key
 // then brings the warning back instead of answering it, so a "y" typed onto what
 // looks like the drawing never ends the program.
-std::string readAnswer() {
+Key readAnswer() {
     for (;;) {
-        editorState.pendingKey = pollKey();
-        if (editorState.pendingKey.empty()) {
-            waitForInput();
-            continue;
-        }
-        if (visiblePage() == warningPage) return editorState.pendingKey;
+        const Key key = waitKey();
+        if (visiblePage() == warningPage) return key;
         setPages(warningPage, warningPage);
         moveCursor(ANSWER_ROW, ANSWER_COL);
     }
@@ -62,9 +59,7 @@ std::string readAnswer() {
 
 void wipeCanvas() {
     setPages(canvasPage, canvasPage);
-    setColors(7, 0);
-    clearScreen();
-    resetShadow();
+    canvas.clear();
     editorState.cursorCol = 1;
     editorState.cursorRow = 1;
     // Whole-screen colours chosen for the old drawing must not colour the playback
@@ -78,12 +73,12 @@ void wipeCanvas() {
 void confirmExit() {
     if (editorState.modified == 0) leaveEditor();
     showWarning();
-    std::string answer = readAnswer();
-    if (answer == "Y" || answer == "y") leaveEditor();
+    const Key answer = readAnswer();
+    if (answer.code == 'Y' || answer.code == 'y') leaveEditor();
     editorState.pendingKey.clear();
     setPages(canvasPage, canvasPage);
     editorState.helpShown = 0;
-    setColors(editorState.penFg, editorState.penBg);
+    setColors(editorState.penFg(), editorState.penBg());
 }
 
 void leaveEditor() {

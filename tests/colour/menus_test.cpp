@@ -146,9 +146,8 @@ class MenuTest : public ::testing::Test {
         attachConsole(term);
         resetEditorState();
         // A pen unlike the menu's colours, to see the menu set its own.
-        editorState.penFg = 20;
-        editorState.penBg = 3;
-        setColors(editorState.penFg, editorState.penBg);
+        editorState.pen = Pen{4, 3, 1};
+        setColors(editorState.penFg(), editorState.penBg());
         // Something on the menu page that the menu must clear.
         setPages(menuPage, canvasPage);
         putText("left over");

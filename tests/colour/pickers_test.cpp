@@ -5,10 +5,11 @@
 #include <string>
 
 #include "colour/pickers.h"
-#include "colour/status_line.h"
 #include "console/headless_terminal.h"
+#include "editor/canvas.h"
 #include "editor/editor_fixture.h"
 #include "editor/state.h"
+#include "editor/status_line.h"
 
 namespace {
 
@@ -54,19 +55,19 @@ TEST_F(EditorTest, AnAcceptedKeySetsThePenAndNamesTheColour) {
         type(c.key);
         run();
         if (c.picker == 9) {
-            EXPECT_EQ(editorState.penFg, c.colour);
+            EXPECT_EQ(editorState.penFg(), c.colour);
             EXPECT_EQ(canvasText(STATUS_ROW, FG_NAME_COL, 16), c.name);
         } else {
-            EXPECT_EQ(editorState.penBg, c.colour);
+            EXPECT_EQ(editorState.penBg(), c.colour);
             EXPECT_EQ(canvasText(STATUS_ROW, BG_NAME_COL, 16), c.name);
         }
-        EXPECT_EQ(currentAttr(), editorState.penBg << 4 | editorState.penFg);
+        EXPECT_EQ(currentAttr(), editorState.penBg() << 4 | editorState.penFg());
         EXPECT_EQ(activePage(), canvasPage);
         EXPECT_EQ(visiblePage(), canvasPage);
         EXPECT_EQ(editorState.helpShown, 0);
         EXPECT_EQ(editorState.pendingKey, "");
         EXPECT_EQ(canvasText(1, 1, 4), "ab  ") << "the chosen key is not typed";
-        EXPECT_EQ(shadowCanvas.glyphMap[3][1], 0);
+        EXPECT_EQ(shadowCanvas.glyphMap[1][3], 0);
         EXPECT_EQ(term.cursor.row, 1);
         EXPECT_EQ(term.cursor.col, 3);
     }
@@ -89,8 +90,8 @@ TEST_F(EditorTest, RefusedKeysLeaveTheMenuWaiting) {
         run();
         EXPECT_EQ(visiblePage(), menuPage);
         EXPECT_EQ(menuQuestion(), c.picker == 9 ? FG_QUESTION : BG_QUESTION);
-        EXPECT_EQ(editorState.penFg, 7);
-        EXPECT_EQ(editorState.penBg, 0);
+        EXPECT_EQ(editorState.penFg(), 7);
+        EXPECT_EQ(editorState.penBg(), 0);
         EXPECT_EQ(canvasText(1, 1, 80), std::string(80, ' '));
         EXPECT_EQ(canvasText(STATUS_ROW, FG_NAME_COL, 5), "WHITE");
     }
@@ -102,7 +103,7 @@ TEST_F(EditorTest, AfterRefusedKeysAnAcceptedOneIsTaken) {
     type("6");
     run();
     EXPECT_EQ(visiblePage(), canvasPage);
-    EXPECT_EQ(editorState.penBg, 6);
+    EXPECT_EQ(editorState.penBg(), 6);
     EXPECT_EQ(canvasText(STATUS_ROW, BG_NAME_COL, 16), "BROWN           ");
     EXPECT_EQ(canvasText(1, 1, 5), "     ");
 }
@@ -112,12 +113,11 @@ TEST(PickForeground, TheChosenColourKeepsThePensBlink) {
     HeadlessTerminal term;
     attachConsole(term);
     resetEditorState();
-    editorState.penBlink = 1;
-    editorState.penFg = 23;
+    editorState.pen = Pen{7, 0, 1};
     term.typeNow("4");
     pickForeground(FG_KEYS);
-    EXPECT_EQ(editorState.penBlink, 1);
-    EXPECT_EQ(editorState.penFg, 20);
+    EXPECT_EQ(editorState.penBlink(), 1);
+    EXPECT_EQ(editorState.penFg(), 20);
     EXPECT_EQ(currentAttr(), 0x80 | 4) << "what is typed next is drawn blinking, as recorded";
     EXPECT_EQ(pageText(canvasPage, STATUS_ROW, FG_NAME_COL, 16), "RED             ");
 }
@@ -129,8 +129,8 @@ TEST_F(EditorTest, AKeyWhileTheOtherPickerHidMyMenuBringsTheMenuBackAndIsNotTake
     type("3");
     type("5");
     run();
-    EXPECT_EQ(editorState.penFg, 3);
-    EXPECT_EQ(editorState.penBg, 0) << "the key that brought the menu back is not taken";
+    EXPECT_EQ(editorState.penFg(), 3);
+    EXPECT_EQ(editorState.penBg(), 0) << "the key that brought the menu back is not taken";
     EXPECT_EQ(visiblePage(), menuPage);
     EXPECT_EQ(menuQuestion(), BG_QUESTION) << "the menu is drawn anew";
 
@@ -141,7 +141,7 @@ TEST_F(EditorTest, AKeyWhileTheOtherPickerHidMyMenuBringsTheMenuBackAndIsNotTake
     type("5");
     type("5");
     run();
-    EXPECT_EQ(editorState.penBg, 5);
+    EXPECT_EQ(editorState.penBg(), 5);
     EXPECT_EQ(visiblePage(), canvasPage);
     EXPECT_EQ(canvasText(STATUS_ROW, FG_NAME_COL, 16), "CYAN            ");
     EXPECT_EQ(canvasText(STATUS_ROW, BG_NAME_COL, 16), "MAGENTA         ");
@@ -160,7 +160,7 @@ TEST_F(EditorTest, F1DuringTheWaitShowsHelpAndTheNextKeyOnlyBringsTheMenuBack) {
     type("c");
     run();
     EXPECT_EQ(visiblePage(), menuPage);
-    EXPECT_EQ(editorState.penFg, 7) << "the key that brought the menu back is not taken";
+    EXPECT_EQ(editorState.penFg(), 7) << "the key that brought the menu back is not taken";
     EXPECT_EQ(editorState.helpShown, 0);
 
     term = HeadlessTerminal{};
@@ -171,7 +171,7 @@ TEST_F(EditorTest, F1DuringTheWaitShowsHelpAndTheNextKeyOnlyBringsTheMenuBack) {
     type("d");
     type("d");
     run();
-    EXPECT_EQ(editorState.penFg, 13);
+    EXPECT_EQ(editorState.penFg(), 13);
     EXPECT_EQ(visiblePage(), canvasPage);
     EXPECT_EQ(editorState.helpShown, 0);
     EXPECT_EQ(canvasText(1, 1, 3), "   ");
@@ -183,7 +183,7 @@ TEST_F(EditorTest, APickerOpenedOverTheHelpPageEndsOnTheCanvas) {
     type("1");
     type(fkey(1));
     run();
-    EXPECT_EQ(editorState.penBg, 1);
+    EXPECT_EQ(editorState.penBg(), 1);
     EXPECT_EQ(visiblePage(), helpPage) << "the next F1 shows the help page again";
     EXPECT_EQ(editorState.helpShown, 1);
 }
@@ -193,7 +193,7 @@ TEST_F(EditorTest, F9DuringItsOwnWaitOpensThePickerAgainAfterwards) {
     type(fkey(9));
     type("1");
     run();
-    EXPECT_EQ(editorState.penFg, 1);
+    EXPECT_EQ(editorState.penFg(), 1);
     EXPECT_EQ(visiblePage(), menuPage) << "the second F9 waits for its own key";
     term = HeadlessTerminal{};
     type(fkey(9));
@@ -201,7 +201,7 @@ TEST_F(EditorTest, F9DuringItsOwnWaitOpensThePickerAgainAfterwards) {
     type("1");
     type("2");
     run();
-    EXPECT_EQ(editorState.penFg, 2);
+    EXPECT_EQ(editorState.penFg(), 2);
     EXPECT_EQ(visiblePage(), canvasPage);
 }
 
@@ -211,7 +211,7 @@ TEST_F(EditorTest, AnArrowDuringTheWaitMovesTheEditingPosition) {
     type("e");
     type("z");
     run();
-    EXPECT_EQ(editorState.penFg, 14);
+    EXPECT_EQ(editorState.penFg(), 14);
     EXPECT_EQ(canvasText(2, 2, 1), "z");
     EXPECT_EQ(shownCell(2, 2).attr, 14);
 }

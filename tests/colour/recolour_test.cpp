@@ -6,12 +6,13 @@
 #include <filesystem>
 #include <string>
 
-#include "colour/status_line.h"
 #include "console/console.h"
 #include "console/headless_terminal.h"
 #include "editor/editor_fixture.h"
 #include "editor/state.h"
+#include "editor/status_line.h"
 #include "export/temp_dir.h"
+#include "support/screen_checks.h"
 
 namespace {
 
@@ -45,14 +46,8 @@ class RecolourTest : public ::testing::Test {
     }
 
     static void putCell(int row, int col, int code, int fg, int bg) {
-        moveCursor(row, col);
-        setColors(fg, bg);
-        putGlyph(uint8_t(code));
-        shadowCanvas.fgMap[col][row] = uint8_t(fg);
-        shadowCanvas.bgMap[col][row] = uint8_t(bg);
-        shadowCanvas.glyphMap[col][row] = uint8_t(code);
-        shadowCanvas.blinkMap[col][row] = fg >= 16;
-        setColors(editorState.penFg, editorState.penBg);
+        writeShadow(row, col, {fg, bg, code, fg >= 16});
+        setColors(editorState.penFg(), editorState.penBg());
     }
 
     void expectNormalStateAfterwards() {
@@ -61,8 +56,8 @@ class RecolourTest : public ::testing::Test {
         EXPECT_EQ(activePage(), canvasPage);
         EXPECT_EQ(visiblePage(), canvasPage);
         EXPECT_EQ(cursorView(), (CursorView{7, 9, true, 0, 7}));
-        EXPECT_EQ(currentAttr(), editorState.penBg << 4 | (editorState.penFg & 15) |
-                                     (editorState.penFg >= 16 ? 0x80 : 0));
+        EXPECT_EQ(currentAttr(), editorState.penBg() << 4 | (editorState.penFg() & 15) |
+                                     (editorState.penFg() >= 16 ? 0x80 : 0));
         for (int c = 1; c <= SCREEN_COLS; ++c) {
             EXPECT_EQ(canvasCell(24, c).attr, 7) << "row 24, column " << c;
             EXPECT_EQ(canvasCell(25, c).attr, 7) << "row 25, column " << c;
@@ -76,18 +71,18 @@ TEST_F(RecolourTest, BackgroundRepaintsEveryCellKeepingItsForegroundAndBlink) {
     term.typeNow("2");
     recolourBackground();
     EXPECT_EQ(canvasCell(3, 10), (Cell{'A', 0x80 | 2 << 4 | 4}));
-    EXPECT_EQ(shadowCanvas.fgMap[10][3], 20);
-    EXPECT_EQ(shadowCanvas.bgMap[10][3], 2);
-    EXPECT_EQ(shadowCanvas.blinkMap[10][3], 1);
-    EXPECT_EQ(shadowCanvas.glyphMap[10][3], 'A');
+    EXPECT_EQ(shadowCanvas.fgMap[3][10], 20);
+    EXPECT_EQ(shadowCanvas.bgMap[3][10], 2);
+    EXPECT_EQ(shadowCanvas.blinkMap[3][10], 1);
+    EXPECT_EQ(shadowCanvas.glyphMap[3][10], 'A');
     for (int r = 1; r <= CANVAS_ROWS; ++r)
         for (int c = 1; c <= CANVAS_COLS; ++c) {
             if (r == 3 && c == 10) continue;
             ASSERT_EQ(canvasCell(r, c), (Cell{32, 2 << 4 | 7})) << r << "," << c;
-            ASSERT_EQ(shadowCanvas.bgMap[c][r], 2);
-            ASSERT_EQ(shadowCanvas.fgMap[c][r], 7) << "a blank keeps its own foreground";
-            ASSERT_EQ(shadowCanvas.glyphMap[c][r], 0);
-            ASSERT_EQ(shadowCanvas.blinkMap[c][r], 0);
+            ASSERT_EQ(shadowCanvas.bgMap[r][c], 2);
+            ASSERT_EQ(shadowCanvas.fgMap[r][c], 7) << "a blank keeps its own foreground";
+            ASSERT_EQ(shadowCanvas.glyphMap[r][c], 0);
+            ASSERT_EQ(shadowCanvas.blinkMap[r][c], 0);
         }
     EXPECT_EQ(canvasRow(STATUS_ROW, BG_NAME_COL, 16), "GREEN           ");
     EXPECT_EQ(editorState.ansiResetPrefix, PREFIX_START + ";42");
@@ -98,15 +93,15 @@ TEST_F(RecolourTest, ForegroundRepaintsNonBlankCellsSteadyOnTheirOwnBackground) 
     term.typeNow("E");
     recolourForeground();
     EXPECT_EQ(canvasCell(3, 10), (Cell{'A', 1 << 4 | 14}));
-    EXPECT_EQ(shadowCanvas.fgMap[10][3], 14);
-    EXPECT_EQ(shadowCanvas.bgMap[10][3], 1);
-    EXPECT_EQ(shadowCanvas.blinkMap[10][3], 0);
+    EXPECT_EQ(shadowCanvas.fgMap[3][10], 14);
+    EXPECT_EQ(shadowCanvas.bgMap[3][10], 1);
+    EXPECT_EQ(shadowCanvas.blinkMap[3][10], 0);
     for (int r = 1; r <= CANVAS_ROWS; ++r)
         for (int c = 1; c <= CANVAS_COLS; ++c) {
             if (r == 3 && c == 10) continue;
             ASSERT_EQ(canvasCell(r, c), (Cell{32, 7})) << r << "," << c;
-            ASSERT_EQ(shadowCanvas.fgMap[c][r], 7);
-            ASSERT_EQ(shadowCanvas.bgMap[c][r], 0);
+            ASSERT_EQ(shadowCanvas.fgMap[r][c], 7);
+            ASSERT_EQ(shadowCanvas.bgMap[r][c], 0);
         }
     EXPECT_EQ(canvasRow(STATUS_ROW, FG_NAME_COL, 16), "YELLOW          ");
     EXPECT_EQ(editorState.ansiResetPrefix, PREFIX_START + ";1;33");
@@ -116,7 +111,7 @@ TEST_F(RecolourTest, ForegroundRepaintsNonBlankCellsSteadyOnTheirOwnBackground) 
 TEST_F(RecolourTest, ForegroundTakesOnlyUpperCaseLetters) {
     term.typeNow("eE");
     recolourForeground();
-    EXPECT_EQ(editorState.penFg, 14);
+    EXPECT_EQ(editorState.penFg(), 14);
     term.typeNow("a");
     EXPECT_THROW(recolourForeground(), ScriptEnd);
     EXPECT_EQ(visiblePage(), menuPage) << "the menu still waits";
@@ -124,14 +119,13 @@ TEST_F(RecolourTest, ForegroundTakesOnlyUpperCaseLetters) {
 }
 
 TEST_F(RecolourTest, ForegroundRepaintsInThePlainColourWhileThePenBlinks) {
-    editorState.penBlink = 1;
-    editorState.penFg = 23;
+    editorState.pen = Pen{7, 0, 1};
     term.typeNow("4");
     recolourForeground();
-    EXPECT_EQ(editorState.penFg, 20) << "the pen keeps its blink";
+    EXPECT_EQ(editorState.penFg(), 20) << "the pen keeps its blink";
     EXPECT_EQ(canvasCell(3, 10), (Cell{'A', 1 << 4 | 4}));
-    EXPECT_EQ(shadowCanvas.fgMap[10][3], 4);
-    EXPECT_EQ(shadowCanvas.blinkMap[10][3], 0);
+    EXPECT_EQ(shadowCanvas.fgMap[3][10], 4);
+    EXPECT_EQ(shadowCanvas.blinkMap[3][10], 0);
     EXPECT_EQ(editorState.ansiResetPrefix, PREFIX_START + ";31");
     expectNormalStateAfterwards();
 }
@@ -165,7 +159,7 @@ TEST_F(RecolourTest, CellsHoldingControlCodesAreRewrittenAsTheirGlyphs) {
     putCell(5, 5, 12, 4, 0);
     putCell(5, 6, 28, 4, 0);
     putCell(23, 80, 7, 4, 0);
-    putCell(6, 1, 0, 4, 0);
+    putCell(6, 1, 255, 4, 0); // shows blank, yet is no blank
     for (const char* key : {"3", "B"}) {
         SCOPED_TRACE(key);
         term.typeNow(key);
@@ -176,27 +170,24 @@ TEST_F(RecolourTest, CellsHoldingControlCodesAreRewrittenAsTheirGlyphs) {
         EXPECT_EQ(canvasCell(5, 5).ch, 12);
         EXPECT_EQ(canvasCell(5, 6).ch, 28);
         EXPECT_EQ(canvasCell(23, 80).ch, 7);
-        EXPECT_EQ(canvasCell(6, 1).ch, 0);
+        EXPECT_EQ(canvasCell(6, 1).ch, 255);
         EXPECT_EQ(canvasCell(3, 10).ch, 'A');
         EXPECT_EQ(term.bells, 0);
     }
-    EXPECT_EQ(canvasCell(5, 5).attr, 3 << 4 | 11) << "code 0 and 7 count as non-blank";
+    EXPECT_EQ(canvasCell(5, 5).attr, 3 << 4 | 11) << "codes 255 and 7 count as non-blank";
     EXPECT_EQ(canvasCell(6, 1).attr, 3 << 4 | 11);
     EXPECT_EQ(canvasCell(5, 7).attr, 3 << 4 | 7);
 }
 
 TEST_F(RecolourTest, BackgroundOnANeverWrittenCanvasRecordsTheBackgroundOnly) {
-    resetShadow();
-    setColors(7, 0);
-    moveCursor(3, 10);
-    putText(" ");
+    canvas.clear();
     term.typeNow("6");
     recolourBackground();
     for (int r = 1; r <= CANVAS_ROWS; ++r)
         for (int c = 1; c <= CANVAS_COLS; ++c) {
             ASSERT_EQ(canvasCell(r, c), (Cell{32, 6 << 4 | 7}));
-            ASSERT_EQ(shadowCanvas.bgMap[c][r], 6);
-            ASSERT_EQ(shadowCanvas.glyphMap[c][r], 0);
+            ASSERT_EQ(shadowCanvas.bgMap[r][c], 6);
+            ASSERT_EQ(shadowCanvas.glyphMap[r][c], 0);
         }
 }
 
@@ -213,11 +204,11 @@ TEST_F(RecolourEditorTest, AnExportWhileTheMenuWaitsLeavesTheRecolouringUnsaved)
     type("3");
     run();
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "TESSERAN.SCR")) << "the export ran";
-    EXPECT_EQ(editorState.penBg, 3);
+    EXPECT_EQ(editorState.penBg(), 3);
     EXPECT_EQ(editorState.modified, 1);
     EXPECT_EQ(canvasCell(1, 1), (Cell{'A', 3 << 4 | 7}));
     EXPECT_EQ(canvasRow(1, 2, 2), "  ") << "neither Ctrl+B nor the colour key is typed";
-    EXPECT_EQ(shadowCanvas.glyphMap[2][1], 0);
+    EXPECT_EQ(shadowCanvas.glyphMap[1][2], 0);
 }
 
 TEST_F(RecolourEditorTest, EscAfterAnExportWhileTheMenuWaitedStillWarns) {

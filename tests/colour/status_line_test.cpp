@@ -1,5 +1,6 @@
 #include <string>
 
+#include "colour/blink.h"
 #include "editor/command_fixture.h"
 
 namespace {
@@ -12,16 +13,17 @@ TEST_F(StatusLineTest, RowShowsTheCurrentPenAndModes) {
     const struct {
         int penFg, penBg, penBlink, insertMode, glyphSet;
         std::string row;
+        int penAttr; // current afterwards
     } cases[] = {
         {7, 0, 0, 0, 1,
-         "FRGND - WHITE             BKGND - BLACK                         CHRSET - 1      "},
+         "FRGND - WHITE             BKGND - BLACK                         CHRSET - 1      ", 0x07},
         {15, 7, 0, 0, 4,
-         "FRGND - HI-INTENS. WHITE  BKGND - WHITE                         CHRSET - 4      "},
+         "FRGND - HI-INTENS. WHITE  BKGND - WHITE                         CHRSET - 4      ", 0x7F},
         {16, 4, 1, 1, 2,
-         "FRGND - BLACK             BKGND - RED               BLINK  INS  CHRSET - 2      "},
-        // The picker stores a plain colour while blink stays switched on.
-        {13, 5, 1, 0, 3,
-         "FRGND - LIGHT MAGENTA     BKGND - MAGENTA           BLINK       CHRSET - 3      "},
+         "FRGND - BLACK             BKGND - RED               BLINK  INS  CHRSET - 2      ", 0xC0},
+        // A blinking pen is named by its plain colour.
+        {29, 5, 1, 0, 3,
+         "FRGND - LIGHT MAGENTA     BKGND - MAGENTA           BLINK       CHRSET - 3      ", 0xDD},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.row);
@@ -41,7 +43,7 @@ TEST_F(StatusLineTest, RowShowsTheCurrentPenAndModes) {
         EXPECT_TRUE(cursorView().visible);
         EXPECT_EQ(cursorView().firstLine, 0);
         EXPECT_EQ(cursorView().lastLine, 7);
-        EXPECT_EQ(currentAttr(), ((c.penFg >= 16) << 7 | c.penBg << 4 | (c.penFg & 15)));
+        EXPECT_EQ(currentAttr(), c.penAttr);
         EXPECT_EQ(editorState.pendingKey, "");
     }
 }
@@ -66,8 +68,8 @@ TEST_F(StatusLineTest, BlinkKeysKeepPenBlinkAndPenFgInStep) {
         setPen(c.startFg, 1);
         moveTo(4, 4);
         for (char p : c.presses) p == '7' ? blinkOn() : blinkOff();
-        EXPECT_EQ(editorState.penFg, c.penFg);
-        EXPECT_EQ(editorState.penBlink, c.penBlink);
+        EXPECT_EQ(editorState.penFg(), c.penFg);
+        EXPECT_EQ(editorState.penBlink(), c.penBlink);
         EXPECT_EQ(text(25, BLINK_COL, 5), c.indicator);
         EXPECT_EQ(cell(25, BLINK_COL).attr, c.penBlink ? 0x87 : 0x07);
         EXPECT_EQ(cursorRow(), 4);

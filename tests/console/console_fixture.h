@@ -19,14 +19,9 @@ class ConsoleTest : public ::testing::Test {
         return s;
     }
 
-    // Polls as a command's wait loop does, until a key comes or the script ends.
-    std::string waitKey() {
-        for (;;) {
-            std::string k = pollKey();
-            if (!k.empty()) return k;
-            waitForInput();
-        }
-    }
+    // Waits as a command does, until a key comes or the script ends; the key as
+    // pollKey would have returned it.
+    static std::string waitKeyText() { return waitKey().text(); }
 
     HeadlessTerminal term;
 };

@@ -41,7 +41,7 @@ TEST_F(KeyEventTest, OwnEventIsHeldAndRunsOnceMoreAfterTheHandler) {
             // F9 pressed three times while the handler waits for its key.
             term.typeNow(std::string(keys::F(9)) + std::string(keys::F(9)) +
                          std::string(keys::F(9)) + "k");
-            EXPECT_EQ(waitKey(), "k");
+            EXPECT_EQ(waitKeyText(), "k");
             EXPECT_EQ(runs, 1);
         }
     });
@@ -55,7 +55,7 @@ TEST_F(KeyEventTest, OtherEventsNestInsideAHandler) {
     onKeyEvent(9, [&] {
         log.push_back("F9 in");
         term.typeNow(std::string(keys::F(7)) + "4");
-        EXPECT_EQ(waitKey(), "4");
+        EXPECT_EQ(waitKeyText(), "4");
         log.push_back("F9 out");
     });
     term.typeNow(keys::F(9));

@@ -175,7 +175,7 @@ TEST_F(ConsoleTest, TooSmallWindowShowsTheSizeAndLeavesKeysUnread) {
     term.setSize(30, 100);
     EXPECT_EQ(pollKey(), "a");
     EXPECT_EQ(pollKey(), "b");
-    EXPECT_EQ(waitKey(), "c");
+    EXPECT_EQ(waitKeyText(), "c");
     term.type("d");
     waitForInput();
     EXPECT_TRUE(term.message.empty());

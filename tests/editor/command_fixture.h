@@ -16,31 +16,15 @@
 #include <string>
 #include <string_view>
 
-#include "colour/status_line.h"
 #include "console/console.h"
 #include "console/headless_terminal.h"
 #include "editor/editor_fixture.h"
+#include "editor/glyph_sets.h"
 #include "editor/state.h"
+#include "editor/status_line.h"
 #include "editor/typing.h"
-#include "glyphs/glyph_sets.h"
 #include "startup.h"
-
-// Reading pages back, for both fixtures.
-inline Cell pageCell(int page, int row, int col) {
-    return pageCells(page)[(row - 1) * SCREEN_COLS + col - 1];
-}
-
-inline std::string pageText(int page, int row, int col = 1, int count = 80) {
-    std::string s;
-    for (int c = col; c < col + count; ++c) s.push_back(char(pageCell(page, row, c).ch));
-    return s;
-}
-
-inline bool pageBlank(int page) {
-    for (const Cell& cell : pageCells(page))
-        if (cell != Cell{32, 7}) return false;
-    return true;
-}
+#include "support/screen_checks.h"
 
 class CommandTest : public ::testing::Test {
   protected:
@@ -56,10 +40,10 @@ class CommandTest : public ::testing::Test {
         drawStatusLine();
     }
 
+    // fg as setColors takes it: 16-31 with blink 1 only.
     void setPen(int fg, int bg, int blink = 0) {
-        editorState.penFg = fg;
-        editorState.penBg = bg;
-        editorState.penBlink = blink;
+        ASSERT_EQ(fg >= 16, blink == 1) << "the pen's +16 goes with its blink";
+        editorState.pen = Pen{fg & 15, bg, blink};
         setColors(fg, bg);
     }
 
@@ -72,7 +56,7 @@ class CommandTest : public ::testing::Test {
     // One key through typeKey, as the main loop hands it over.
     void press(std::string_view key) {
         editorState.pendingKey = std::string(key);
-        typeKey();
+        typeKey(key.size() == 1 ? Key::character(uint8_t(key[0])) : Key::extended(uint8_t(key[1])));
     }
 
     // Types text from (row, col) in the pen, one key per character.
@@ -86,21 +70,10 @@ class CommandTest : public ::testing::Test {
         return pageText(canvasPage, row, col, count);
     }
 
-    struct Shadow {
-        int fg, bg, glyph, blink;
-        bool operator==(const Shadow&) const = default;
-    };
-    static Shadow shadow(int col, int row) {
-        return {shadowCanvas.fgMap[col][row], shadowCanvas.bgMap[col][row],
-                shadowCanvas.glyphMap[col][row], shadowCanvas.blinkMap[col][row]};
-    }
+    static Shadow shadow(int row, int col) { return shadowAt(row, col); }
 
     HeadlessTerminal term;
 };
-
-inline std::ostream& operator<<(std::ostream& os, const Cell& c) {
-    return os << "{" << int(c.ch) << ", attr " << int(c.attr) << "}";
-}
 
 // The whole editor on scripted keys.
 using DrawingTest = EditorTest;

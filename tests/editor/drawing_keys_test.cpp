@@ -32,7 +32,7 @@ TEST_F(DrawingKeysTest, ControlKeysAreNeverTyped) {
                 ASSERT_NE(pageCell(canvasPage, row, col).ch, c.code) << row << ", " << col;
         for (int row = 1; row <= 23; ++row)
             for (int col = 1; col <= 80; ++col)
-                ASSERT_NE(shadowCanvas.glyphMap[col][row], c.code) << row << ", " << col;
+                ASSERT_NE(shadowCanvas.glyphMap[row][col], c.code) << row << ", " << col;
     }
 }
 
@@ -54,7 +54,7 @@ TEST_F(DrawingKeysTest, KeysWithoutACharacterTypeNothing) {
     run();
     EXPECT_EQ(shown(1, 1, 3), "ab ");
     EXPECT_EQ(term.cursor.col, 3);
-    EXPECT_EQ(shadowCanvas.glyphMap[3][1], 0);
+    EXPECT_EQ(shadowCanvas.glyphMap[1][3], 0);
 }
 
 TEST_F(DrawingKeysTest, FunctionKeysChooseTheGlyphsTyped) {
@@ -69,7 +69,7 @@ TEST_F(DrawingKeysTest, FunctionKeysChooseTheGlyphsTyped) {
                               "a ");
     EXPECT_EQ(shown(25, 74, 1), "1");
     const uint8_t recorded[] = {1, 111, 28, 219, 'a', 0};
-    for (int col = 1; col <= 6; ++col) EXPECT_EQ(shadowCanvas.glyphMap[col][1], recorded[col - 1]);
+    for (int col = 1; col <= 6; ++col) EXPECT_EQ(shadowCanvas.glyphMap[1][col], recorded[col - 1]);
 }
 
 TEST_F(DrawingKeysTest, TypingWhileTheHelpPageIsShownLandsOnTheCanvas) {

@@ -8,6 +8,7 @@
 
 #include "console/console.h"
 #include "console/headless_terminal.h"
+#include "editor/canvas.h"
 #include "editor/state.h"
 #include "startup.h"
 

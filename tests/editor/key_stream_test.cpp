@@ -80,18 +80,18 @@ class KeyStreamTest : public EditorTest {
             for (int c = 1; c <= CANVAS_COLS; ++c) {
                 Cell cell = canvas[(r - 1) * SCREEN_COLS + c - 1];
                 DecodedAttr shown = decodeAttr(cell.attr);
-                int glyph = shadowCanvas.glyphMap[c][r];
-                ASSERT_EQ(shown.background, shadowCanvas.bgMap[c][r])
+                int glyph = shadowCanvas.glyphMap[r][c];
+                ASSERT_EQ(shown.background, shadowCanvas.bgMap[r][c])
                     << "row " << r << " col " << c;
                 if (glyph == 0) {
                     ASSERT_EQ(cell.ch, 32) << "row " << r << " col " << c;
                     continue;
                 }
                 ASSERT_EQ(cell.ch, glyph) << "row " << r << " col " << c;
-                ASSERT_EQ(shown.foreground, shadowCanvas.fgMap[c][r] % 16)
+                ASSERT_EQ(shown.foreground, shadowCanvas.fgMap[r][c] % 16)
                     << "row " << r << " col " << c;
-                ASSERT_EQ(shown.blink, shadowCanvas.blinkMap[c][r]) << "row " << r << " col " << c;
-                ASSERT_EQ(shadowCanvas.fgMap[c][r] >= 16, shadowCanvas.blinkMap[c][r] == 1)
+                ASSERT_EQ(shown.blink, shadowCanvas.blinkMap[r][c]) << "row " << r << " col " << c;
+                ASSERT_EQ(shadowCanvas.fgMap[r][c] >= 16, shadowCanvas.blinkMap[r][c] == 1)
                     << "row " << r << " col " << c;
             }
     }

@@ -45,7 +45,7 @@ TEST_F(EditorTest, EnterWritesNothing) {
     run();
     EXPECT_EQ(editorState.cursorRow, 2);
     EXPECT_EQ(canvasText(1, 1, 80), std::string(80, ' '));
-    EXPECT_EQ(shadowCanvas.glyphMap[40][1], 0);
+    EXPECT_EQ(shadowCanvas.glyphMap[1][40], 0);
 }
 
 TEST_F(EditorTest, StartsOnABlankCanvasWithTheStatusRowAndABlockCursor) {

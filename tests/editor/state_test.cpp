@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "editor/state.h"
-#include "editor/shadow_checks.h"
+#include "support/screen_checks.h"
 
 TEST(DecodeAttr, SplitsBlinkBackgroundForeground) {
     struct Case {
@@ -14,8 +14,8 @@ TEST(DecodeAttr, SplitsBlinkBackgroundForeground) {
 }
 
 TEST(EditorStateReset, StartValues) {
-    editorState.penFg = 12;
-    shadowCanvas.glyphMap[5][5] = 65;
+    editorState.pen.colour = 12;
+    writeShadow(5, 5, {7, 0, 65, 0});
     resetEditorState();
     EXPECT_EQ(editorState.modified, 1);
     EXPECT_EQ(editorState.pendingKey, "");

@@ -85,7 +85,7 @@ TEST_F(TypingTest, EachSetWritesItsCodeOrNothing) {
             setPen(30, 1, 1);
             moveTo(3, 2);
             PageCells before = pageCells(canvasPage);
-            Shadow shadowBefore = shadow(2, 3);
+            Shadow shadowBefore = shadow(3, 2);
 
             press(c.key);
 
@@ -93,13 +93,13 @@ TEST_F(TypingTest, EachSetWritesItsCodeOrNothing) {
             EXPECT_EQ(term.bells, 0);
             if (!c.code) {
                 EXPECT_TRUE(pageCells(canvasPage) == before) << "the page changed";
-                EXPECT_EQ(shadow(2, 3), shadowBefore);
+                EXPECT_EQ(shadow(3, 2), shadowBefore);
                 EXPECT_EQ(editorState.cursorCol, 2);
                 EXPECT_EQ(editorState.modified, 0);
                 continue;
             }
             EXPECT_EQ(cell(3, 2), (Cell{*c.code, PEN_ATTR}));
-            EXPECT_EQ(shadow(2, 3), (Shadow{30, 1, *c.code, 1}));
+            EXPECT_EQ(shadow(3, 2), (Shadow{30, 1, *c.code, 1}));
             EXPECT_EQ(text(3, 1, 1), "A");
             EXPECT_EQ(text(3, 3, 2), insert ? "BC" : "C ");
             EXPECT_EQ(text(3, 80, 1), insert ? " " : "Z");
@@ -117,7 +117,7 @@ TEST_F(TypingTest, TypedCellTakesThePenAndTheCursorMovesOn) {
     setPen(14, 1);
     typeAt(5, 10, "a");
     EXPECT_EQ(cell(5, 10), (Cell{'a', 0x1E}));
-    EXPECT_EQ(shadow(10, 5), (Shadow{14, 1, 'a', 0}));
+    EXPECT_EQ(shadow(5, 10), (Shadow{14, 1, 'a', 0}));
     EXPECT_EQ(editorState.cursorCol, 11);
     EXPECT_EQ(editorState.modified, 1);
     EXPECT_EQ(currentAttr(), 0x1E) << "the pen stays current";
@@ -144,18 +144,18 @@ TEST_F(TypingTest, AdvanceWrapsAtColumn80AndRow23WithoutScrolling) {
 TEST_F(TypingTest, InsertShiftsTheRestOfTheRowWithItsColoursAndShadow) {
     drawColouredRow(4);
     Cell b = cell(4, 2), c = cell(4, 3);
-    Shadow sb = shadow(2, 4), sc = shadow(3, 4);
+    Shadow sb = shadow(4, 2), sc = shadow(4, 3);
     editorState.insertMode = 1;
     moveTo(4, 2);
     press("X");
     EXPECT_EQ(text(4, 1, 4), "AXBC");
     EXPECT_EQ(cell(4, 3), b);
     EXPECT_EQ(cell(4, 4), c);
-    EXPECT_EQ(shadow(3, 4), sb);
+    EXPECT_EQ(shadow(4, 3), sb);
     EXPECT_EQ(shadow(4, 4), sc);
-    EXPECT_EQ(shadow(5, 4), (Shadow{7, 0, 0, 0})) << "an unwritten cell moved in";
+    EXPECT_EQ(shadow(4, 5), (Shadow{7, 0, 0, 0})) << "an unwritten cell moved in";
     EXPECT_EQ(text(4, 80, 1), " ") << "column 80 is lost";
-    EXPECT_EQ(shadow(80, 4).glyph, 0);
+    EXPECT_EQ(shadow(4, 80).glyph, 0);
     EXPECT_EQ(editorState.cursorCol, 3) << "on the B";
     EXPECT_EQ(currentAttr(), 7) << "back to the pen";
     CursorView view = cursorView();
@@ -171,7 +171,7 @@ TEST_F(TypingTest, InsertInColumn80OnlyReplacesColumn80) {
     moveTo(4, 80);
     press("Q");
     EXPECT_EQ(text(4, 80, 1), "Q");
-    EXPECT_EQ(shadow(80, 4), (Shadow{7, 0, 'Q', 0}));
+    EXPECT_EQ(shadow(4, 80), (Shadow{7, 0, 'Q', 0}));
     for (int col = 1; col < 80; ++col) EXPECT_EQ(cell(4, col), before[3 * 80 + col - 1]) << col;
     EXPECT_EQ(editorState.cursorRow, 5);
     EXPECT_EQ(editorState.cursorCol, 1);
@@ -184,7 +184,7 @@ TEST_F(TypingTest, DeleteLeftPullsTheRowLeftWithItsColoursAndShadow) {
         drawColouredRow(6);
         typeAt(6, 4, "D");
         Cell c = cell(6, 3), d = cell(6, 4), z = cell(6, 80);
-        Shadow sc = shadow(3, 6), sd = shadow(4, 6), sz = shadow(80, 6);
+        Shadow sc = shadow(6, 3), sd = shadow(6, 4), sz = shadow(6, 80);
         editorState.modified = 0;
         moveTo(6, 3);
         editorState.pendingKey = name == "Ctrl+D" ? "\x04" : "\x08";
@@ -193,15 +193,15 @@ TEST_F(TypingTest, DeleteLeftPullsTheRowLeftWithItsColoursAndShadow) {
         EXPECT_EQ(text(6, 1, 4), "ACD ");
         EXPECT_EQ(cell(6, 2), c);
         EXPECT_EQ(cell(6, 3), d);
-        EXPECT_EQ(shadow(2, 6), sc);
-        EXPECT_EQ(shadow(3, 6), sd);
+        EXPECT_EQ(shadow(6, 2), sc);
+        EXPECT_EQ(shadow(6, 3), sd);
         EXPECT_EQ(editorState.cursorCol, 2) << "on the C";
         EXPECT_EQ(editorState.modified, 1);
         // The red blinking Z moves to 79; column 80 is a blank in its colours.
         EXPECT_EQ(cell(6, 79), z);
-        EXPECT_EQ(shadow(79, 6), sz);
+        EXPECT_EQ(shadow(6, 79), sz);
         EXPECT_EQ(cell(6, 80), (Cell{32, z.attr}));
-        EXPECT_EQ(shadow(80, 6), (Shadow{sz.fg, sz.bg, 32, sz.blink}));
+        EXPECT_EQ(shadow(6, 80), (Shadow{sz.fg, sz.bg, 32, sz.blink}));
         EXPECT_EQ(currentAttr(), 7) << "back to the pen";
         EXPECT_TRUE(cursorView().visible);
         EXPECT_EQ(cursorView().firstLine, 0);
@@ -235,7 +235,7 @@ TEST_F(TypingTest, ShiftsMoveControlCodeCellsAsGlyphs) {
     EXPECT_EQ(text(7, 1, 6), "\x07\x0a\x0c\x1c\x1d ");
     EXPECT_EQ(text(25, 1, 5), "FRGND") << "the page was not cleared";
     EXPECT_EQ(term.bells, 0);
-    for (int col = 1; col <= 5; ++col) EXPECT_EQ(shadow(col, 7).glyph, cell(7, col).ch) << col;
+    for (int col = 1; col <= 5; ++col) EXPECT_EQ(shadow(7, col).glyph, cell(7, col).ch) << col;
 }
 
 TEST_F(TypingTest, TabShowsAndHidesTheInsertIndicator) {

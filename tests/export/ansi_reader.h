@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "editor/canvas.h"
 #include "editor/state.h"
 
 struct ReadCell {
@@ -111,11 +112,11 @@ inline void expectMatchesShadow(const ReadScreen& screen) {
     for (int row = 1; row <= CANVAS_ROWS; ++row)
         for (int col = 1; col <= CANVAS_COLS; ++col) {
             ReadCell want;
-            if (shadowCanvas.glyphMap[col][row] != 0) {
-                want.glyph = shadowCanvas.glyphMap[col][row];
-                want.fg = shadowCanvas.fgMap[col][row] % 16;
-                want.bg = shadowCanvas.bgMap[col][row];
-                want.blink = shadowCanvas.blinkMap[col][row] == 1;
+            if (shadowCanvas.glyphMap[row][col] != 0) {
+                want.glyph = shadowCanvas.glyphMap[row][col];
+                want.fg = shadowCanvas.fgMap[row][col] % 16;
+                want.bg = shadowCanvas.bgMap[row][col];
+                want.blink = shadowCanvas.blinkMap[row][col] == 1;
             }
             ASSERT_EQ(screen.cells[row][col], want) << "row " << row << ", column " << col;
         }

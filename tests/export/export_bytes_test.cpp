@@ -3,6 +3,7 @@
 #include "editor/state.h"
 #include "export/ansi_codes.h"
 #include "export/export_bytes.h"
+#include "support/screen_checks.h"
 
 namespace {
 
@@ -12,11 +13,8 @@ std::string bytes(std::initializer_list<int> codes) {
     return out;
 }
 
-void writeCell(int col, int row, int glyph, int fg, int bg, int blink) {
-    shadowCanvas.glyphMap[col][row] = uint8_t(glyph);
-    shadowCanvas.fgMap[col][row] = uint8_t(fg);
-    shadowCanvas.bgMap[col][row] = uint8_t(bg);
-    shadowCanvas.blinkMap[col][row] = uint8_t(blink);
+void writeCell(int row, int col, int glyph, int fg, int bg, int blink) {
+    writeShadow(row, col, {fg, bg, glyph, blink});
 }
 
 class ExportBytes : public ::testing::Test {
@@ -43,7 +41,7 @@ TEST_F(ExportBytes, EmptyCanvasIsHeaderAndEndMark) {
 
 TEST_F(ExportBytes, TwoCellsGiveTheFiftyOneBytes) {
     writeCell(1, 1, 'A', 7, 0, 0);
-    writeCell(5, 2, 219, 28, 1, 1);
+    writeCell(2, 5, 219, 28, 1, 1);
     const std::string want =
         bytes({0x1B, 0x5B, 0x30, 0x6D, 0x1B, 0x5B, 0x32, 0x4A}) +
         bytes({0x1B, 0x5B, 0x31, 0x3B, 0x31, 0x48, 0x1B, 0x5B, 0x34, 0x30, 0x3B, 0x33, 0x37, 0x6D,
@@ -123,23 +121,22 @@ TEST_F(ExportBytes, SingleRecords) {
         {7, 5, 10, 7, 0, 0, "\x1b[5;7H\x1b[40;37m\n\x1b[0m"},
     };
     for (const auto& c : cases) {
-        resetShadow();
-        writeCell(c.col, c.row, c.glyph, c.fg, c.bg, c.blink);
+        resetEditorState();
+        writeCell(c.row, c.col, c.glyph, c.fg, c.bg, c.blink);
         EXPECT_EQ(exportBytes(), header + c.record + char(26)) << c.row << ";" << c.col;
     }
 }
 
 TEST_F(ExportBytes, UnwrittenCellsAreSkippedWhateverTheirColours) {
     // Ctrl+B paints the background of every cell, written or not.
-    shadowCanvas.bgMap[8][8] = 4;
-    shadowCanvas.fgMap[8][8] = 14;
+    writeShadow(8, 8, {14, 4, 0, 0});
     EXPECT_EQ(exportBytes().size(), 9u);
 }
 
 TEST_F(ExportBytes, RecordsFollowRowOrder) {
-    writeCell(1, 2, 'c', 7, 0, 0);
-    writeCell(80, 1, 'b', 7, 0, 0);
-    writeCell(3, 1, 'a', 7, 0, 0);
+    writeCell(2, 1, 'c', 7, 0, 0);
+    writeCell(1, 80, 'b', 7, 0, 0);
+    writeCell(1, 3, 'a', 7, 0, 0);
     const std::string out = exportBytes();
     const auto a = out.find("[1;3H"), b = out.find("[1;80H"), c = out.find("[2;1H");
     ASSERT_NE(c, std::string::npos);

@@ -10,6 +10,7 @@
 #include "export/export_bytes.h"
 #include "export/export_screen.h"
 #include "export/temp_dir.h"
+#include "support/screen_checks.h"
 
 namespace fs = std::filesystem;
 
@@ -37,8 +38,7 @@ class ExportScreen : public ConsoleTest {
         resetEditorState();
         temp_.emplace();
         // A drawing on the canvas page with its shadow entries, and the normal state.
-        editorState.penFg = 20;
-        editorState.penBg = 1;
+        editorState.pen = Pen{4, 1, 1};
         editorState.cursorRow = 5;
         editorState.cursorCol = 7;
         editorState.ansiResetPrefix += ";44";
@@ -60,12 +60,7 @@ class ExportScreen : public ConsoleTest {
         temp_.reset();
         resetEditorState();
     }
-    static void record(int col, int row, int glyph) {
-        shadowCanvas.glyphMap[col][row] = uint8_t(glyph);
-        shadowCanvas.fgMap[col][row] = 20;
-        shadowCanvas.bgMap[col][row] = 1;
-        shadowCanvas.blinkMap[col][row] = 1;
-    }
+    static void record(int col, int row, int glyph) { writeShadow(row, col, {20, 1, glyph, 1}); }
     // Row 24 of the canvas page, columns 1-80.
     static std::string noticeRow() { return cellText(canvasPage, 24, 1, 80); }
     static std::string padded(const std::string& text) {
@@ -162,7 +157,7 @@ TEST_F(ExportScreen, AFailureIsNamedOnRow24AndChangesNothingElse) {
         EXPECT_TRUE(editorState.noticeShown);
         EXPECT_EQ(editorState.modified, 1);
         EXPECT_EQ(editorState.ansiResetPrefix, std::string{ESC} + "[0;44");
-        EXPECT_EQ(shadowCanvas.glyphMap[2][3], 'H');
+        EXPECT_EQ(shadowCanvas.glyphMap[3][2], 'H');
         EXPECT_EQ(consoleState(), before);
         // Nothing scrolled: the drawing and the status row are where they were.
         for (int row : {1, 2, 3, 4, 5, 23, 25}) {

@@ -81,9 +81,9 @@ TEST_F(PutOnCanvas, CellsGoToThePageAndTheShadowCanvasAsTypingRecordsThem) {
     EXPECT_EQ(cell(1, 1), (Cell{'A', 0x07}));
     EXPECT_EQ(cell(23, 80), (Cell{219, 0x9C}));
     EXPECT_EQ(cell(2, 5), (Cell{26, 0x43}));
-    EXPECT_EQ(shadow(80, 23), (Shadow{28, 1, 219, 1}));
-    EXPECT_EQ(shadow(5, 2), (Shadow{3, 4, 26, 0}));
-    EXPECT_EQ(shadow(2, 1), (Shadow{7, 0, 0, 0}));
+    EXPECT_EQ(shadow(23, 80), (Shadow{28, 1, 219, 1}));
+    EXPECT_EQ(shadow(2, 5), (Shadow{3, 4, 26, 0}));
+    EXPECT_EQ(shadow(1, 2), (Shadow{7, 0, 0, 0}));
     EXPECT_EQ(currentAttr(), 0x07);
 }
 

@@ -9,6 +9,7 @@
 #include "export/ansi_reader.h"
 #include "export/export_bytes.h"
 #include "export/temp_dir.h"
+#include "support/screen_checks.h"
 
 namespace {
 
@@ -27,11 +28,8 @@ TEST_F(RoundTrip, EveryColourOnEveryBackgroundSteadyAndBlinking) {
         const int index = 1839 - i * 7;
         const int col = index % 80 + 1, row = index / 80 + 1;
         const int fg = i % 16, bg = (i / 16) % 8, blink = i / 128;
-        shadowCanvas.glyphMap[col][row] = uint8_t(1 + i % 255);
         // fgMap holds the colour plus 16 for half the cells, independently of blink.
-        shadowCanvas.fgMap[col][row] = uint8_t(fg + 16 * ((i / 3) % 2));
-        shadowCanvas.bgMap[col][row] = uint8_t(bg);
-        shadowCanvas.blinkMap[col][row] = uint8_t(blink);
+        writeShadow(row, col, {fg + 16 * ((i / 3) % 2), bg, 1 + i % 255, blink});
     }
     ScopedTempDir dir;
     const std::string file = exportBytes();
@@ -45,9 +43,7 @@ TEST_F(RoundTrip, EveryColourOnEveryBackgroundSteadyAndBlinking) {
 TEST_F(RoundTrip, EndMarkAndEscapeAsGlyphs) {
     for (int col = 1; col <= CANVAS_COLS; ++col) {
         for (int row : {1, 12, 23}) {
-            shadowCanvas.glyphMap[col][row] = col % 2 ? 26 : 27;
-            shadowCanvas.fgMap[col][row] = uint8_t(col % 16);
-            shadowCanvas.bgMap[col][row] = uint8_t(row % 8);
+            writeShadow(row, col, {col % 16, row % 8, col % 2 ? 26 : 27, 0});
         }
     }
     editorState.ansiResetPrefix += ";47;1;30";
@@ -61,10 +57,8 @@ TEST_F(RoundTrip, EndMarkAndEscapeAsGlyphs) {
 TEST_F(RoundTrip, AFullCanvas) {
     for (int col = 1; col <= CANVAS_COLS; ++col) {
         for (int row = 1; row <= CANVAS_ROWS; ++row) {
-            shadowCanvas.glyphMap[col][row] = uint8_t((col * 31 + row * 7) % 255 + 1);
-            shadowCanvas.fgMap[col][row] = uint8_t((col + row) % 32);
-            shadowCanvas.bgMap[col][row] = uint8_t(col % 8);
-            shadowCanvas.blinkMap[col][row] = uint8_t(row % 2);
+            writeShadow(row, col,
+                        {(col + row) % 32, col % 8, (col * 31 + row * 7) % 255 + 1, row % 2});
         }
     }
     const auto screen = Reader(exportBytes()).read();

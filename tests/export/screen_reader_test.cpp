@@ -27,32 +27,28 @@ std::string randomPrefix(std::mt19937& rng) {
 // Glyphs that readers act on, the blank, and any other; about half the cells
 // never written.
 void randomCanvas(std::mt19937& rng) {
-    resetShadow();
+    canvas.resetShadow();
     static const uint8_t awkward[] = {7, 8, 9, 10, 11, 12, 13, 26, 27, 32};
     const unsigned density = 1 + rng() % 4;
     for (int row = 1; row <= CANVAS_ROWS; ++row) {
         for (int col = 1; col <= CANVAS_COLS; ++col) {
             if (rng() % 4 >= density) continue;
-            ShadowCellRef cell = shadowCell(shadowCanvas, row, col);
-            cell.glyph = rng() % 3 ? uint8_t(1 + rng() % 255) : awkward[rng() % std::size(awkward)];
-            cell.fg = uint8_t(rng() % 32);
-            cell.bg = uint8_t(rng() % 8);
-            cell.blink = uint8_t(rng() % 3);
+            const uint8_t glyph =
+                rng() % 3 ? uint8_t(1 + rng() % 255) : awkward[rng() % std::size(awkward)];
+            const auto fg = uint8_t(rng() % 32);
+            const auto bg = uint8_t(rng() % 8);
+            putShadowCell(row, col, glyph, fg, bg, uint8_t(rng() % 2));
         }
     }
 }
 
 void putIntoShadow(const LoadedScreen& screen) {
-    resetShadow();
+    canvas.resetShadow();
     for (int row = 1; row <= CANVAS_ROWS; ++row) {
         for (int col = 1; col <= CANVAS_COLS; ++col) {
             const ScreenCell& c = screen.at(row, col);
             if (!c.written()) continue;
-            ShadowCellRef cell = shadowCell(shadowCanvas, row, col);
-            cell.glyph = c.glyph;
-            cell.fg = uint8_t(c.fg + (c.blink ? 16 : 0));
-            cell.bg = c.bg;
-            cell.blink = c.blink;
+            putShadowCell(row, col, c.glyph, uint8_t(c.fg + (c.blink ? 16 : 0)), c.bg, c.blink);
         }
     }
 }

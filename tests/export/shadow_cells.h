@@ -1,18 +1,12 @@
-// The one place the reader's tests and fuzz target reach into the shadow canvas's
-// layout, so a change of its indexing is a change here alone.
+// The one place the reader's tests and fuzz target put cells into the drawing: through
+// the canvas's own write, as every command does.
 #pragma once
 
 #include <cstdint>
 
-#include "editor/state.h"
+#include "editor/canvas.h"
 
-struct ShadowCellRef {
-    uint8_t& glyph;
-    uint8_t& fg;
-    uint8_t& bg;
-    uint8_t& blink;
-};
-
-inline ShadowCellRef shadowCell(ShadowCanvas& s, int row, int col) {
-    return {s.glyphMap[col][row], s.fgMap[col][row], s.bgMap[col][row], s.blinkMap[col][row]};
+inline void putShadowCell(int row, int col, uint8_t glyph, uint8_t fg, uint8_t bg,
+                          uint8_t blink) {
+    canvas.write(row, col, CanvasCell{glyph, fg, bg, blink});
 }

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "colour/status_line.h"
 #include "console/console_fixture.h"
+#include "editor/glyph_sets.h"
 #include "editor/state.h"
-#include "glyphs/glyph_sets.h"
+#include "editor/status_line.h"
 #include "glyphs/help_page.h"
 #include "glyphs/select_glyph_set.h"
 
@@ -21,7 +21,7 @@ class HelpPageTest : public ConsoleTest {
         initGlyphSets();
         drawHelpPage();
         setPages(canvasPage, canvasPage);
-        setColors(editorState.penFg, editorState.penBg);
+        setColors(editorState.penFg(), editorState.penBg());
         onKeyEvent(1, toggleHelp);
         for (int n = 1; n <= 4; ++n) onKeyEvent(n + 2, [n] { selectGlyphSet(n); });
     }
@@ -128,8 +128,7 @@ TEST_F(HelpPageTest, KeyMapCellsSitTwoRightOfTheirLabels) {
 }
 
 TEST_F(HelpPageTest, KeyMapOfSetFour) {
-    editorState.penFg = 12;
-    editorState.penBg = 1;
+    editorState.pen = Pen{12, 1, 0};
     editorState.glyphSet = 4;
     drawKeyMap();
     for (const auto& [r, text] : SET_4_ROWS) EXPECT_EQ(helpRow(r), row(text)) << "row " << r;
@@ -163,8 +162,7 @@ TEST_F(HelpPageTest, SetOneShowsBlanksBesideEveryLabel) {
 }
 
 TEST_F(HelpPageTest, SelectGlyphSetWritesTheDigitAndRestoresThePen) {
-    editorState.penFg = 20; // 4 blinking
-    editorState.penBg = 2;
+    editorState.pen = Pen{4, 2, 1}; // 4 blinking
     editorState.cursorRow = 7;
     editorState.cursorCol = 33;
     moveCursor(3, 3);

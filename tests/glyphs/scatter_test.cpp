@@ -10,15 +10,16 @@
 #include "console/console.h"
 #include "console/headless_terminal.h"
 #include "editor/editor_fixture.h"
+#include "editor/glyph_sets.h"
 #include "editor/state.h"
 #include "export/temp_dir.h"
-#include "glyphs/glyph_sets.h"
 #include "glyphs/help_page.h"
 #include "glyphs/random.h"
+#include "support/screen_checks.h"
 
 namespace {
 
-using CellSet = std::set<std::pair<int, int>>; // (column, row)
+using CellSet = std::set<std::pair<int, int>>; // (row, column)
 
 TEST(ScatterRandom, IsRepeatableForASeedAndStaysInTheUnitInterval) {
     for (int seed : {-32768, -1, 0, 1, 518, 32767}) {
@@ -52,12 +53,12 @@ TEST(ScatterPosition, EverySeedLandsOnTheCanvasSoonAndAllCellsAreReached) {
             found = y >= 1 && y <= 23;
         }
         ASSERT_TRUE(found) << "seed " << seed << " draws on and on";
-        CanvasCell cell = scatterPosition(int16_t(seed));
+        ScreenPos cell = scatterPosition(int16_t(seed));
         ASSERT_GE(cell.col, 1);
         ASSERT_LE(cell.col, CANVAS_COLS);
         ASSERT_GE(cell.row, 1);
         ASSERT_LE(cell.row, CANVAS_ROWS);
-        reached.insert({cell.col, cell.row});
+        reached.insert({cell.row, cell.col});
     }
     EXPECT_EQ(reached.size(), std::size_t(CANVAS_COLS * CANVAS_ROWS));
 }
@@ -73,22 +74,11 @@ TEST(ScatterPlacements, WholePartNoneBelowOneAtMostOnePeriod) {
     for (const auto& c : cases) EXPECT_EQ(scatterPlacements(c.count), c.placements) << c.count;
 }
 
-std::string pageText(int page, int row, int col, int count) {
-    std::string s;
-    for (int c = col; c < col + count; ++c)
-        s.push_back(char(pageCells(page)[(row - 1) * SCREEN_COLS + c - 1].ch));
-    return s;
-}
-
-const Cell& pageCell(int page, int row, int col) {
-    return pageCells(page)[(row - 1) * SCREEN_COLS + col - 1];
-}
-
 CellSet writtenCells() {
     CellSet cells;
-    for (int c = 1; c <= CANVAS_COLS; ++c)
-        for (int r = 1; r <= CANVAS_ROWS; ++r)
-            if (shadowCanvas.glyphMap[c][r] != 0) cells.insert({c, r});
+    for (int r = 1; r <= CANVAS_ROWS; ++r)
+        for (int c = 1; c <= CANVAS_COLS; ++c)
+            if (shadowCanvas.glyphMap[r][c] != 0) cells.insert({r, c});
     return cells;
 }
 
@@ -96,8 +86,8 @@ CellSet writtenCells() {
 CellSet expectedCells(int startSeed, long n) {
     CellSet cells;
     for (long i = 0; i < n; ++i) {
-        CanvasCell cell = scatterPosition(int16_t(startSeed + i));
-        cells.insert({cell.col, cell.row});
+        ScreenPos cell = scatterPosition(int16_t(startSeed + i));
+        cells.insert({cell.row, cell.col});
     }
     return cells;
 }
@@ -171,13 +161,13 @@ TEST_F(ScatterTest, OneSymbolLandsWhereItsSeedSaysInThePenColours) {
     type("A");
     type("z");
     run();
-    CanvasCell at = scatterPosition(SET2_A_SEED);
+    ScreenPos at = scatterPosition(SET2_A_SEED);
     EXPECT_EQ(pageCell(canvasPage, at.row, at.col), (Cell{1, 7}));
-    EXPECT_EQ(shadowCanvas.glyphMap[at.col][at.row], 1);
-    EXPECT_EQ(shadowCanvas.fgMap[at.col][at.row], 7);
-    EXPECT_EQ(shadowCanvas.bgMap[at.col][at.row], 0);
-    EXPECT_EQ(shadowCanvas.blinkMap[at.col][at.row], 0);
-    CellSet want{{at.col, at.row}};
+    EXPECT_EQ(shadowCanvas.glyphMap[at.row][at.col], 1);
+    EXPECT_EQ(shadowCanvas.fgMap[at.row][at.col], 7);
+    EXPECT_EQ(shadowCanvas.bgMap[at.row][at.col], 0);
+    EXPECT_EQ(shadowCanvas.blinkMap[at.row][at.col], 0);
+    CellSet want{{at.row, at.col}};
     want.insert({1, 1}); // the "z" typed afterwards, at the editing position
     EXPECT_EQ(writtenCells(), want);
     EXPECT_EQ(visiblePage(), canvasPage);
@@ -252,9 +242,9 @@ TEST_F(ScatterTest, ALowerCaseLetterChoosesItsUpperCaseKey) {
     type("1\r");
     type("a");
     run();
-    CanvasCell at = scatterPosition(7 * 37 * 3);
+    ScreenPos at = scatterPosition(7 * 37 * 3);
     EXPECT_EQ(pageCell(canvasPage, at.row, at.col).ch, 224);
-    EXPECT_EQ(shadowCanvas.glyphMap[at.col][at.row], 224);
+    EXPECT_EQ(shadowCanvas.glyphMap[at.row][at.col], 224);
 }
 
 TEST_F(ScatterTest, CodesThatWouldMoveTheCursorAreDrawnAsGlyphs) {
@@ -265,9 +255,9 @@ TEST_F(ScatterTest, CodesThatWouldMoveTheCursorAreDrawnAsGlyphs) {
     run();
     CellSet want = expectedCells(7 * 57 * 2, 3);
     EXPECT_EQ(writtenCells(), want);
-    for (auto [col, row] : want) {
+    for (auto [row, col] : want) {
         EXPECT_EQ(pageCell(canvasPage, row, col).ch, 28);
-        EXPECT_EQ(shadowCanvas.glyphMap[col][row], 28);
+        EXPECT_EQ(shadowCanvas.glyphMap[row][col], 28);
     }
 }
 
@@ -327,7 +317,7 @@ TEST_F(ScatterTest, OtherKeyEventsWaitUntilTheScatterHasEnded) {
     EXPECT_EQ(editorState.glyphSet, 3) << "F5 ran afterwards";
     EXPECT_EQ(pageText(canvasPage, STATUS_ROW, 74, 1), "3");
     EXPECT_EQ(editorState.cursorCol, 2) << "the arrow ran afterwards";
-    EXPECT_EQ(editorState.penFg, 3) << "F9 ran afterwards and took the next key";
+    EXPECT_EQ(editorState.penFg(), 3) << "F9 ran afterwards and took the next key";
     EXPECT_EQ(visiblePage(), canvasPage);
 }
 
@@ -351,18 +341,16 @@ TEST(ScatterGlyphs, WithBlinkOnTheSymbolsBlinkAndRecordIt) {
     drawHelpPage();
     setPages(canvasPage, canvasPage);
     editorState.glyphSet = 2;
-    editorState.penFg = 20;
-    editorState.penBg = 1;
-    editorState.penBlink = 1;
+    editorState.pen = Pen{4, 1, 1};
     term.typeNow("2\rF"); // key F: slot 40, code 6
     scatterGlyphs();
     CellSet want = expectedCells((20 + 1) * 40 * 2, 2);
     EXPECT_EQ(writtenCells(), want);
-    for (auto [col, row] : want) {
+    for (auto [row, col] : want) {
         EXPECT_EQ(pageCell(canvasPage, row, col), (Cell{6, 0x80 | 1 << 4 | 4}));
-        EXPECT_EQ(shadowCanvas.fgMap[col][row], 20);
-        EXPECT_EQ(shadowCanvas.bgMap[col][row], 1);
-        EXPECT_EQ(shadowCanvas.blinkMap[col][row], 1);
+        EXPECT_EQ(shadowCanvas.fgMap[row][col], 20);
+        EXPECT_EQ(shadowCanvas.bgMap[row][col], 1);
+        EXPECT_EQ(shadowCanvas.blinkMap[row][col], 1);
     }
     EXPECT_EQ(currentAttr(), 0x80 | 1 << 4 | 4);
     EXPECT_EQ(deferKeyEvents(0), 0u) << "the held events are released";

@@ -9,7 +9,7 @@
 #include "console/headless_terminal.h"
 #include "editor/editor_fixture.h"
 #include "editor/state.h"
-#include "editor/shadow_checks.h"
+#include "support/screen_checks.h"
 
 namespace {
 
@@ -68,10 +68,10 @@ TEST_F(TitleScreenTest, EveryLineStandsAtItsRowColumnAndColour) {
 }
 
 TEST_F(TitleScreenTest, EndsWithTheCursorHiddenInLightGreyOnBlackAndTheShadowEmpty) {
-    shadowCanvas.glyphMap[10][3] = 65;
-    shadowCanvas.fgMap[80][23] = 20;
-    shadowCanvas.bgMap[1][1] = 4;
-    shadowCanvas.blinkMap[40][12] = 1;
+    writeShadow(3, 10, {7, 0, 65, 0});
+    writeShadow(23, 80, {20, 0, 0, 0});
+    writeShadow(1, 1, {7, 4, 0, 0});
+    writeShadow(12, 40, {7, 0, 0, 1});
     term.typeNow("x");
     showTitleScreen();
     EXPECT_EQ(currentAttr(), 7);
@@ -139,7 +139,7 @@ TEST_F(EditorTest, KeysPressedDuringTheTitleAreDroppedAndFKeysDoNothing) {
     EXPECT_EQ(canvasText(1, 1, 3), "y  ");
     EXPECT_EQ(canvasText(2, 1, 1), " ");
     EXPECT_EQ(shadowCanvas.glyphMap[1][1], 'y');
-    EXPECT_EQ(shadowCanvas.glyphMap[2][1], 0);
+    EXPECT_EQ(shadowCanvas.glyphMap[1][2], 0);
     EXPECT_EQ(editorState.cursorRow, 1);
     EXPECT_EQ(editorState.cursorCol, 2);
 }

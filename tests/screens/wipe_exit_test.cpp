@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "colour/blink.h"
 #include "editor/command_fixture.h"
 #include "screens/wipe_exit.h"
 
@@ -87,7 +88,7 @@ TEST_F(ExitTest, OnlyYAndLowerYLeaveEveryOtherAnswerReturnsToTheDrawing) {
         EXPECT_EQ(editorState.modified, 1);
         for (int col = 1; col <= 80; ++col)
             for (int row = 1; row <= 23; ++row)
-                EXPECT_NE(shadowCanvas.glyphMap[col][row], 27) << col << ", " << row;
+                EXPECT_NE(shadowCanvas.glyphMap[row][col], 27) << col << ", " << row;
     }
 }
 
@@ -118,8 +119,8 @@ TEST_F(ExitTest, CtrlWEmptiesTheDrawingAndTypingStartsAtHome) {
     EXPECT_EQ(term.cursor.row, 1);
     EXPECT_EQ(term.cursor.col, 2);
     EXPECT_EQ(shadowCanvas.glyphMap[1][1], 'k');
-    EXPECT_EQ(shadowCanvas.glyphMap[2][1], 0);
     EXPECT_EQ(shadowCanvas.glyphMap[1][2], 0);
+    EXPECT_EQ(shadowCanvas.glyphMap[2][1], 0);
 }
 
 // --- Commands called directly ------------------------------------------------
@@ -232,8 +233,8 @@ TEST_F(WipeExitTest, BlinkKeysWhileTheWarningWaitsWriteTheCanvasStatusRow) {
         EXPECT_THROW(confirmExit(), ScriptEnd);
         EXPECT_EQ(pageText(canvasPage, 25, BLINK_COL, 5), c.indicator);
         EXPECT_EQ(pageText(canvasPage, 25, 1, 8), "FRGND - ");
-        EXPECT_EQ(editorState.penFg, c.penFg);
-        EXPECT_EQ(editorState.penBlink, c.penBlink);
+        EXPECT_EQ(editorState.penFg(), c.penFg);
+        EXPECT_EQ(editorState.penBlink(), c.penBlink);
         expectWarningPage(pageCells(warningPage));
         EXPECT_EQ(visiblePage(), warningPage);
         EXPECT_EQ(activePage(), warningPage);
@@ -281,7 +282,7 @@ TEST_F(WipeExitTest, WipeEmptiesCanvasAndShadowAndKeepsPenAndModes) {
         EXPECT_EQ(text(25), c.status);
         EXPECT_EQ(cell(25, BLINK_COL).attr, c.penBlink ? 0x87 : 0x07);
         for (int col = 1; col <= 80; ++col)
-            for (int r = 1; r <= 23; ++r) ASSERT_EQ(shadow(col, r), (Shadow{7, 0, 0, 0}));
+            for (int r = 1; r <= 23; ++r) ASSERT_EQ(shadow(r, col), (Shadow{7, 0, 0, 0}));
         EXPECT_EQ(editorState.cursorRow, 1);
         EXPECT_EQ(editorState.cursorCol, 1);
         EXPECT_EQ(cursorRow(), 1);
@@ -292,9 +293,9 @@ TEST_F(WipeExitTest, WipeEmptiesCanvasAndShadowAndKeepsPenAndModes) {
         EXPECT_EQ(editorState.pendingKey, "");
         EXPECT_EQ(editorState.ansiResetPrefix, "\x1b[0") << "an empty canvas plays back black";
         EXPECT_EQ(editorState.modified, 0);
-        EXPECT_EQ(editorState.penFg, c.penFg);
-        EXPECT_EQ(editorState.penBg, c.penBg);
-        EXPECT_EQ(editorState.penBlink, c.penBlink);
+        EXPECT_EQ(editorState.penFg(), c.penFg);
+        EXPECT_EQ(editorState.penBg(), c.penBg);
+        EXPECT_EQ(editorState.penBlink(), c.penBlink);
         EXPECT_EQ(editorState.insertMode, c.insertMode);
         EXPECT_EQ(editorState.glyphSet, c.glyphSet);
 

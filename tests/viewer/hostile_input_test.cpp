@@ -6,6 +6,7 @@
 
 #include "editor/state.h"
 #include "export/export_bytes.h"
+#include "support/screen_checks.h"
 #include "viewer/control_check.h"
 #include "viewer/screen_player.h"
 
@@ -96,10 +97,8 @@ std::string sampleScreen(std::mt19937& rng) {
     std::uniform_int_distribution<int> any(0, 255);
     for (int n = 0; n < 40; ++n) {
         const int col = 1 + any(rng) % 80, row = 1 + any(rng) % 23;
-        shadowCanvas.glyphMap[col][row] = uint8_t(any(rng));
-        shadowCanvas.fgMap[col][row] = uint8_t(any(rng) % 32);
-        shadowCanvas.bgMap[col][row] = uint8_t(any(rng) % 8);
-        shadowCanvas.blinkMap[col][row] = uint8_t(any(rng) % 2);
+        const int glyph = any(rng), fg = any(rng) % 32, bg = any(rng) % 8;
+        writeShadow(row, col, {fg, bg, glyph, any(rng) % 2});
     }
     std::string s = exportBytes();
     resetEditorState();

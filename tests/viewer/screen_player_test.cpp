@@ -3,6 +3,7 @@
 
 #include "editor/state.h"
 #include "export/export_bytes.h"
+#include "support/screen_checks.h"
 #include "viewer/screen_player.h"
 
 namespace {
@@ -13,11 +14,8 @@ class PlayScreen : public ::testing::Test {
   protected:
     void SetUp() override { resetEditorState(); }
     void TearDown() override { resetEditorState(); }
-    static void writeCell(int col, int row, int glyph, int fg, int bg, int blink) {
-        shadowCanvas.glyphMap[col][row] = uint8_t(glyph);
-        shadowCanvas.fgMap[col][row] = uint8_t(fg);
-        shadowCanvas.bgMap[col][row] = uint8_t(bg);
-        shadowCanvas.blinkMap[col][row] = uint8_t(blink);
+    static void writeCell(int row, int col, int glyph, int fg, int bg, int blink) {
+        writeShadow(row, col, {fg, bg, glyph, blink});
     }
 };
 
@@ -25,8 +23,8 @@ class PlayScreen : public ::testing::Test {
 
 TEST_F(PlayScreen, AnExportedScreenWithGlyphsAsUtf8) {
     writeCell(1, 1, 'A', 7, 0, 0);
-    writeCell(5, 2, 219, 28, 1, 1); // full block
-    writeCell(80, 23, 3, 14, 4, 0); // heart
+    writeCell(2, 5, 219, 28, 1, 1); // full block
+    writeCell(23, 80, 3, 14, 4, 0); // heart
     EXPECT_EQ(playScreen(exportBytes()), "\x1b[0m\x1b[2J"
                                          "\x1b[1;1H\x1b[40;37mA\x1b[0m"
                                          "\x1b[2;5H\x1b[44;1;31;5m\u2588\x1b[0m"
@@ -44,8 +42,8 @@ TEST_F(PlayScreen, TheHeaderGivesTheScreenItsBackgroundAndNothingElse) {
 
 TEST_F(PlayScreen, BrightColoursAsTheTerminalDrawsThemBright) {
     writeCell(1, 1, 'A', 12, 1, 1);
-    writeCell(2, 1, 'B', 15, 0, 0);
-    writeCell(3, 1, 'C', 4, 0, 0);
+    writeCell(1, 2, 'B', 15, 0, 0);
+    writeCell(1, 3, 'C', 4, 0, 0);
     const std::string file = exportBytes();
     EXPECT_EQ(playScreen(file, TerminalColours::Sixteen),
               "\x1b[0m\x1b[2J\x1b[1;1H\x1b[44;91;5mA\x1b[0m\x1b[1;2H\x1b[40;97mB\x1b[0m"
@@ -59,10 +57,10 @@ TEST_F(PlayScreen, BrightColoursAsTheTerminalDrawsThemBright) {
 
 TEST_F(PlayScreen, EndMarkAndEscapeInCellsAreGlyphs) {
     writeCell(1, 1, 26, 7, 0, 0); // right arrow
-    writeCell(2, 1, 27, 7, 0, 0); // left arrow
-    writeCell(3, 1, 'z', 7, 0, 0);
-    writeCell(4, 1, 10, 7, 0, 0); // inverse circle, not a line feed
-    writeCell(5, 1, 7, 7, 0, 0);  // bullet, not a bell
+    writeCell(1, 2, 27, 7, 0, 0); // left arrow
+    writeCell(1, 3, 'z', 7, 0, 0);
+    writeCell(1, 4, 10, 7, 0, 0); // inverse circle, not a line feed
+    writeCell(1, 5, 7, 7, 0, 0);  // bullet, not a bell
     EXPECT_EQ(playScreen(exportBytes()), "\x1b[0m\x1b[2J"
                                          "\x1b[1;1H\x1b[40;37m\u2192\x1b[0m"
                                          "\x1b[1;2H\x1b[40;37m\u2190\x1b[0m"

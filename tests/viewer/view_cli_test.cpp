@@ -6,6 +6,7 @@
 #include "editor/state.h"
 #include "export/export_bytes.h"
 #include "export/temp_dir.h"
+#include "support/screen_checks.h"
 #include "viewer/control_check.h"
 #include "viewer/screen_player.h"
 #include "viewer/view_cli.h"
@@ -17,23 +18,21 @@ class ViewerCli : public InTempDir {
     void SetUp() override {
         InTempDir::SetUp();
         resetEditorState();
-        put(3, 2, 'A');
-        put(4, 2, 7);
-        put(80, 23, 27);
-        put(10, 12, 26);
-        put(11, 12, 13);
+        put(2, 3, 'A');
+        put(2, 4, 7);
+        put(23, 80, 27);
+        put(12, 10, 26);
+        put(12, 11, 13);
         // Neighbours of the control ranges draw fine everywhere.
         put(12, 12, 6);
-        put(13, 12, 14);
-        put(14, 12, 25);
-        put(15, 12, 28);
+        put(12, 13, 14);
+        put(12, 14, 25);
+        put(12, 15, 28);
         file_ = exportBytes();
         writeWholeFile("TESSERAN.SCR", file_);
         resetEditorState();
     }
-    static void put(int col, int row, int glyph) {
-        shadowCanvas.glyphMap[col][row] = uint8_t(glyph);
-    }
+    static void put(int row, int col, int glyph) { writeShadow(row, col, {7, 0, glyph, 0}); }
     static bool oneLine(const std::string& s) {
         return !s.empty() && s.back() == '\n' && s.find('\n') == s.size() - 1;
     }
@@ -61,7 +60,7 @@ TEST_F(ViewerCli, CheckListsTheCellsOtherViewersActOn) {
 
 TEST_F(ViewerCli, CheckOfEveryCode) {
     resetEditorState();
-    for (int code = 1; code <= 255; ++code) put(1 + (code - 1) % 80, 1 + (code - 1) / 80, code);
+    for (int code = 1; code <= 255; ++code) put(1 + (code - 1) / 80, 1 + (code - 1) % 80, code);
     std::string want;
     for (int code : {7, 8, 9, 10, 11, 12, 13, 26, 27})
         want += "row 1, column " + std::to_string(code) + ": code " + std::to_string(code) + "\n";

@@ -44,16 +44,12 @@ class CheckingSink : public LoadedScreenSink {
 };
 
 void putIntoShadow(const LoadedScreen& screen) {
-    resetShadow();
+    canvas.resetShadow();
     for (int row = 1; row <= CANVAS_ROWS; ++row) {
         for (int col = 1; col <= CANVAS_COLS; ++col) {
             const ScreenCell& c = screen.at(row, col);
             if (!c.written()) continue;
-            ShadowCellRef cell = shadowCell(shadowCanvas, row, col);
-            cell.glyph = c.glyph;
-            cell.fg = c.fg;
-            cell.bg = c.bg;
-            cell.blink = c.blink;
+            putShadowCell(row, col, c.glyph, c.fg, c.bg, c.blink);
         }
     }
 }

@@ -3,7 +3,7 @@
 #include <set>
 #include <vector>
 
-#include "glyphs/glyph_sets.h"
+#include "editor/glyph_sets.h"
 
 namespace {
 

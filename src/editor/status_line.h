@@ -1,5 +1,6 @@
 // Row 25 of the canvas page: the pen's colours, blink, insert mode and glyph set,
-// each field written in place by the command that changes it.
+// each field written in place by the command that changes it. It lives beside the
+// editor's records because the commands of every part write a field of it.
 #pragma once
 
 #include <array>
@@ -20,5 +21,8 @@ void drawStatusLine();
 // Writes colour n's name at FG_NAME_COL or BG_NAME_COL.
 void showColourName(int n, int column);
 
-void blinkOn();  // F7
-void blinkOff(); // F8
+// Writes text in colour fg on black at a column of the canvas page's row 25,
+// whichever page is active, and leaves the pen's colours current and the cursor
+// at the editing position: a key event can write a field while another page is
+// in use (the exit warning waiting for its answer).
+void writeStatusField(int column, int fg, std::string_view text);

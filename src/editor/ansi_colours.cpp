@@ -1,4 +1,4 @@
-#include "export/ansi_codes.h"
+#include "editor/ansi_colours.h"
 
 #include <cassert>
 

@@ -1,8 +1,9 @@
-#include "colour/status_line.h"
+#include "editor/status_line.h"
 
 #include <string>
 
 #include "console/console.h"
+#include "editor/main_loop.h"
 #include "editor/state.h"
 
 const std::array<std::string_view, 16> COLOUR_NAMES = {
@@ -19,9 +20,9 @@ namespace {
 // "FRGND - WHITE             BKGND - BLACK                         CHRSET - 1".
 std::string statusText() {
     std::string text = "FRGND - ";
-    text += COLOUR_NAMES[editorState.penFg % 16];
+    text += COLOUR_NAMES[editorState.pen.colour];
     text += "  BKGND - ";
-    text += COLOUR_NAMES[editorState.penBg];
+    text += COLOUR_NAMES[editorState.penBg()];
     text += "         "; // the blink field and the blanks around it
     text += editorState.insertMode ? "INS" : "   ";
     text += "  CHRSET - ";
@@ -29,30 +30,18 @@ std::string statusText() {
     return text;
 }
 
-void backToPen() {
-    setColors(editorState.penFg, editorState.penBg);
-    moveCursor(editorState.cursorRow, editorState.cursorCol);
-}
-
-// Writes a field of the canvas page's row 25 whichever page is active, and puts
-// the pages back as they were: the blink keys can arrive while another page is in
-// use (the exit warning waiting for its answer).
-void writeStatusField(int column, int fg, std::string_view text) {
-    int active = activePage(), visible = visiblePage();
-    int row = cursorRow(), col = cursorCol();
-    setPages(canvasPage, visible);
-    moveCursor(STATUS_ROW, column);
-    setColors(fg, 0);
-    putText(text);
-    setColors(7, 0);
-    backToPen();
-    if (active != canvasPage) {
-        setPages(active, visible);
-        moveCursor(row, col);
-    }
-}
-
 } // namespace
+
+void writeStatusField(int column, int fg, std::string_view text) {
+    {
+        DrawElsewhere keep;
+        setPages(canvasPage, visiblePage());
+        moveCursor(STATUS_ROW, column);
+        setColors(fg, 0);
+        putText(text);
+    }
+    backToPen();
+}
 
 void drawStatusLine() {
     setPages(canvasPage, canvasPage);
@@ -60,7 +49,7 @@ void drawStatusLine() {
     setCursorShape(1, 0, 7);
     setColors(7, 0);
     putText(statusText());
-    if (editorState.penBlink) {
+    if (editorState.penBlink()) {
         moveCursor(STATUS_ROW, BLINK_COL);
         setColors(23, 0);
         putText("BLINK");
@@ -74,16 +63,4 @@ void showColourName(int n, int column) {
     moveCursor(STATUS_ROW, column);
     putText(COLOUR_NAMES[n]);
     backToPen();
-}
-
-void blinkOn() {
-    editorState.penBlink = 1;
-    if (editorState.penFg < 16) editorState.penFg += 16;
-    writeStatusField(BLINK_COL, 23, "BLINK");
-}
-
-void blinkOff() {
-    editorState.penBlink = 0;
-    if (editorState.penFg > 15) editorState.penFg -= 16;
-    writeStatusField(BLINK_COL, 7, "     ");
 }

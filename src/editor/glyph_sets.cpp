@@ -1,4 +1,4 @@
-#include "glyphs/glyph_sets.h"
+#include "editor/glyph_sets.h"
 
 namespace {
 

@@ -1,0 +1,68 @@
+// Reading the pages and the drawing back, and setting a drawing up, for every test.
+// Rows and columns come in that order and are 1-based, as in the program.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+#include "console/console.h"
+#include "editor/canvas.h"
+
+inline Cell pageCell(int page, int row, int col) {
+    return pageCells(page)[(row - 1) * SCREEN_COLS + col - 1];
+}
+
+// The characters of count cells of a page row from col, as bytes.
+inline std::string pageText(int page, int row, int col = 1, int count = SCREEN_COLS) {
+    std::string s;
+    for (int c = col; c < col + count; ++c) s.push_back(char(pageCell(page, row, c).ch));
+    return s;
+}
+
+inline int pageAttr(int page, int row, int col) {
+    return pageCell(page, row, col).attr;
+}
+
+// Every cell a blank in 7 on 0, as a cleared page.
+inline bool pageBlank(int page) {
+    for (const Cell& cell : pageCells(page))
+        if (cell != Cell{32, 7}) return false;
+    return true;
+}
+
+inline std::ostream& operator<<(std::ostream& os, const Cell& c) {
+    return os << "{" << int(c.ch) << ", attr " << int(c.attr) << "}";
+}
+
+// A shadow entry in the order the tests' tables write it.
+struct Shadow {
+    int fg, bg, glyph, blink;
+    bool operator==(const Shadow&) const = default;
+};
+
+inline std::ostream& operator<<(std::ostream& os, const Shadow& s) {
+    return os << "{fg " << s.fg << ", bg " << s.bg << ", glyph " << s.glyph << ", blink " << s.blink
+              << "}";
+}
+
+inline Shadow shadowAt(int row, int col) {
+    const CanvasCell c = canvas.cell(row, col);
+    return {c.fg, c.bg, c.glyph, c.blink};
+}
+
+// Puts a cell into the drawing the way every command does, page and shadow canvas
+// together; fg and blink are taken as given, so they may disagree.
+inline void writeShadow(int row, int col, Shadow s) {
+    canvas.write(row, col,
+                 CanvasCell{uint8_t(s.glyph), uint8_t(s.fg), uint8_t(s.bg), uint8_t(s.blink)});
+}
+
+// Every cell as an empty drawing has it: foreground 7, background 0, nothing
+// written, steady.
+inline void expectShadowEmpty() {
+    for (int r = 1; r <= CANVAS_ROWS; ++r)
+        for (int c = 1; c <= CANVAS_COLS; ++c)
+            ASSERT_EQ(shadowAt(r, c), (Shadow{7, 0, 0, 0})) << "row " << r << ", column " << c;
+}

@@ -63,6 +63,7 @@ std::string pollKey();
 // pollKey: F-keys and arrows run their handlers while it waits and are never
 // returned. Between keys it sleeps in the terminal's input wait; whileIdle, when
 // given, runs each time no key is ready, just before the sleep.
+// Mouse reports come back as keys too (Key::isMouse); pollKey drops them.
 Key waitKey(const std::function<void()>& whileIdle = {});
 
 // Sleeps until there is input to read (or an Esc to finish), showing the visible

@@ -80,7 +80,6 @@ void showTooSmall() {
 std::optional<Key> nextKey() {
     dispatchPending();
     while (auto key = takeKey()) {
-        if (key->isMouse()) continue; // the editor has no use for the mouse yet
         int n = keyEventOf(*key);
         if (n != 0 && consoleCore.events[n].enabled) {
             raiseKeyEvent(n);
@@ -138,9 +137,14 @@ void raiseKeyEvent(int n) {
     dispatchPending();
 }
 
+// A mouse report has no string of its own: only the routines that wait with
+// waitKey see it.
 std::string pollKey() {
-    auto key = nextKey();
-    return key ? key->text() : std::string{};
+    for (;;) {
+        auto key = nextKey();
+        if (!key) return std::string{};
+        if (!key->isMouse()) return key->text();
+    }
 }
 
 Key waitKey(const std::function<void()>& whileIdle) {

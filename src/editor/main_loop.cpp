@@ -13,6 +13,7 @@ void mainLoop(std::span<const ControlKey> controlKeys) {
         // inside the wait, which then goes idle.
         const Key key = waitKey(clearNoticeAfterKey);
         clearNoticeAfterKey();
+        if (key.isMouse()) continue; // a mouse report never types
         editorState.pendingKey = key.text();
         for (const ControlKey& control : controlKeys)
             if (key.code == uint8_t(control.code)) control.action();

@@ -49,6 +49,7 @@ void showWarning() {
 Key readAnswer() {
     for (;;) {
         const Key key = waitKey();
+        if (key.isMouse()) continue; // moving the mouse answers nothing
         if (visiblePage() == warningPage) return key;
         setPages(warningPage, warningPage);
         moveCursor(ANSWER_ROW, ANSWER_COL);

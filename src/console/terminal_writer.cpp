@@ -119,10 +119,10 @@ void TerminalWriter::setRendition(const Rendition& want) {
     renditionValid_ = true;
 }
 
-std::string TerminalWriter::cheapestMove(int row, int col) const {
+std::string TerminalWriter::cheapestMove(int row, int col, bool glyphNext) const {
     if (wrapPending_) {
         // The next glyph goes to the start of the next row by itself.
-        if (row == row_ + 1 && col == 1 && row <= rows_) return {};
+        if (glyphNext && row == row_ + 1 && col == 1 && row <= rows_) return {};
         return s_.moveTo(row, col);
     }
     if (row_ == row && col_ == col) return {};
@@ -168,16 +168,17 @@ std::string TerminalWriter::cheapestMove(int row, int col) const {
         return h;
     };
 
-    if (auto step = horizontal(col_)) keepShorter(best, vertical + *step);
+    // From the row's start first: of two as short, Enter's CR LF is the plainer.
     if (!s_.carriageReturn.empty()) {
         if (auto fromStart = horizontal(1))
             keepShorter(best, s_.carriageReturn + vertical + *fromStart);
     }
+    if (auto step = horizontal(col_)) keepShorter(best, vertical + *step);
     return best;
 }
 
-void TerminalWriter::moveTo(int row, int col) {
-    out_ += cheapestMove(row, col);
+void TerminalWriter::moveTo(int row, int col, bool glyphNext) {
+    out_ += cheapestMove(row, col, glyphNext);
     row_ = row;
     col_ = col;
     wrapPending_ = false;
@@ -189,7 +190,7 @@ bool TerminalWriter::skipsCell(int row, int col) const {
 }
 
 void TerminalWriter::writeCell(int row, int col, Cell cell) {
-    moveTo(row, col);
+    moveTo(row, col, true);
     setRendition(renditionOf(cell.attr));
     out_ += s_.glyphs[cell.ch];
     shown_[cellIndex(row, col)] = cell;
@@ -221,7 +222,8 @@ bool TerminalWriter::clearsRest(const PageCells& page, int row, int col, bool al
     int changed = 0;
     for (int c = col; c <= cols; ++c) {
         Cell cell = page[cellIndex(row, c)];
-        if (cell.ch != first.ch || renditionOf(cell.attr).bg != r.bg) return false;
+        Rendition other = renditionOf(cell.attr);
+        if (s_.glyphs[cell.ch] != " " || other.bg != r.bg || other.reverse) return false;
         if (all || shown_[cellIndex(row, c)] != cell) ++changed;
     }
     if (std::size_t(changed) <= s_.clearToEnd.size()) return false;

@@ -27,8 +27,8 @@ struct TerminalStrings {
     std::string bold, blink, reverse;
     std::array<std::string, 16> foreground; // terminal colour numbers (red 1, blue 4)
     std::array<std::string, 8> background;
-    std::string clear;      // erases the screen and homes the cursor
-    std::string clearToEnd; // el: erases from the cursor to the end of the row
+    std::string clear;            // erases the screen and homes the cursor
+    std::string clearToEnd;       // el: erases from the cursor to the end of the row
     bool backgroundErase = false; // bce: erased cells take the current background
     std::string carriageReturn, lineFeed, left, right, up;
     std::function<std::string(int row, int col)> moveTo; // cup, 1-based; always present
@@ -90,8 +90,10 @@ class TerminalWriter {
 
     Rendition renditionOf(uint8_t attr) const;
     void setRendition(const Rendition& want);
-    void moveTo(int row, int col);
-    std::string cheapestMove(int row, int col) const;
+    // glyphNext: a glyph is written right after the move, so a pending wrap may
+    // take the cursor to the next row.
+    void moveTo(int row, int col, bool glyphNext = false);
+    std::string cheapestMove(int row, int col, bool glyphNext) const;
     void writeCell(int row, int col, Cell cell);
     bool skipsCell(int row, int col) const;
     bool clearsRest(const PageCells& page, int row, int col, bool all);

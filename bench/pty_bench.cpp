@@ -9,7 +9,7 @@
 // the shortest sequence is worked out from those two screens (see minimumBytes).
 // Each figure is the median of repeated samples.
 //
-// usage: pty_bench path/to/tesseran [idle-seconds]
+// usage: [BENCH_TERM=xterm] pty_bench path/to/tesseran [idle-seconds]
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -287,6 +287,12 @@ void print(const Figure& f) {
                                          : "MISSED");
 }
 
+// The terminal type to run the editor on: $BENCH_TERM, by default xterm-256color.
+const char* terminalType() {
+    const char* term = std::getenv("BENCH_TERM");
+    return term != nullptr && *term != '\0' ? term : "xterm-256color";
+}
+
 void startEditor(const char* binary, const std::string& dir) {
     winsize ws{};
     ws.ws_row = 25;
@@ -299,7 +305,7 @@ void startEditor(const char* binary, const std::string& dir) {
     }
     if (child == 0) {
         if (chdir(dir.c_str()) != 0) _exit(126);
-        setenv("TERM", "xterm-256color", 1);
+        setenv("TERM", terminalType(), 1);
         setenv("LANG", "C.UTF-8", 1);
         execl(binary, binary, static_cast<char*>(nullptr));
         _exit(127);

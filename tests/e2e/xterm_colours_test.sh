@@ -14,7 +14,7 @@ BACKGROUNDS=(0 1 6)
 
 # Cuts the title short: F3 ends its wait, and on the canvas selects set 1 again.
 pass_title() {
-    local deadline=$((SECONDS + E2E_TIMEOUT))
+    local deadline=$((SECONDS + XT_TIMEOUT))
     until xt_shows "FRGND - "; do
         [ "$SECONDS" -lt "$deadline" ] || xt_fail "the canvas never came up"
         xt_keys F3

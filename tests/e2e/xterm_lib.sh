@@ -30,7 +30,7 @@ export PATH
 
 XT_LIB_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 : "${TESSERAN_BIN:=$XT_LIB_DIR/../../build/tesseran}"
-: "${E2E_TIMEOUT:=10}"
+: "${XT_TIMEOUT:=30}"  # seconds a wait may take: an X server and xterm are slow under load
 
 XT_SKIP=77
 XT_XVFB_PID=
@@ -84,6 +84,8 @@ xt_fail() {
         perl -pe 's/\e#[0-9]//g; s/\e\[[0-9;]*m//g; s/\r$//' "$XT_PRINT" >&2
         xt_log "--- end of screen ---"
     fi
+    [ -s "$XT_TMP/xterm.log" ] && xt_log "xterm: $(cat "$XT_TMP/xterm.log")"
+    [ -s "$XT_TMP/xvfb.log" ] && xt_log "Xvfb: $(tail -n 5 "$XT_TMP/xvfb.log")"
     exit 1
 }
 
@@ -91,13 +93,13 @@ xt_assert_eq() {  # expected actual message
     [ "$1" = "$2" ] || xt_fail "$3: expected '$1', got '$2'"
 }
 
-# Polls until CONDITION succeeds; fails with MESSAGE after E2E_TIMEOUT seconds.
+# Polls until CONDITION succeeds; fails with MESSAGE after XT_TIMEOUT seconds.
 xt_wait_until() {  # MESSAGE CONDITION...
     local message=$1
     shift
-    local deadline=$((SECONDS + E2E_TIMEOUT))
+    local deadline=$((SECONDS + XT_TIMEOUT))
     until "$@"; do
-        [ "$SECONDS" -lt "$deadline" ] || xt_fail "$message (waited ${E2E_TIMEOUT}s)"
+        [ "$SECONDS" -lt "$deadline" ] || xt_fail "$message (waited ${XT_TIMEOUT}s)"
         sleep 0.05
     done
 }
@@ -157,7 +159,7 @@ xt_type() { xdotool type --clearmodifiers --delay 15 -- "$1"; }
 xt_print() {
     rm -f "$XT_PRINT"
     xdotool key --clearmodifiers ctrl+shift+F12
-    local deadline=$((SECONDS + E2E_TIMEOUT))
+    local deadline=$((SECONDS + XT_TIMEOUT))
     until [ -e "$XT_PRINT" ]; do
         [ "$SECONDS" -lt "$deadline" ] || return 1
         sleep 0.02

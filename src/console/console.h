@@ -71,7 +71,8 @@ Key waitKey(const std::function<void()>& whileIdle = {});
 void waitForInput();
 
 // Waits at most timeoutMs for input; returns at once when some is already there.
-void waitForInputUpTo(int timeoutMs);
+// Returns false only when the time ran out with no input at all.
+bool waitForInputUpTo(int timeoutMs);
 
 // Throws away every key typed and not yet taken, a sequence still arriving (or a
 // lone Esc waiting for its quiet spell) included. Pending key events stay.

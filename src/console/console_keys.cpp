@@ -155,20 +155,20 @@ Key waitKey(const std::function<void()>& whileIdle) {
     }
 }
 
-void waitForInputUpTo(int timeoutMs) {
+bool waitForInputUpTo(int timeoutMs) {
     showScreen();
     bool tooSmall = windowTooSmall();
     pumpInput();
-    if (!consoleCore.keys.empty() && !tooSmall) return;
+    if (!consoleCore.keys.empty() && !tooSmall) return true;
     if (consoleCore.parser.partial()) {
         int wait = timeoutMs < 0 ? ESC_TIMEOUT_MS : std::min(timeoutMs, ESC_TIMEOUT_MS);
         if (!consoleCore.terminal->waitInput(wait)) {
             consoleCore.parser.expire();
             pumpInput();
         }
-        return;
+        return true;
     }
-    consoleCore.terminal->waitInput(timeoutMs);
+    return consoleCore.terminal->waitInput(timeoutMs);
 }
 
 void waitForInput() {

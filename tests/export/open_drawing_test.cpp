@@ -25,7 +25,7 @@ class OpenDrawing : public EditorTest {
 
 TEST_F(OpenDrawing, AnExistingFileIsUnmodifiedAndF2SavesToItKeepingTheOldOne) {
     writeWholeFile("house.scr", EMPTY_BLUE_DRAWING);
-    file = DrawingFile{"house.scr", EMPTY_BLUE_DRAWING};
+    file = DrawingFile{"house.scr", loadScreen(EMPTY_BLUE_DRAWING)};
     run();
     EXPECT_EQ(editorState.saveName, "house.scr");
     EXPECT_EQ(editorState.modified, 0);
@@ -71,11 +71,13 @@ TEST_F(OpenDrawing, WithoutAFileF2SavesTesseranScrAndKeepsYesterdaysDrawing) {
 using PutOnCanvas = CommandTest;
 
 TEST_F(PutOnCanvas, CellsGoToThePageAndTheShadowCanvasAsTypingRecordsThem) {
-    LoadedDrawing drawing;
-    drawing.resetPrefix = "\x1b[0;1;31";
-    drawing.cells = {{1, 1, 'A', 7, 0, 0}, {23, 80, 219, 12, 1, 1}, {2, 5, 26, 3, 4, 0}};
+    LoadedScreen screen;
+    screen.prefix = "\x1b[0;1;31";
+    screen.cells[1][1] = {'A', 7, 0, false};
+    screen.cells[23][80] = {219, 12, 1, true};
+    screen.cells[2][5] = {26, 3, 4, false};
     editorState.modified = 1;
-    putOnCanvas(drawing);
+    putOnCanvas(screen);
     EXPECT_EQ(editorState.modified, 0);
     EXPECT_EQ(editorState.ansiResetPrefix, "\x1b[0;1;31");
     EXPECT_EQ(cell(1, 1), (Cell{'A', 0x07}));
@@ -87,12 +89,16 @@ TEST_F(PutOnCanvas, CellsGoToThePageAndTheShadowCanvasAsTypingRecordsThem) {
     EXPECT_EQ(currentAttr(), 0x07);
 }
 
-TEST(LoadDrawingStub, TakesTheHeaderOfAFileF2Wrote) {
-    EXPECT_EQ(loadDrawingStub(EMPTY_BLUE_DRAWING).resetPrefix, "\x1b[0;44");
-    EXPECT_EQ(loadDrawingStub("\x1b[0m\x1b[2J\x1a").resetPrefix, "\x1b[0");
-    EXPECT_EQ(loadDrawingStub("").resetPrefix, "\x1b[0");
-    EXPECT_EQ(loadDrawingStub("\x1b[0;4x4m\x1b[2J").resetPrefix, "\x1b[0");
-    EXPECT_TRUE(loadDrawingStub(EMPTY_BLUE_DRAWING).cells.empty());
+TEST_F(PutOnCanvas, CellsNeverWrittenShowTheHeadersBackgroundAsCtrlBLeavesThem) {
+    typeAt(3, 3, "x");
+    LoadedScreen screen;
+    screen.prefix = "\x1b[0;44;1;33";
+    screen.cells[1][1] = {'A', 7, 0, false};
+    putOnCanvas(screen);
+    EXPECT_EQ(cell(1, 1), (Cell{'A', 0x07}));
+    EXPECT_EQ(cell(3, 3), (Cell{' ', 0x17}));
+    EXPECT_EQ(shadow(3, 3), (Shadow{7, 1, 0, 0}));
+    EXPECT_EQ(shadow(23, 80), (Shadow{7, 1, 0, 0}));
 }
 
 TEST(OpenedNotice, SaysWhatWasLeftOut) {
@@ -102,15 +108,26 @@ TEST(OpenedNotice, SaysWhatWasLeftOut) {
         std::string name, want;
     } cases[] = {
         {{}, "house.ans", ""},
-        {{2, 0, 0}, "house.ans", "Opened house.ans: 2 rows below row 23 left out"},
-        {{1, 1, 0},
+        {{2, 0, 0, 0}, "house.ans", "Opened house.ans: 2 rows below row 23 left out"},
+        {{1, 1, 0, 0},
          "house.ans",
-         "Opened house.ans: 1 row below row 23 and 1 cell right of column 80 left out"},
-        {{0, 1200, 3},
+         "Opened house.ans: 1 row below row 23 and 1 column right of column 80 left out"},
+        {{0, 1200, 3, 0},
          "h.ans",
-         "Opened h.ans: 1,200 cells right of column 80 left out; 3 sequences skipped"},
-        {{0, 0, 1}, "caf\xc3\xa9.ans", "Opened caf??.ans: 1 sequence skipped"},
-        {{5, 0, 0},
+         "Opened h.ans: 1,200 columns right of column 80 left out; 3 sequences skipped"},
+        {{0, 0, 1, 0}, "caf\xc3\xa9.ans", "Opened caf??.ans: 1 sequence skipped"},
+        {{0, 0, 0, 12}, "house.ans", "Opened house.ans: bright backgrounds dimmed"},
+        {{0, 0, 2, 1},
+         "house.ans",
+         "Opened house.ans: 2 sequences skipped; bright backgrounds dimmed"},
+        // All four: the counts alone, and the name kept to its end.
+        {{2, 5, 3, 40},
+         "house.ans",
+         "Opened house.ans: 2 rows, 5 columns, 3 sequences left out; backgrounds dimmed"},
+        {{2, 5, 3, 40},
+         "pictures/house.ans",
+         "Opened ...ouse.ans: 2 rows, 5 columns, 3 sequences left out; backgrounds dimmed"},
+        {{5, 0, 0, 0},
          longName,
          "Opened ..." + longName.substr(longName.size() - 39) + ": 5 rows below row 23 left out"},
     };

@@ -1,10 +1,14 @@
 // Opening the command line's file: the save name, modified, the header's prefix, the
 // cells on the canvas, and the notice of what was left out.
+#include <array>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <random>
 
+#include "editor/ansi_colours.h"
 #include "editor/command_fixture.h"
 #include "editor/editor_fixture.h"
+#include "export/export_bytes.h"
 #include "export/open_drawing.h"
 #include "export/temp_dir.h"
 
@@ -99,6 +103,69 @@ TEST_F(PutOnCanvas, CellsNeverWrittenShowTheHeadersBackgroundAsCtrlBLeavesThem) 
     EXPECT_EQ(cell(3, 3), (Cell{' ', 0x17}));
     EXPECT_EQ(shadow(3, 3), (Shadow{7, 1, 0, 0}));
     EXPECT_EQ(shadow(23, 80), (Shadow{7, 1, 0, 0}));
+}
+
+namespace {
+
+// A drawing as the keys make one: whole-screen colours in the prefix as Ctrl+B and
+// Ctrl+F append them, written cells in any colours and blink with glyphs readers
+// act on among them, and the cells never written on the last Ctrl+B's background.
+void drawRandomly(std::mt19937& rng) {
+    std::string prefix = "\x1b[0";
+    int screenBg = 0;
+    for (unsigned n = rng() % 4; n > 0; --n) {
+        const auto bg = int(rng() % 8);
+        const auto fg = std::to_string(rng() % 8);
+        const auto kind = rng() % 3;
+        if (kind == 0) screenBg = bg;
+        prefix += kind == 0   ? ";4" + std::to_string(ANSI_COLOUR_DIGIT[size_t(bg)])
+                  : kind == 1 ? ";3" + fg
+                              : ";1;3" + fg;
+    }
+    editorState.ansiResetPrefix = prefix;
+    static const uint8_t awkward[] = {7, 8, 9, 10, 11, 12, 13, 26, 27, 32};
+    const unsigned density = 1 + rng() % 4;
+    for (int row = 1; row <= CANVAS_ROWS; ++row) {
+        for (int col = 1; col <= CANVAS_COLS; ++col) {
+            if (rng() % 4 >= density) {
+                canvas.write(row, col, CanvasCell{0, 7, uint8_t(screenBg), 0});
+                continue;
+            }
+            const auto glyph =
+                rng() % 3 ? uint8_t(1 + rng() % 255) : awkward[rng() % std::size(awkward)];
+            const auto blink = uint8_t(rng() % 2);
+            const auto fg = uint8_t(rng() % 16 + 16 * blink);
+            canvas.write(row, col, CanvasCell{glyph, fg, uint8_t(rng() % 8), blink});
+        }
+    }
+}
+
+std::array<Cell, CANVAS_ROWS * SCREEN_COLS> canvasRows() {
+    std::array<Cell, CANVAS_ROWS * SCREEN_COLS> rows;
+    std::copy_n(pageCells(canvasPage).begin(), rows.size(), rows.begin());
+    return rows;
+}
+
+} // namespace
+
+TEST_F(PutOnCanvas, AnyDrawingOpenedAgainShowsTheSameAndSavesTheSameBytes) {
+    ScopedTempDir dir;
+    std::mt19937 rng(1009);
+    for (int n = 0; n < 8; ++n) {
+        SetUp();
+        drawRandomly(rng);
+        const std::string saved = exportBytes();
+        const auto shown = canvasRows();
+        writeWholeFile("drawing.scr", saved);
+
+        SetUp();
+        const DrawingFileCheck check = readDrawingFile("drawing.scr");
+        ASSERT_EQ(check.refusal, "");
+        EXPECT_EQ(openDrawing(check.file), "") << n;
+        EXPECT_EQ(editorState.modified, 0);
+        ASSERT_EQ(exportBytes(), saved) << n;
+        ASSERT_EQ(canvasRows(), shown) << n;
+    }
 }
 
 TEST(OpenedNotice, SaysWhatWasLeftOut) {

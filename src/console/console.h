@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -108,7 +109,10 @@ class DrawElsewhere {
     int markCol_;
 };
 
+// Line input of one number after prompt and "? "; asks again until the line is one.
 double promptNumber(std::string_view prompt);
+// The same, but a lone Esc leaves the input, and nothing is returned.
+std::optional<double> promptNumberOrCancel(std::string_view prompt);
 
 [[noreturn]] void quitProgram();
 

@@ -17,18 +17,9 @@ std::string fkey(int n) {
     return std::string(keys::F(n));
 }
 
+// The menu's question, row 22 from column 16.
 std::string menuQuestion() {
-    std::string s;
-    for (int c = 16; c < 16 + 49; ++c)
-        s.push_back(char(pageCells(menuPage)[21 * SCREEN_COLS + c - 1].ch));
-    return s;
-}
-
-std::string pageText(int page, int row, int col, int count) {
-    std::string s;
-    for (int c = col; c < col + count; ++c)
-        s.push_back(char(pageCells(page)[(row - 1) * SCREEN_COLS + c - 1].ch));
-    return s;
+    return pageText(menuPage, 22, 16, 49);
 }
 
 const std::string FG_QUESTION = "Which color do you want to use in the FOREGROUND?";

@@ -31,7 +31,7 @@ TEST_F(DrawElsewhereTest, PutsBackPageColoursAndCursorButNotTheVisiblePage) {
     EXPECT_EQ(currentAttr(), 0xA1);
     EXPECT_EQ(cursorRow(), 5);
     EXPECT_EQ(cursorCol(), 6);
-    EXPECT_EQ(cellText(3, 20, 30, 1), "X");
+    EXPECT_EQ(pageText(3, 20, 30, 1), "X");
     setPages(0, 0);
     EXPECT_EQ(cursorView().row, 5);
     EXPECT_EQ(cursorView().col, 6);

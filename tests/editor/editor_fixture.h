@@ -11,6 +11,7 @@
 #include "editor/canvas.h"
 #include "editor/state.h"
 #include "startup.h"
+#include "support/screen_checks.h"
 
 class EditorTest : public ::testing::Test {
   protected:
@@ -32,15 +33,12 @@ class EditorTest : public ::testing::Test {
 
     // Text of the shown row (1-25), columns col to col+count-1.
     std::string shown(int row, int col = 1, int count = 80) const {
-        return term.rowText(row).substr(col - 1, count);
+        return textAt(term.frame, row, col, count);
     }
-    Cell shownCell(int row, int col) const { return term.frame[(row - 1) * SCREEN_COLS + col - 1]; }
+    Cell shownCell(int row, int col) const { return cellAt(term.frame, row, col); }
 
-    std::string canvasText(int row, int col, int count) const {
-        std::string s;
-        for (int c = col; c < col + count; ++c)
-            s.push_back(char(pageCells(canvasPage)[(row - 1) * SCREEN_COLS + c - 1].ch));
-        return s;
+    static std::string canvasText(int row, int col, int count) {
+        return pageText(canvasPage, row, col, count);
     }
 
     HeadlessTerminal term;

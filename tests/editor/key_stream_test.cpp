@@ -75,10 +75,9 @@ class KeyStreamTest : public EditorTest {
         ASSERT_LE(editorState.cursorRow, CANVAS_ROWS);
         ASSERT_GE(editorState.cursorCol, 1);
         ASSERT_LE(editorState.cursorCol, CANVAS_COLS);
-        const PageCells& canvas = pageCells(canvasPage);
         for (int r = 1; r <= CANVAS_ROWS; ++r)
             for (int c = 1; c <= CANVAS_COLS; ++c) {
-                Cell cell = canvas[(r - 1) * SCREEN_COLS + c - 1];
+                const Cell cell = pageCell(canvasPage, r, c);
                 DecodedAttr shown = decodeAttr(cell.attr);
                 int glyph = shadowCanvas.glyphMap[r][c];
                 ASSERT_EQ(shown.background, shadowCanvas.bgMap[r][c])

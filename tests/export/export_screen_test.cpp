@@ -45,13 +45,13 @@ class ExportScreen : public ConsoleTest {
         setColors(20, 1);
         moveCursor(3, 2);
         putText("Hi");
-        record(2, 3, 'H');
+        record(3, 2, 'H');
         record(3, 3, 'i');
         moveCursor(1, 1);
         putText("Top");
         record(1, 1, 'T');
-        record(2, 1, 'o');
-        record(3, 1, 'p');
+        record(1, 2, 'o');
+        record(1, 3, 'p');
         moveCursor(STATUS_ROW, 60);
         putText("INS");
         moveCursor(5, 7);
@@ -60,9 +60,9 @@ class ExportScreen : public ConsoleTest {
         temp_.reset();
         resetEditorState();
     }
-    static void record(int col, int row, int glyph) { writeShadow(row, col, {20, 1, glyph, 1}); }
+    static void record(int row, int col, int glyph) { writeShadow(row, col, {20, 1, glyph, 1}); }
     // Row 24 of the canvas page, columns 1-80.
-    static std::string noticeRow() { return cellText(canvasPage, 24, 1, 80); }
+    static std::string noticeRow() { return pageText(canvasPage, 24, 1, 80); }
     static std::string padded(const std::string& text) {
         return text + std::string(80 - text.size(), ' ');
     }
@@ -101,7 +101,7 @@ TEST_F(ExportScreen, TheFirstSaveOfARunKeepsTheFileItReplaces) {
                                   " bytes); the old one is sub/house.scr~"));
     EXPECT_FALSE(fs::exists("TESSERAN.SCR"));
 
-    record(4, 1, 'x');
+    record(1, 4, 'x');
     const std::string second = exportBytes();
     exportScreen();
     EXPECT_EQ(readWholeFile("sub/house.scr"), second);
@@ -161,10 +161,9 @@ TEST_F(ExportScreen, AFailureIsNamedOnRow24AndChangesNothingElse) {
         EXPECT_EQ(consoleState(), before);
         // Nothing scrolled: the drawing and the status row are where they were.
         for (int row : {1, 2, 3, 4, 5, 23, 25}) {
-            for (int col = 1; col <= SCREEN_COLS; ++col) {
-                const int i = (row - 1) * SCREEN_COLS + col - 1;
-                ASSERT_EQ(pageCells(canvasPage)[i], canvasBefore[i]) << row << "," << col;
-            }
+            for (int col = 1; col <= SCREEN_COLS; ++col)
+                ASSERT_EQ(pageCell(canvasPage, row, col), cellAt(canvasBefore, row, col))
+                    << row << "," << col;
         }
         TearDown();
     }
@@ -192,8 +191,7 @@ TEST_F(ExportScreen, ClearNoticeBlanksRow24AndRestoresTheState) {
     clearNotice();
     EXPECT_FALSE(editorState.noticeShown);
     EXPECT_EQ(noticeRow(), std::string(80, ' '));
-    for (int col = 1; col <= 79; ++col)
-        ASSERT_EQ(pageCells(canvasPage)[23 * SCREEN_COLS + col - 1].attr, 7);
+    for (int col = 1; col <= 79; ++col) ASSERT_EQ(pageAttr(canvasPage, 24, col), 7);
     EXPECT_EQ(consoleState(), before);
 }
 

@@ -9,10 +9,10 @@
 #include <string>
 #include <string_view>
 
+#include "editor/canvas.h"
 #include "editor/state.h"
 #include "export/export_bytes.h"
 #include "export/load_screen.h"
-#include "export/shadow_cells.h"
 
 namespace {
 
@@ -49,7 +49,7 @@ void putIntoShadow(const LoadedScreen& screen) {
         for (int col = 1; col <= CANVAS_COLS; ++col) {
             const ScreenCell& c = screen.at(row, col);
             if (!c.written()) continue;
-            putShadowCell(row, col, c.glyph, c.fg, c.bg, c.blink);
+            canvas.write(row, col, CanvasCell{c.glyph, c.fg, c.bg, uint8_t(c.blink)});
         }
     }
 }

@@ -1,10 +1,13 @@
 // The whole editor on a scripted terminal: type keys, run until the script is used
-// up, then look at the screen, the state and the shadow canvas.
+// up, then look at the screen, the state and the shadow canvas. A scenario is one
+// runScript call, so a table of scenarios is a table of scripts.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "console/console.h"
 #include "console/headless_terminal.h"
@@ -12,6 +15,13 @@
 #include "editor/state.h"
 #include "startup.h"
 #include "support/screen_checks.h"
+
+// The chunks typed, in order: each is released when the editor next waits for input.
+using Script = std::vector<std::string>;
+
+inline std::string fkey(int n) {
+    return std::string(keys::F(n));
+}
 
 class EditorTest : public ::testing::Test {
   protected:
@@ -26,6 +36,18 @@ class EditorTest : public ::testing::Test {
         } catch (const ProgramQuit& q) {
             quitStatus = q.status;
         }
+    }
+
+    // One scenario from the start: the editor started afresh on a freshly reset
+    // terminal, fed the script. Returns the quit status, -1 while the editor still
+    // waits for a key; the screen, the state and the shadow canvas are as the script
+    // left them.
+    int runScript(const Script& chunks) {
+        term = HeadlessTerminal{};
+        quitStatus = -1;
+        for (const std::string& chunk : chunks) type(chunk);
+        run();
+        return quitStatus;
     }
 
     // Each call is one chunk, released when the editor next waits for input.

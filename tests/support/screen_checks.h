@@ -46,6 +46,10 @@ inline std::ostream& operator<<(std::ostream& os, const Cell& c) {
     return os << "{" << int(c.ch) << ", attr " << int(c.attr) << "}";
 }
 
+inline std::ostream& operator<<(std::ostream& os, const ScreenPos& p) {
+    return os << "(row " << p.row << ", column " << p.col << ")";
+}
+
 // A shadow entry in the order the tests' tables write it.
 struct Shadow {
     int fg, bg, glyph, blink;

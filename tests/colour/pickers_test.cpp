@@ -27,12 +27,13 @@ TEST_F(EditorTest, AnAcceptedKeySetsThePenAndNamesTheColour) {
         const char* key;
         int colour;
         const char* name;
+        int penAttr; // current afterwards: the pen with the colour chosen
     } cases[] = {
-        {9, "c", 12, "LIGHT RED       "}, {9, "C", 12, "LIGHT RED       "},
-        {9, "a", 10, "LIGHT GREEN     "}, {9, "0", 0, "BLACK           "},
-        {9, "9", 9, "LIGHT BLUE      "},  {9, "F", 15, "HI-INTENS. WHITE"},
-        {10, "0", 0, "BLACK           "}, {10, "4", 4, "RED             "},
-        {10, "7", 7, "WHITE           "},
+        {9, "c", 12, "LIGHT RED       ", 0x0C}, {9, "C", 12, "LIGHT RED       ", 0x0C},
+        {9, "a", 10, "LIGHT GREEN     ", 0x0A}, {9, "0", 0, "BLACK           ", 0x00},
+        {9, "9", 9, "LIGHT BLUE      ", 0x09},  {9, "F", 15, "HI-INTENS. WHITE", 0x0F},
+        {10, "0", 0, "BLACK           ", 0x07}, {10, "4", 4, "RED             ", 0x47},
+        {10, "7", 7, "WHITE           ", 0x77},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string("F") + std::to_string(c.picker) + " " + c.key);
@@ -44,7 +45,7 @@ TEST_F(EditorTest, AnAcceptedKeySetsThePenAndNamesTheColour) {
             EXPECT_EQ(editorState.penBg(), c.colour);
             EXPECT_EQ(canvasText(STATUS_ROW, BG_NAME_COL, 16), c.name);
         }
-        EXPECT_EQ(currentAttr(), editorState.penBg() << 4 | editorState.penFg());
+        EXPECT_EQ(currentAttr(), c.penAttr);
         EXPECT_EQ(activePage(), canvasPage);
         EXPECT_EQ(visiblePage(), canvasPage);
         EXPECT_EQ(editorState.helpShown, 0);
@@ -95,7 +96,7 @@ TEST(PickForeground, TheChosenColourKeepsThePensBlink) {
     pickForeground(FG_KEYS);
     EXPECT_EQ(editorState.penBlink(), 1);
     EXPECT_EQ(editorState.penFg(), 20);
-    EXPECT_EQ(currentAttr(), 0x80 | 4) << "what is typed next is drawn blinking, as recorded";
+    EXPECT_EQ(currentAttr(), 0x84) << "what is typed next is drawn blinking, as recorded";
     EXPECT_EQ(pageText(canvasPage, STATUS_ROW, FG_NAME_COL, 16), "RED             ");
 }
 

@@ -18,7 +18,7 @@ std::string randomPrefix(std::mt19937& rng) {
     const int count = int(rng() % 4 == 0 ? rng() % 40 : rng() % 4);
     for (int n = 0; n < count; ++n) {
         const auto digit = std::to_string(rng() % 8);
-        const unsigned kind = rng() % 3;
+        const auto kind = unsigned(rng() % 3);
         prefix += kind == 0 ? ";4" + digit : kind == 1 ? ";3" + digit : ";1;3" + digit;
     }
     return prefix;
@@ -29,7 +29,7 @@ std::string randomPrefix(std::mt19937& rng) {
 void randomCanvas(std::mt19937& rng) {
     canvas.resetShadow();
     static const uint8_t awkward[] = {7, 8, 9, 10, 11, 12, 13, 26, 27, 32};
-    const unsigned density = 1 + rng() % 4;
+    const auto density = unsigned(1 + rng() % 4);
     for (int row = 1; row <= CANVAS_ROWS; ++row) {
         for (int col = 1; col <= CANVAS_COLS; ++col) {
             if (rng() % 4 >= density) continue;

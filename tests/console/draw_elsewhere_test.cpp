@@ -9,7 +9,7 @@ using DrawElsewhereTest = ConsoleTest;
 TEST_F(DrawElsewhereTest, SetAttrTakesTheByteAsReadBack) {
     setAttr(151);
     putText("A");
-    EXPECT_EQ(pageCells(0)[0].attr, 151);
+    EXPECT_EQ(pageAttr(0, 1, 1), 151);
     EXPECT_EQ(currentAttr(), 151);
 }
 

@@ -7,6 +7,7 @@
 #include "console/console.h"
 #include "console/headless_terminal.h"
 #include "editor/state.h"
+#include "support/screen_checks.h"
 
 namespace {
 
@@ -125,7 +126,7 @@ const char* const BG_MENU_COLOURS[25] = {
 std::string menuRow(int row) {
     std::string s;
     for (int c = 1; c <= SCREEN_COLS; ++c) {
-        int ch = pageCells(menuPage)[(row - 1) * SCREEN_COLS + c - 1].ch;
+        int ch = pageCell(menuPage, row, c).ch;
         s.push_back(ch == 219 ? '#' : ch == 27 ? '<' : char(ch));
     }
     return s;
@@ -134,7 +135,7 @@ std::string menuRow(int row) {
 std::string colourRow(int row) {
     std::string s;
     for (int c = 1; c <= SCREEN_COLS; ++c) {
-        int attr = pageCells(menuPage)[(row - 1) * SCREEN_COLS + c - 1].attr;
+        int attr = pageAttr(menuPage, row, c);
         s.push_back(attr < 16 ? "0123456789ABCDEF"[attr] : '?');
     }
     return s;
@@ -164,9 +165,7 @@ class MenuTest : public ::testing::Test {
         EXPECT_EQ(activePage(), menuPage);
         EXPECT_EQ(visiblePage(), canvasPage) << "the menu is drawn out of view";
         EXPECT_EQ(currentAttr(), 0x80 | 3 << 4 | 4) << "the pen's colours are current again";
-        std::string canvas;
-        for (int c = 0; c < 7; ++c) canvas.push_back(char(pageCells(canvasPage)[c].ch));
-        EXPECT_EQ(canvas, "drawing");
+        EXPECT_EQ(pageText(canvasPage, 1, 1, 7), "drawing");
     }
 
     HeadlessTerminal term;

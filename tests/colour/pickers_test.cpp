@@ -13,22 +13,9 @@
 
 namespace {
 
-std::string fkey(int n) {
-    return std::string(keys::F(n));
-}
-
+// The menu's question, row 22 from column 16.
 std::string menuQuestion() {
-    std::string s;
-    for (int c = 16; c < 16 + 49; ++c)
-        s.push_back(char(pageCells(menuPage)[21 * SCREEN_COLS + c - 1].ch));
-    return s;
-}
-
-std::string pageText(int page, int row, int col, int count) {
-    std::string s;
-    for (int c = col; c < col + count; ++c)
-        s.push_back(char(pageCells(page)[(row - 1) * SCREEN_COLS + c - 1].ch));
-    return s;
+    return pageText(menuPage, 22, 16, 49);
 }
 
 const std::string FG_QUESTION = "Which color do you want to use in the FOREGROUND?";
@@ -40,20 +27,17 @@ TEST_F(EditorTest, AnAcceptedKeySetsThePenAndNamesTheColour) {
         const char* key;
         int colour;
         const char* name;
+        int penAttr; // current afterwards: the pen with the colour chosen
     } cases[] = {
-        {9, "c", 12, "LIGHT RED       "}, {9, "C", 12, "LIGHT RED       "},
-        {9, "a", 10, "LIGHT GREEN     "}, {9, "0", 0, "BLACK           "},
-        {9, "9", 9, "LIGHT BLUE      "},  {9, "F", 15, "HI-INTENS. WHITE"},
-        {10, "0", 0, "BLACK           "}, {10, "4", 4, "RED             "},
-        {10, "7", 7, "WHITE           "},
+        {9, "c", 12, "LIGHT RED       ", 0x0C}, {9, "C", 12, "LIGHT RED       ", 0x0C},
+        {9, "a", 10, "LIGHT GREEN     ", 0x0A}, {9, "0", 0, "BLACK           ", 0x00},
+        {9, "9", 9, "LIGHT BLUE      ", 0x09},  {9, "F", 15, "HI-INTENS. WHITE", 0x0F},
+        {10, "0", 0, "BLACK           ", 0x07}, {10, "4", 4, "RED             ", 0x47},
+        {10, "7", 7, "WHITE           ", 0x77},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string("F") + std::to_string(c.picker) + " " + c.key);
-        term = HeadlessTerminal{};
-        type("ab");
-        type(fkey(c.picker));
-        type(c.key);
-        run();
+        runScript({"ab", fkey(c.picker), c.key});
         if (c.picker == 9) {
             EXPECT_EQ(editorState.penFg(), c.colour);
             EXPECT_EQ(canvasText(STATUS_ROW, FG_NAME_COL, 16), c.name);
@@ -61,7 +45,7 @@ TEST_F(EditorTest, AnAcceptedKeySetsThePenAndNamesTheColour) {
             EXPECT_EQ(editorState.penBg(), c.colour);
             EXPECT_EQ(canvasText(STATUS_ROW, BG_NAME_COL, 16), c.name);
         }
-        EXPECT_EQ(currentAttr(), editorState.penBg() << 4 | editorState.penFg());
+        EXPECT_EQ(currentAttr(), c.penAttr);
         EXPECT_EQ(activePage(), canvasPage);
         EXPECT_EQ(visiblePage(), canvasPage);
         EXPECT_EQ(editorState.helpShown, 0);
@@ -87,10 +71,7 @@ TEST_F(EditorTest, RefusedKeysLeaveTheMenuWaiting) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.picker) + " key code " + std::to_string(int(c.key[0])));
-        term = HeadlessTerminal{};
-        type(fkey(c.picker));
-        type(c.key);
-        run();
+        runScript({fkey(c.picker), c.key});
         EXPECT_EQ(visiblePage(), menuPage);
         EXPECT_EQ(menuQuestion(), c.picker == 9 ? FG_QUESTION : BG_QUESTION);
         EXPECT_EQ(editorState.penFg(), 7);
@@ -101,10 +82,7 @@ TEST_F(EditorTest, RefusedKeysLeaveTheMenuWaiting) {
 }
 
 TEST_F(EditorTest, AfterRefusedKeysAnAcceptedOneIsTaken) {
-    type(fkey(10));
-    type("89G\r");
-    type("6");
-    run();
+    runScript({fkey(10), "89G\r", "6"});
     EXPECT_EQ(visiblePage(), canvasPage);
     EXPECT_EQ(editorState.penBg(), 6);
     EXPECT_EQ(canvasText(STATUS_ROW, BG_NAME_COL, 16), "BROWN           ");
@@ -121,29 +99,19 @@ TEST(PickForeground, TheChosenColourKeepsThePensBlink) {
     pickForeground(FG_KEYS);
     EXPECT_EQ(editorState.penBlink(), 1);
     EXPECT_EQ(editorState.penFg(), 20);
-    EXPECT_EQ(currentAttr(), 0x80 | 4) << "what is typed next is drawn blinking, as recorded";
+    EXPECT_EQ(currentAttr(), 0x84) << "what is typed next is drawn blinking, as recorded";
     EXPECT_EQ(pageText(canvasPage, STATUS_ROW, FG_NAME_COL, 16), "RED             ");
 }
 
 TEST_F(EditorTest, AKeyWhileTheOtherPickerHidMyMenuBringsTheMenuBackAndIsNotTaken) {
     // F10 waits; F9 runs on top of it, takes "3" and ends on the canvas.
-    type(fkey(10));
-    type(fkey(9));
-    type("3");
-    type("5");
-    run();
+    runScript({fkey(10), fkey(9), "3", "5"});
     EXPECT_EQ(editorState.penFg(), 3);
     EXPECT_EQ(editorState.penBg(), 0) << "the key that brought the menu back is not taken";
     EXPECT_EQ(visiblePage(), menuPage);
     EXPECT_EQ(menuQuestion(), BG_QUESTION) << "the menu is drawn anew";
 
-    term = HeadlessTerminal{};
-    type(fkey(10));
-    type(fkey(9));
-    type("3");
-    type("5");
-    type("5");
-    run();
+    runScript({fkey(10), fkey(9), "3", "5", "5"});
     EXPECT_EQ(editorState.penBg(), 5);
     EXPECT_EQ(visiblePage(), canvasPage);
     EXPECT_EQ(canvasText(STATUS_ROW, FG_NAME_COL, 16), "CYAN            ");
@@ -151,29 +119,16 @@ TEST_F(EditorTest, AKeyWhileTheOtherPickerHidMyMenuBringsTheMenuBackAndIsNotTake
 }
 
 TEST_F(EditorTest, F1DuringTheWaitShowsHelpAndTheNextKeyOnlyBringsTheMenuBack) {
-    type(fkey(9));
-    type(fkey(1));
-    run();
+    runScript({fkey(9), fkey(1)});
     EXPECT_EQ(visiblePage(), helpPage);
     EXPECT_EQ(editorState.helpShown, 1);
 
-    term = HeadlessTerminal{};
-    type(fkey(9));
-    type(fkey(1));
-    type("c");
-    run();
+    runScript({fkey(9), fkey(1), "c"});
     EXPECT_EQ(visiblePage(), menuPage);
     EXPECT_EQ(editorState.penFg(), 7) << "the key that brought the menu back is not taken";
     EXPECT_EQ(editorState.helpShown, 0);
 
-    term = HeadlessTerminal{};
-    type(fkey(9));
-    type(fkey(1));
-    type("c");
-    type(fkey(1));
-    type("d");
-    type("d");
-    run();
+    runScript({fkey(9), fkey(1), "c", fkey(1), "d", "d"});
     EXPECT_EQ(editorState.penFg(), 13);
     EXPECT_EQ(visiblePage(), canvasPage);
     EXPECT_EQ(editorState.helpShown, 0);
@@ -181,39 +136,23 @@ TEST_F(EditorTest, F1DuringTheWaitShowsHelpAndTheNextKeyOnlyBringsTheMenuBack) {
 }
 
 TEST_F(EditorTest, APickerOpenedOverTheHelpPageEndsOnTheCanvas) {
-    type(fkey(1));
-    type(fkey(10));
-    type("1");
-    type(fkey(1));
-    run();
+    runScript({fkey(1), fkey(10), "1", fkey(1)});
     EXPECT_EQ(editorState.penBg(), 1);
     EXPECT_EQ(visiblePage(), helpPage) << "the next F1 shows the help page again";
     EXPECT_EQ(editorState.helpShown, 1);
 }
 
 TEST_F(EditorTest, F9DuringItsOwnWaitOpensThePickerAgainAfterwards) {
-    type(fkey(9));
-    type(fkey(9));
-    type("1");
-    run();
+    runScript({fkey(9), fkey(9), "1"});
     EXPECT_EQ(editorState.penFg(), 1);
     EXPECT_EQ(visiblePage(), menuPage) << "the second F9 waits for its own key";
-    term = HeadlessTerminal{};
-    type(fkey(9));
-    type(fkey(9));
-    type("1");
-    type("2");
-    run();
+    runScript({fkey(9), fkey(9), "1", "2"});
     EXPECT_EQ(editorState.penFg(), 2);
     EXPECT_EQ(visiblePage(), canvasPage);
 }
 
 TEST_F(EditorTest, AnArrowDuringTheWaitMovesTheEditingPosition) {
-    type(fkey(9));
-    type(std::string(keys::RIGHT) + std::string(keys::DOWN));
-    type("e");
-    type("z");
-    run();
+    runScript({fkey(9), std::string(keys::RIGHT) + std::string(keys::DOWN), "e", "z"});
     EXPECT_EQ(editorState.penFg(), 14);
     EXPECT_EQ(canvasText(2, 2, 1), "z");
     EXPECT_EQ(shownCell(2, 2).attr, 14);

@@ -16,16 +16,6 @@
 
 namespace {
 
-const Cell& canvasCell(int row, int col) {
-    return pageCells(canvasPage)[(row - 1) * SCREEN_COLS + col - 1];
-}
-
-std::string canvasRow(int row, int col, int count) {
-    std::string s;
-    for (int c = col; c < col + count; ++c) s.push_back(char(canvasCell(row, c).ch));
-    return s;
-}
-
 const std::string PREFIX_START = std::string{ESC} + "[0";
 
 // The canvas of the examples: a red "A" on blue at row 3, column 10, blinking; the
@@ -38,29 +28,24 @@ class RecolourTest : public ::testing::Test {
         setColors(7, 0);
         clearScreen();
         drawStatusLine();
-        putCell(3, 10, 'A', 20, 1);
+        writeShadow(3, 10, {20, 1, 'A', 1});
         editorState.cursorRow = 7;
         editorState.cursorCol = 9;
         editorState.modified = 0;
         setCursorShape(0);
     }
 
-    static void putCell(int row, int col, int code, int fg, int bg) {
-        writeShadow(row, col, {fg, bg, code, fg >= 16});
-        setColors(editorState.penFg(), editorState.penBg());
-    }
-
-    void expectNormalStateAfterwards() {
+    // penAttr: the attribute byte of the pen the command leaves current.
+    void expectNormalStateAfterwards(int penAttr) {
         EXPECT_EQ(editorState.modified, 1);
         EXPECT_EQ(editorState.pendingKey, "");
         EXPECT_EQ(activePage(), canvasPage);
         EXPECT_EQ(visiblePage(), canvasPage);
         EXPECT_EQ(cursorView(), (CursorView{7, 9, true, 0, 7}));
-        EXPECT_EQ(currentAttr(), editorState.penBg() << 4 | (editorState.penFg() & 15) |
-                                     (editorState.penFg() >= 16 ? 0x80 : 0));
+        EXPECT_EQ(currentAttr(), penAttr);
         for (int c = 1; c <= SCREEN_COLS; ++c) {
-            EXPECT_EQ(canvasCell(24, c).attr, 7) << "row 24, column " << c;
-            EXPECT_EQ(canvasCell(25, c).attr, 7) << "row 25, column " << c;
+            EXPECT_EQ(pageCell(canvasPage, 24, c).attr, 7) << "row 24, column " << c;
+            EXPECT_EQ(pageCell(canvasPage, 25, c).attr, 7) << "row 25, column " << c;
         }
     }
 
@@ -70,7 +55,7 @@ class RecolourTest : public ::testing::Test {
 TEST_F(RecolourTest, BackgroundRepaintsEveryCellKeepingItsForegroundAndBlink) {
     term.typeNow("2");
     recolourBackground();
-    EXPECT_EQ(canvasCell(3, 10), (Cell{'A', 0x80 | 2 << 4 | 4}));
+    EXPECT_EQ(pageCell(canvasPage, 3, 10), (Cell{'A', 0xA4}));
     EXPECT_EQ(shadowCanvas.fgMap[3][10], 20);
     EXPECT_EQ(shadowCanvas.bgMap[3][10], 2);
     EXPECT_EQ(shadowCanvas.blinkMap[3][10], 1);
@@ -78,34 +63,34 @@ TEST_F(RecolourTest, BackgroundRepaintsEveryCellKeepingItsForegroundAndBlink) {
     for (int r = 1; r <= CANVAS_ROWS; ++r)
         for (int c = 1; c <= CANVAS_COLS; ++c) {
             if (r == 3 && c == 10) continue;
-            ASSERT_EQ(canvasCell(r, c), (Cell{32, 2 << 4 | 7})) << r << "," << c;
+            ASSERT_EQ(pageCell(canvasPage, r, c), (Cell{32, 0x27})) << r << "," << c;
             ASSERT_EQ(shadowCanvas.bgMap[r][c], 2);
             ASSERT_EQ(shadowCanvas.fgMap[r][c], 7) << "a blank keeps its own foreground";
             ASSERT_EQ(shadowCanvas.glyphMap[r][c], 0);
             ASSERT_EQ(shadowCanvas.blinkMap[r][c], 0);
         }
-    EXPECT_EQ(canvasRow(STATUS_ROW, BG_NAME_COL, 16), "GREEN           ");
+    EXPECT_EQ(pageText(canvasPage, STATUS_ROW, BG_NAME_COL, 16), "GREEN           ");
     EXPECT_EQ(editorState.ansiResetPrefix, PREFIX_START + ";42");
-    expectNormalStateAfterwards();
+    expectNormalStateAfterwards(0x27);
 }
 
 TEST_F(RecolourTest, ForegroundRepaintsNonBlankCellsSteadyOnTheirOwnBackground) {
     term.typeNow("E");
     recolourForeground();
-    EXPECT_EQ(canvasCell(3, 10), (Cell{'A', 1 << 4 | 14}));
+    EXPECT_EQ(pageCell(canvasPage, 3, 10), (Cell{'A', 0x1E}));
     EXPECT_EQ(shadowCanvas.fgMap[3][10], 14);
     EXPECT_EQ(shadowCanvas.bgMap[3][10], 1);
     EXPECT_EQ(shadowCanvas.blinkMap[3][10], 0);
     for (int r = 1; r <= CANVAS_ROWS; ++r)
         for (int c = 1; c <= CANVAS_COLS; ++c) {
             if (r == 3 && c == 10) continue;
-            ASSERT_EQ(canvasCell(r, c), (Cell{32, 7})) << r << "," << c;
+            ASSERT_EQ(pageCell(canvasPage, r, c), (Cell{32, 0x07})) << r << "," << c;
             ASSERT_EQ(shadowCanvas.fgMap[r][c], 7);
             ASSERT_EQ(shadowCanvas.bgMap[r][c], 0);
         }
-    EXPECT_EQ(canvasRow(STATUS_ROW, FG_NAME_COL, 16), "YELLOW          ");
+    EXPECT_EQ(pageText(canvasPage, STATUS_ROW, FG_NAME_COL, 16), "YELLOW          ");
     EXPECT_EQ(editorState.ansiResetPrefix, PREFIX_START + ";1;33");
-    expectNormalStateAfterwards();
+    expectNormalStateAfterwards(0x0E);
 }
 
 TEST_F(RecolourTest, ForegroundTakesOnlyUpperCaseLetters) {
@@ -115,7 +100,7 @@ TEST_F(RecolourTest, ForegroundTakesOnlyUpperCaseLetters) {
     term.typeNow("a");
     EXPECT_THROW(recolourForeground(), ScriptEnd);
     EXPECT_EQ(visiblePage(), menuPage) << "the menu still waits";
-    EXPECT_EQ(canvasCell(3, 10), (Cell{'A', 1 << 4 | 14})) << "nothing repainted yet";
+    EXPECT_EQ(pageCell(canvasPage, 3, 10), (Cell{'A', 0x1E})) << "nothing repainted yet";
 }
 
 TEST_F(RecolourTest, ForegroundRepaintsInThePlainColourWhileThePenBlinks) {
@@ -123,11 +108,11 @@ TEST_F(RecolourTest, ForegroundRepaintsInThePlainColourWhileThePenBlinks) {
     term.typeNow("4");
     recolourForeground();
     EXPECT_EQ(editorState.penFg(), 20) << "the pen keeps its blink";
-    EXPECT_EQ(canvasCell(3, 10), (Cell{'A', 1 << 4 | 4}));
+    EXPECT_EQ(pageCell(canvasPage, 3, 10), (Cell{'A', 0x14}));
     EXPECT_EQ(shadowCanvas.fgMap[3][10], 4);
     EXPECT_EQ(shadowCanvas.blinkMap[3][10], 0);
     EXPECT_EQ(editorState.ansiResetPrefix, PREFIX_START + ";31");
-    expectNormalStateAfterwards();
+    expectNormalStateAfterwards(0x84);
 }
 
 TEST_F(RecolourTest, CodesAppendInOrderOnePerUseEvenForTheColourInUse) {
@@ -156,10 +141,10 @@ TEST_F(RecolourTest, CodesAppendInOrderOnePerUseEvenForTheColourInUse) {
 
 TEST_F(RecolourTest, CellsHoldingControlCodesAreRewrittenAsTheirGlyphs) {
     // 12 would clear the page and 28 move the cursor if written as text.
-    putCell(5, 5, 12, 4, 0);
-    putCell(5, 6, 28, 4, 0);
-    putCell(23, 80, 7, 4, 0);
-    putCell(6, 1, 255, 4, 0); // shows blank, yet is no blank
+    writeShadow(5, 5, {4, 0, 12, 0});
+    writeShadow(5, 6, {4, 0, 28, 0});
+    writeShadow(23, 80, {4, 0, 7, 0});
+    writeShadow(6, 1, {4, 0, 255, 0}); // shows blank, yet is no blank
     for (const char* key : {"3", "B"}) {
         SCOPED_TRACE(key);
         term.typeNow(key);
@@ -167,16 +152,16 @@ TEST_F(RecolourTest, CellsHoldingControlCodesAreRewrittenAsTheirGlyphs) {
             recolourBackground();
         else
             recolourForeground();
-        EXPECT_EQ(canvasCell(5, 5).ch, 12);
-        EXPECT_EQ(canvasCell(5, 6).ch, 28);
-        EXPECT_EQ(canvasCell(23, 80).ch, 7);
-        EXPECT_EQ(canvasCell(6, 1).ch, 255);
-        EXPECT_EQ(canvasCell(3, 10).ch, 'A');
+        EXPECT_EQ(pageCell(canvasPage, 5, 5).ch, 12);
+        EXPECT_EQ(pageCell(canvasPage, 5, 6).ch, 28);
+        EXPECT_EQ(pageCell(canvasPage, 23, 80).ch, 7);
+        EXPECT_EQ(pageCell(canvasPage, 6, 1).ch, 255);
+        EXPECT_EQ(pageCell(canvasPage, 3, 10).ch, 'A');
         EXPECT_EQ(term.bells, 0);
     }
-    EXPECT_EQ(canvasCell(5, 5).attr, 3 << 4 | 11) << "codes 255 and 7 count as non-blank";
-    EXPECT_EQ(canvasCell(6, 1).attr, 3 << 4 | 11);
-    EXPECT_EQ(canvasCell(5, 7).attr, 3 << 4 | 7);
+    EXPECT_EQ(pageCell(canvasPage, 5, 5).attr, 0x3B) << "codes 255 and 7 count as non-blank";
+    EXPECT_EQ(pageCell(canvasPage, 6, 1).attr, 0x3B);
+    EXPECT_EQ(pageCell(canvasPage, 5, 7).attr, 0x37);
 }
 
 TEST_F(RecolourTest, BackgroundOnANeverWrittenCanvasRecordsTheBackgroundOnly) {
@@ -185,7 +170,7 @@ TEST_F(RecolourTest, BackgroundOnANeverWrittenCanvasRecordsTheBackgroundOnly) {
     recolourBackground();
     for (int r = 1; r <= CANVAS_ROWS; ++r)
         for (int c = 1; c <= CANVAS_COLS; ++c) {
-            ASSERT_EQ(canvasCell(r, c), (Cell{32, 6 << 4 | 7}));
+            ASSERT_EQ(pageCell(canvasPage, r, c), (Cell{32, 0x67}));
             ASSERT_EQ(shadowCanvas.bgMap[r][c], 6);
             ASSERT_EQ(shadowCanvas.glyphMap[r][c], 0);
         }
@@ -206,8 +191,8 @@ TEST_F(RecolourEditorTest, AnExportWhileTheMenuWaitsLeavesTheRecolouringUnsaved)
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "TESSERAN.SCR")) << "the export ran";
     EXPECT_EQ(editorState.penBg(), 3);
     EXPECT_EQ(editorState.modified, 1);
-    EXPECT_EQ(canvasCell(1, 1), (Cell{'A', 3 << 4 | 7}));
-    EXPECT_EQ(canvasRow(1, 2, 2), "  ") << "neither Ctrl+B nor the colour key is typed";
+    EXPECT_EQ(pageCell(canvasPage, 1, 1), (Cell{'A', 0x37}));
+    EXPECT_EQ(pageText(canvasPage, 1, 2, 2), "  ") << "neither Ctrl+B nor the colour key is typed";
     EXPECT_EQ(shadowCanvas.glyphMap[1][2], 0);
 }
 
@@ -228,9 +213,9 @@ TEST_F(RecolourEditorTest, ControlKeysRunTheirCommandsAndAreNotTyped) {
     type("\x06");
     type("9");
     run();
-    EXPECT_EQ(canvasCell(1, 1), (Cell{'x', 9}));
-    EXPECT_EQ(canvasCell(1, 2), (Cell{'y', 9}));
-    EXPECT_EQ(canvasRow(1, 3, 1), " ");
+    EXPECT_EQ(pageCell(canvasPage, 1, 1), (Cell{'x', 0x09}));
+    EXPECT_EQ(pageCell(canvasPage, 1, 2), (Cell{'y', 0x09}));
+    EXPECT_EQ(pageText(canvasPage, 1, 3, 1), " ");
     EXPECT_EQ(editorState.ansiResetPrefix, PREFIX_START + ";1;34");
     EXPECT_EQ(term.cursor.row, 1);
     EXPECT_EQ(term.cursor.col, 3);

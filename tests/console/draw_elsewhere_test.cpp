@@ -9,7 +9,7 @@ using DrawElsewhereTest = ConsoleTest;
 TEST_F(DrawElsewhereTest, SetAttrTakesTheByteAsReadBack) {
     setAttr(151);
     putText("A");
-    EXPECT_EQ(pageCells(0)[0].attr, 151);
+    EXPECT_EQ(pageAttr(0, 1, 1), 151);
     EXPECT_EQ(currentAttr(), 151);
 }
 
@@ -31,7 +31,7 @@ TEST_F(DrawElsewhereTest, PutsBackPageColoursAndCursorButNotTheVisiblePage) {
     EXPECT_EQ(currentAttr(), 0xA1);
     EXPECT_EQ(cursorRow(), 5);
     EXPECT_EQ(cursorCol(), 6);
-    EXPECT_EQ(cellText(3, 20, 30, 1), "X");
+    EXPECT_EQ(pageText(3, 20, 30, 1), "X");
     setPages(0, 0);
     EXPECT_EQ(cursorView().row, 5);
     EXPECT_EQ(cursorView().col, 6);

@@ -138,13 +138,13 @@ TEST_F(PromptNumberTest, BadLinesAndOverflowAskAgain) {
     term.type("1E39\r");
     term.type("9\r");
     EXPECT_EQ(promptNumber("Count"), 9);
-    EXPECT_EQ(cellText(0, 1, 1, 10), "Count? abc");
-    EXPECT_EQ(cellText(0, 2, 1, 16), "?Redo from start");
-    EXPECT_EQ(cellText(0, 3, 1, 10), "Count? 1 2");
-    EXPECT_EQ(cellText(0, 4, 1, 16), "?Redo from start");
-    EXPECT_EQ(cellText(0, 5, 1, 11), "Count? 1E39");
-    EXPECT_EQ(cellText(0, 6, 1, 24), "Overflow?Redo from start");
-    EXPECT_EQ(cellText(0, 7, 1, 8), "Count? 9");
+    EXPECT_EQ(pageText(0, 1, 1, 10), "Count? abc");
+    EXPECT_EQ(pageText(0, 2, 1, 16), "?Redo from start");
+    EXPECT_EQ(pageText(0, 3, 1, 10), "Count? 1 2");
+    EXPECT_EQ(pageText(0, 4, 1, 16), "?Redo from start");
+    EXPECT_EQ(pageText(0, 5, 1, 11), "Count? 1E39");
+    EXPECT_EQ(pageText(0, 6, 1, 24), "Overflow?Redo from start");
+    EXPECT_EQ(pageText(0, 7, 1, 8), "Count? 9");
     EXPECT_EQ(cursorRow(), 8);
     EXPECT_FALSE(cursorView().visible);
 }
@@ -155,7 +155,7 @@ TEST_F(PromptNumberTest, BackspaceEditsAndEventsWaitUntilTheLineEnds) {
     term.type(std::string("15") + std::string(keys::F(2)) + "\x7f" + "2\r");
     EXPECT_EQ(promptNumber("N"), 12);
     EXPECT_TRUE(log.empty());
-    EXPECT_EQ(cellText(0, 1, 1, 5), "N? 12");
+    EXPECT_EQ(pageText(0, 1, 1, 5), "N? 12");
     pollKey();
     EXPECT_EQ(log, std::vector<std::string>{"F2"});
 }

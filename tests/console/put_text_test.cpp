@@ -64,7 +64,7 @@ TEST_F(PutTextTable, WritesAndMovesAsTold) {
         EXPECT_EQ(cursorRow(), c.end.row);
         EXPECT_EQ(cursorCol(), c.end.col);
         for (const auto& [r, col, text] : c.cells)
-            EXPECT_EQ(cellText(0, r, col, int(text.size())), text);
+            EXPECT_EQ(pageText(0, r, col, int(text.size())), text);
     }
 }
 
@@ -75,18 +75,18 @@ TEST_F(ConsoleTest, LineBreakOnRows24And25ScrollsRows1To24Only) {
     }
     moveCursor(24, 80);
     putText("X");
-    EXPECT_EQ(cellText(0, 1, 1, 1), "B");
-    EXPECT_EQ(cellText(0, 23, 1, 1), "X");
-    EXPECT_EQ(cellText(0, 23, 80, 1), "X");
-    EXPECT_EQ(cellText(0, 24, 1, 80), std::string(80, ' '));
-    EXPECT_EQ(cellText(0, 25, 1, 1), "Y");
+    EXPECT_EQ(pageText(0, 1, 1, 1), "B");
+    EXPECT_EQ(pageText(0, 23, 1, 1), "X");
+    EXPECT_EQ(pageText(0, 23, 80, 1), "X");
+    EXPECT_EQ(pageText(0, 24, 1, 80), std::string(80, ' '));
+    EXPECT_EQ(pageText(0, 25, 1, 1), "Y");
     EXPECT_EQ(cursorRow(), 24);
     EXPECT_EQ(cursorCol(), 1);
 
     moveCursor(25, 5);
     putText("Z", true);
-    EXPECT_EQ(cellText(0, 25, 5, 1), "Z");
-    EXPECT_EQ(cellText(0, 1, 1, 1), "C");
+    EXPECT_EQ(pageText(0, 25, 5, 1), "Z");
+    EXPECT_EQ(pageText(0, 1, 1, 1), "C");
     EXPECT_EQ(cursorRow(), 24);
 }
 
@@ -95,7 +95,7 @@ TEST_F(ConsoleTest, ControlCodesBellAndClear) {
     moveCursor(3, 3);
     putText("\x07");
     EXPECT_EQ(term.bells, 1);
-    EXPECT_EQ(cellText(0, 3, 3, 1), " ");
+    EXPECT_EQ(pageText(0, 3, 3, 1), " ");
     EXPECT_EQ(cursorCol(), 3);
 
     putText("ab");
@@ -113,7 +113,7 @@ TEST_F(ConsoleTest, ControlCodesBellAndClear) {
 TEST_F(ConsoleTest, PutGlyphDrawsControlCodesAsGlyphs) {
     moveCursor(1, 1);
     for (int code : {7, 10, 12, 13, 28, 29}) putGlyph(uint8_t(code));
-    EXPECT_EQ(cellText(0, 1, 1, 6), "\x07\x0a\x0c\x0d\x1c\x1d");
+    EXPECT_EQ(pageText(0, 1, 1, 6), "\x07\x0a\x0c\x0d\x1c\x1d");
     EXPECT_EQ(cursorCol(), 7);
     EXPECT_EQ(term.bells, 0);
 }
@@ -133,7 +133,7 @@ TEST_F(ConsoleTest, PagesAreIndependentAndWritesGoToTheActivePage) {
     EXPECT_EQ(readCellChar(1, 1), 'h');
     setPages(0, 0);
     EXPECT_EQ(readCellChar(1, 1), 32);
-    EXPECT_EQ(cellText(1, 1, 1, 6), "hidden");
+    EXPECT_EQ(pageText(1, 1, 1, 6), "hidden");
 }
 
 TEST_F(ConsoleTest, EachPageKeepsItsOwnCursorMark) {

@@ -1,6 +1,5 @@
 // The drawing keys through the whole editor, read back as the user sees them.
 #include <string>
-#include <vector>
 
 #include "editor/command_fixture.h"
 
@@ -12,21 +11,17 @@ using DrawingKeysTest = DrawingTest;
 TEST_F(DrawingKeysTest, ControlKeysAreNeverTyped) {
     const struct {
         const char* name;
-        std::vector<std::string> chunks;
+        Script keys;
         uint8_t code;
     } cases[] = {
-        {"Ctrl+W", {"\x17"}, 23},   {"Ctrl+D", {"\x04"}, 4},
-        {"Backspace", {"\x7f"}, 8}, {"Ctrl+H", {"\x08"}, 8},
-        {"Tab", {"\t"}, 9},         {"Ctrl+I twice", {"\t\t"}, 9},
-        {"Enter", {"\r"}, 13},      {"Esc, answered n", {"\x1b", "n"}, 27},
+        {"Ctrl+W", {"ab", "\x17"}, 23},   {"Ctrl+D", {"ab", "\x04"}, 4},
+        {"Backspace", {"ab", "\x7f"}, 8}, {"Ctrl+H", {"ab", "\x08"}, 8},
+        {"Tab", {"ab", "\t"}, 9},         {"Ctrl+I twice", {"ab", "\t\t"}, 9},
+        {"Enter", {"ab", "\r"}, 13},      {"Esc, answered n", {"ab", "\x1b", "n"}, 27},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        term = HeadlessTerminal{};
-        type("ab");
-        for (const auto& chunk : c.chunks) type(chunk);
-        run();
-        EXPECT_EQ(quitStatus, -1);
+        EXPECT_EQ(runScript(c.keys), -1);
         for (int row = 1; row <= 24; ++row)
             for (int col = 1; col <= 80; ++col)
                 ASSERT_NE(pageCell(canvasPage, row, col).ch, c.code) << row << ", " << col;
@@ -37,8 +32,7 @@ TEST_F(DrawingKeysTest, ControlKeysAreNeverTyped) {
 }
 
 TEST_F(DrawingKeysTest, OtherControlKeysAreTypedAsTheirGlyphs) {
-    type("\x01\x03\x07\x0c\x1c");
-    run();
+    runScript({"\x01\x03\x07\x0c\x1c"});
     EXPECT_EQ(shown(1, 1, 6), "\x01\x03\x07\x0c\x1c ");
     EXPECT_EQ(shown(25, 1, 5), "FRGND") << "Ctrl+L cleared nothing";
     EXPECT_EQ(term.bells, 0) << "Ctrl+G rang";
@@ -46,25 +40,15 @@ TEST_F(DrawingKeysTest, OtherControlKeysAreTypedAsTheirGlyphs) {
 }
 
 TEST_F(DrawingKeysTest, KeysWithoutACharacterTypeNothing) {
-    type("a");
-    type(keys::HOME);
-    type(keys::DEL);
-    type("\x1bq"); // Alt+Q
-    type("b");
-    run();
+    // Home, Delete and Alt+Q between two letters.
+    runScript({"a", std::string(keys::HOME), std::string(keys::DEL), "\x1bq", "b"});
     EXPECT_EQ(shown(1, 1, 3), "ab ");
     EXPECT_EQ(term.cursor.col, 3);
     EXPECT_EQ(shadowCanvas.glyphMap[1][3], 0);
 }
 
 TEST_F(DrawingKeysTest, FunctionKeysChooseTheGlyphsTyped) {
-    type(keys::F(4));
-    type("a8,I");
-    type(keys::F(6));
-    type("-");
-    type(keys::F(3));
-    type("a");
-    run();
+    runScript({fkey(4), "a8,I", fkey(6), "-", fkey(3), "a"});
     EXPECT_EQ(shown(1, 1, 6), "\x01o\x1c\xdb"
                               "a ");
     EXPECT_EQ(shown(25, 74, 1), "1");
@@ -90,45 +74,37 @@ TEST_F(DrawingKeysTest, CharactersBeyondAsciiTypeThemselvesInEverySet) {
 }
 
 TEST_F(DrawingKeysTest, TypingWhileTheHelpPageIsShownLandsOnTheCanvas) {
-    type(keys::F(1));
-    run();
-    PageCells help = term.frame;
+    runScript({fkey(1)});
+    const PageCells help = term.frame;
 
-    term = HeadlessTerminal{};
-    type(keys::F(1));
-    type("xy");
-    run();
+    runScript({fkey(1), "xy"});
     EXPECT_TRUE(term.frame == help) << "the help page stays as it was";
 
-    term = HeadlessTerminal{};
-    type(keys::F(1));
-    type("xy");
-    type(keys::F(1));
-    run();
+    runScript({fkey(1), "xy", fkey(1)});
     EXPECT_EQ(shown(1, 1, 3), "xy ");
 }
 
 TEST_F(DrawingKeysTest, InsertAndDeleteAsTheUserSeesThem) {
-    type("ABC");
-    type(keys::LEFT);
-    type(keys::LEFT);
-    type("\tX");
-    run();
-    EXPECT_EQ(shown(1, 1, 5), "AXBC ");
-    EXPECT_EQ(shown(25, 60, 3), "INS");
-    EXPECT_EQ(term.cursor.col, 3);
-
-    term = HeadlessTerminal{};
-    type("ABC");
-    type(keys::LEFT);
-    type(keys::LEFT);
-    type("\tX\x7f\x7f\t");
-    run();
-    EXPECT_EQ(shown(1, 1, 4), "BC  ");
-    EXPECT_EQ(shown(25, 60, 3), "   ");
-    EXPECT_EQ(term.cursor.col, 1);
-    EXPECT_TRUE(term.cursor.visible);
-    EXPECT_EQ(term.cursor.firstLine, 0);
+    const std::string left(keys::LEFT);
+    const struct {
+        const char* name;
+        Script keys;
+        std::string row1; // columns 1-5
+        std::string insField;
+        int cursorCol;
+    } cases[] = {
+        {"Tab, then X is inserted", {"ABC", left, left, "\tX"}, "AXBC ", "INS", 3},
+        {"Backspace twice, then Tab off", {"ABC", left, left, "\tX\x7f\x7f\t"}, "BC   ", "   ", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        runScript(c.keys);
+        EXPECT_EQ(shown(1, 1, 5), c.row1);
+        EXPECT_EQ(shown(25, 60, 3), c.insField);
+        EXPECT_EQ(term.cursor.col, c.cursorCol);
+        EXPECT_TRUE(term.cursor.visible);
+        EXPECT_EQ(term.cursor.firstLine, 0);
+    }
 }
 
 } // namespace

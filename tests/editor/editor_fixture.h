@@ -1,16 +1,27 @@
 // The whole editor on a scripted terminal: type keys, run until the script is used
-// up, then look at the screen, the state and the shadow canvas.
+// up, then look at the screen, the state and the shadow canvas. A scenario is one
+// runScript call, so a table of scenarios is a table of scripts.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "console/console.h"
 #include "console/headless_terminal.h"
 #include "editor/canvas.h"
 #include "editor/state.h"
 #include "startup.h"
+#include "support/screen_checks.h"
+
+// The chunks typed, in order: each is released when the editor next waits for input.
+using Script = std::vector<std::string>;
+
+inline std::string fkey(int n) {
+    return std::string(keys::F(n));
+}
 
 class EditorTest : public ::testing::Test {
   protected:
@@ -27,20 +38,29 @@ class EditorTest : public ::testing::Test {
         }
     }
 
+    // One scenario from the start: the editor started afresh on a freshly reset
+    // terminal, fed the script. Returns the quit status, -1 while the editor still
+    // waits for a key; the screen, the state and the shadow canvas are as the script
+    // left them.
+    int runScript(const Script& chunks) {
+        term = HeadlessTerminal{};
+        quitStatus = -1;
+        for (const std::string& chunk : chunks) type(chunk);
+        run();
+        return quitStatus;
+    }
+
     // Each call is one chunk, released when the editor next waits for input.
     void type(std::string_view bytes) { term.type(bytes); }
 
     // Text of the shown row (1-25), columns col to col+count-1.
     std::string shown(int row, int col = 1, int count = 80) const {
-        return term.rowText(row).substr(col - 1, count);
+        return textAt(term.frame, row, col, count);
     }
-    Cell shownCell(int row, int col) const { return term.frame[(row - 1) * SCREEN_COLS + col - 1]; }
+    Cell shownCell(int row, int col) const { return cellAt(term.frame, row, col); }
 
-    std::string canvasText(int row, int col, int count) const {
-        std::string s;
-        for (int c = col; c < col + count; ++c)
-            s.push_back(char(pageCells(canvasPage)[(row - 1) * SCREEN_COLS + c - 1].ch));
-        return s;
+    static std::string canvasText(int row, int col, int count) {
+        return pageText(canvasPage, row, col, count);
     }
 
     HeadlessTerminal term;

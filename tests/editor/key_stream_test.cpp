@@ -2,8 +2,9 @@
 // scripted terminal. At every moment the editor waits for a key it must be sound:
 // the editing position on the canvas, every cell of the canvas page showing what
 // the shadow canvas says it holds, and an export just made reading back to the
-// shadow canvas. A failing stream prints its seed; TESSERAN_STREAM_SEED=N runs
-// that stream alone.
+// shadow canvas. Every key of a stream is fed: when one leaves the editor, the
+// editor starts again on the rest. A failing stream prints its seed;
+// TESSERAN_STREAM_SEED=N runs that stream alone.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include <random>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "editor_fixture.h"
 #include "export/ansi_reader.h"
@@ -75,10 +77,9 @@ class KeyStreamTest : public EditorTest {
         ASSERT_LE(editorState.cursorRow, CANVAS_ROWS);
         ASSERT_GE(editorState.cursorCol, 1);
         ASSERT_LE(editorState.cursorCol, CANVAS_COLS);
-        const PageCells& canvas = pageCells(canvasPage);
         for (int r = 1; r <= CANVAS_ROWS; ++r)
             for (int c = 1; c <= CANVAS_COLS; ++c) {
-                Cell cell = canvas[(r - 1) * SCREEN_COLS + c - 1];
+                const Cell cell = pageCell(canvasPage, r, c);
                 DecodedAttr shown = decodeAttr(cell.attr);
                 int glyph = shadowCanvas.glyphMap[r][c];
                 ASSERT_EQ(shown.background, shadowCanvas.bgMap[r][c])
@@ -106,39 +107,63 @@ class KeyStreamTest : public EditorTest {
         ++exportsChecked;
     }
 
-    void runStream(unsigned seed) {
+    // Feeds a stream to the editor, each key one chunk. A key that leaves the
+    // editor (Esc, or the warning's answer) does not end the stream: the editor is
+    // started again, as the user would start it, on the keys left. Returns how many
+    // keys the editor took in.
+    std::size_t runStream(unsigned seed) {
         SCOPED_TRACE("key stream seed " + std::to_string(seed));
         currentSeed = int(seed);
         std::remove("TESSERAN.SCR");
         lastExport.clear();
-        term = HeadlessTerminal{};
         std::mt19937 rng(seed);
-        for (int i = 0; i < STREAM_KEYS; ++i) type(randomKey(rng));
+        std::vector<std::string> keys;
+        for (int i = 0; i < STREAM_KEYS; ++i) keys.push_back(randomKey(rng));
+        std::size_t fed = 0;
         bool failed = false;
-        term.onWait = [&] {
-            if (failed) return;
-            checkCanvasMatchesShadow();
-            checkFreshExport();
-            failed = ::testing::Test::HasFatalFailure();
-            if (failed) throw ScriptEnd{};
-        };
         alarm(WATCHDOG_SECONDS);
-        run();
+        for (;;) {
+            term = HeadlessTerminal{};
+            for (std::size_t i = fed; i < keys.size(); ++i) type(keys[i]);
+            term.onWait = [&] {
+                if (failed) return;
+                checkCanvasMatchesShadow();
+                checkFreshExport();
+                failed = ::testing::Test::HasFatalFailure();
+                if (failed) throw ScriptEnd{};
+            };
+            quitStatus = -1;
+            run();
+            fed += std::size_t(term.chunksReleased);
+            // Otherwise the editor waits for a key after the last, or a check failed.
+            if (quitStatus == -1 || fed == keys.size()) break;
+            EXPECT_EQ(quitStatus, 0);
+            ++restarts;
+        }
         alarm(0);
+        return fed;
     }
 
     ScopedTempDir dir;
     std::string lastExport;
     int exportsChecked = 0;
+    int restarts = 0;
 };
 
 TEST_F(KeyStreamTest, RandomStreamsKeepScreenShadowAndFileInStep) {
     std::signal(SIGALRM, onWatchdog);
     if (const char* one = std::getenv("TESSERAN_STREAM_SEED")) {
-        runStream(unsigned(std::strtoul(one, nullptr, 10)));
+        EXPECT_EQ(runStream(unsigned(std::strtoul(one, nullptr, 10))), std::size_t(STREAM_KEYS));
         return;
     }
-    for (unsigned seed = 1; seed <= STREAMS && !HasFatalFailure(); ++seed) runStream(seed);
+    std::size_t fed = 0;
+    for (unsigned seed = 1; seed <= STREAMS && !HasFatalFailure(); ++seed) {
+        const std::size_t streamFed = runStream(seed);
+        EXPECT_EQ(streamFed, std::size_t(STREAM_KEYS)) << "seed " << seed;
+        fed += streamFed;
+    }
+    EXPECT_EQ(fed, std::size_t(STREAMS) * STREAM_KEYS) << "every key of every stream";
+    EXPECT_GT(restarts, 0) << "no stream left the editor: the restart went untried";
     EXPECT_GT(exportsChecked, 0);
 }
 

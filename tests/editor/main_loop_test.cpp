@@ -29,9 +29,7 @@ TEST_F(EditorTest, EnterAndArrowsMoveAndWrapTheEditingPosition) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        term = HeadlessTerminal{};
-        type(c.keys);
-        run();
+        runScript({c.keys});
         EXPECT_EQ(editorState.cursorRow, c.end.row);
         EXPECT_EQ(editorState.cursorCol, c.end.col);
         EXPECT_EQ(term.cursor.row, c.end.row);
@@ -40,9 +38,7 @@ TEST_F(EditorTest, EnterAndArrowsMoveAndWrapTheEditingPosition) {
 }
 
 TEST_F(EditorTest, EnterWritesNothing) {
-    type(repeat("\x1b[C", 39));
-    type("\r");
-    run();
+    runScript({repeat("\x1b[C", 39), "\r"});
     EXPECT_EQ(editorState.cursorRow, 2);
     EXPECT_EQ(canvasText(1, 1, 80), std::string(80, ' '));
     EXPECT_EQ(shadowCanvas.glyphMap[1][40], 0);
@@ -63,8 +59,7 @@ TEST_F(EditorTest, StartsOnABlankCanvasWithTheStatusRowAndABlockCursor) {
 }
 
 TEST_F(EditorTest, AKeyTypedBeforeAnArrowLandsBeforeTheMove) {
-    type("a\x1b[Bb");
-    run();
+    runScript({"a\x1b[Bb"});
     EXPECT_EQ(canvasText(1, 1, 1), "a");
     EXPECT_EQ(canvasText(2, 2, 1), "b");
 }

@@ -172,7 +172,7 @@ TEST_F(TypingTest, InsertInColumn80OnlyReplacesColumn80) {
     press("Q");
     EXPECT_EQ(text(4, 80, 1), "Q");
     EXPECT_EQ(shadow(4, 80), (Shadow{7, 0, 'Q', 0}));
-    for (int col = 1; col < 80; ++col) EXPECT_EQ(cell(4, col), before[3 * 80 + col - 1]) << col;
+    for (int col = 1; col < 80; ++col) EXPECT_EQ(cell(4, col), cellAt(before, 4, col)) << col;
     EXPECT_EQ(editorState.cursorRow, 5);
     EXPECT_EQ(editorState.cursorCol, 1);
 }

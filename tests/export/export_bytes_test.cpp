@@ -13,10 +13,6 @@ std::string bytes(std::initializer_list<int> codes) {
     return out;
 }
 
-void writeCell(int row, int col, int glyph, int fg, int bg, int blink) {
-    writeShadow(row, col, {fg, bg, glyph, blink});
-}
-
 class ExportBytes : public ::testing::Test {
   protected:
     void SetUp() override { resetEditorState(); }
@@ -40,8 +36,8 @@ TEST_F(ExportBytes, EmptyCanvasIsHeaderAndEndMark) {
 }
 
 TEST_F(ExportBytes, TwoCellsGiveTheFiftyOneBytes) {
-    writeCell(1, 1, 'A', 7, 0, 0);
-    writeCell(2, 5, 219, 28, 1, 1);
+    writeShadow(1, 1, {7, 0, 'A', 0});
+    writeShadow(2, 5, {28, 1, 219, 1});
     const std::string want =
         bytes({0x1B, 0x5B, 0x30, 0x6D, 0x1B, 0x5B, 0x32, 0x4A}) +
         bytes({0x1B, 0x5B, 0x31, 0x3B, 0x31, 0x48, 0x1B, 0x5B, 0x34, 0x30, 0x3B, 0x33, 0x37, 0x6D,
@@ -72,7 +68,7 @@ TEST_F(ExportBytes, AHeaderLeavingBoldOnIsFollowedByAReset) {
     // ESC[0;1;31m ESC[2J ESC[0m, then the record of "A" white on black.
     const std::string record = bytes({0x1B, 0x5B, 0x31, 0x3B, 0x31, 0x48, 0x1B, 0x5B, 0x34, 0x30,
                                       0x3B, 0x33, 0x37, 0x6D, 0x41, 0x1B, 0x5B, 0x30, 0x6D});
-    writeCell(1, 1, 'A', 7, 0, 0);
+    writeShadow(1, 1, {7, 0, 'A', 0});
     EXPECT_EQ(exportBytes(shadowCanvas, std::string{ESC} + "[0;1;31"),
               bytes({0x1B, 0x5B, 0x30, 0x3B, 0x31, 0x3B, 0x33, 0x31, 0x6D, 0x1B, 0x5B, 0x32, 0x4A,
                      0x1B, 0x5B, 0x30, 0x6D}) +
@@ -90,7 +86,7 @@ TEST_F(ExportBytes, AHeaderLeavingBoldOnIsFollowedByAReset) {
 
 TEST_F(ExportBytes, ExportingLeavesTheStateAlone) {
     editorState.ansiResetPrefix += ";44";
-    writeCell(3, 3, 'x', 7, 0, 0);
+    writeShadow(3, 3, {7, 0, 'x', 0});
     const std::string first = exportBytes();
     EXPECT_EQ(exportBytes(), first);
     EXPECT_EQ(editorState.ansiResetPrefix, std::string{ESC} + "[0;44");
@@ -122,7 +118,7 @@ TEST_F(ExportBytes, SingleRecords) {
     };
     for (const auto& c : cases) {
         resetEditorState();
-        writeCell(c.row, c.col, c.glyph, c.fg, c.bg, c.blink);
+        writeShadow(c.row, c.col, {c.fg, c.bg, c.glyph, c.blink});
         EXPECT_EQ(exportBytes(), header + c.record + char(26)) << c.row << ";" << c.col;
     }
 }
@@ -134,9 +130,9 @@ TEST_F(ExportBytes, UnwrittenCellsAreSkippedWhateverTheirColours) {
 }
 
 TEST_F(ExportBytes, RecordsFollowRowOrder) {
-    writeCell(2, 1, 'c', 7, 0, 0);
-    writeCell(1, 80, 'b', 7, 0, 0);
-    writeCell(1, 3, 'a', 7, 0, 0);
+    writeShadow(2, 1, {7, 0, 'c', 0});
+    writeShadow(1, 80, {7, 0, 'b', 0});
+    writeShadow(1, 3, {7, 0, 'a', 0});
     const std::string out = exportBytes();
     const auto a = out.find("[1;3H"), b = out.find("[1;80H"), c = out.find("[2;1H");
     ASSERT_NE(c, std::string::npos);

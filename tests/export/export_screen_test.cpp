@@ -1,5 +1,3 @@
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -45,13 +43,13 @@ class ExportScreen : public ConsoleTest {
         setColors(20, 1);
         moveCursor(3, 2);
         putText("Hi");
-        record(2, 3, 'H');
+        record(3, 2, 'H');
         record(3, 3, 'i');
         moveCursor(1, 1);
         putText("Top");
         record(1, 1, 'T');
-        record(2, 1, 'o');
-        record(3, 1, 'p');
+        record(1, 2, 'o');
+        record(1, 3, 'p');
         moveCursor(STATUS_ROW, 60);
         putText("INS");
         moveCursor(5, 7);
@@ -60,9 +58,9 @@ class ExportScreen : public ConsoleTest {
         temp_.reset();
         resetEditorState();
     }
-    static void record(int col, int row, int glyph) { writeShadow(row, col, {20, 1, glyph, 1}); }
+    static void record(int row, int col, int glyph) { writeShadow(row, col, {20, 1, glyph, 1}); }
     // Row 24 of the canvas page, columns 1-80.
-    static std::string noticeRow() { return cellText(canvasPage, 24, 1, 80); }
+    static std::string noticeRow() { return pageText(canvasPage, 24, 1, 80); }
     static std::string padded(const std::string& text) {
         return text + std::string(80 - text.size(), ' ');
     }
@@ -80,8 +78,8 @@ TEST_F(ExportScreen, WritesTheFileKeepsThePrefixAndClearsModified) {
     EXPECT_EQ(editorState.modified, 0);
     EXPECT_EQ(editorState.ansiResetPrefix, std::string{ESC} + "[0;44");
     EXPECT_EQ(consoleState(), before);
-    EXPECT_EQ(noticeRow(),
-              padded("Saved TESSERAN.SCR (" + std::to_string(want.size()) + " bytes)"));
+    // The header's 11 bytes, 21 for each of the drawing's five cells, the end mark.
+    EXPECT_EQ(noticeRow(), padded("Saved TESSERAN.SCR (117 bytes)"));
     // A second export of the unchanged screen writes the same file, and keeps no
     // backup of the first: only a run's first save does.
     exportScreen();
@@ -97,17 +95,16 @@ TEST_F(ExportScreen, TheFirstSaveOfARunKeepsTheFileItReplaces) {
     exportScreen();
     EXPECT_EQ(readWholeFile("sub/house.scr"), first);
     EXPECT_EQ(readWholeFile("sub/house.scr~"), "yesterday");
-    EXPECT_EQ(noticeRow(), padded("Saved sub/house.scr (" + std::to_string(first.size()) +
-                                  " bytes); the old one is sub/house.scr~"));
+    EXPECT_EQ(noticeRow(),
+              padded("Saved sub/house.scr (117 bytes); the old one is sub/house.scr~"));
     EXPECT_FALSE(fs::exists("TESSERAN.SCR"));
 
-    record(4, 1, 'x');
+    record(1, 4, 'x'); // 21 bytes more
     const std::string second = exportBytes();
     exportScreen();
     EXPECT_EQ(readWholeFile("sub/house.scr"), second);
     EXPECT_EQ(readWholeFile("sub/house.scr~"), "yesterday");
-    EXPECT_EQ(noticeRow(),
-              padded("Saved sub/house.scr (" + std::to_string(second.size()) + " bytes)"));
+    EXPECT_EQ(noticeRow(), padded("Saved sub/house.scr (138 bytes)"));
 }
 
 TEST_F(ExportScreen, ABackupThatFailsLeavesTheFileAndTheNextSaveTriesAgain) {
@@ -139,10 +136,12 @@ TEST_F(ExportScreen, AFailureIsNamedOnRow24AndChangesNothingElse) {
     struct Case {
         const char* what;
         void (*breakIt)();
-        int err;
+        const char* notice;
     } cases[] = {
-        {"directory in the way", [] { fs::create_directory("TESSERAN.SCR"); }, EISDIR},
-        {"working directory gone", [] { rmdir(fs::current_path().c_str()); }, ENOENT},
+        {"directory in the way", [] { fs::create_directory("TESSERAN.SCR"); },
+         "Could not save TESSERAN.SCR: Is a directory"},
+        {"working directory gone", [] { rmdir(fs::current_path().c_str()); },
+         "Could not save TESSERAN.SCR: No such file or directory"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -152,8 +151,7 @@ TEST_F(ExportScreen, AFailureIsNamedOnRow24AndChangesNothingElse) {
         const ConsoleState before = consoleState();
         exportScreen();
 
-        EXPECT_EQ(noticeRow(),
-                  padded(std::string{"Could not save TESSERAN.SCR: "} + std::strerror(c.err)));
+        EXPECT_EQ(noticeRow(), padded(c.notice));
         EXPECT_TRUE(editorState.noticeShown);
         EXPECT_EQ(editorState.modified, 1);
         EXPECT_EQ(editorState.ansiResetPrefix, std::string{ESC} + "[0;44");
@@ -161,10 +159,9 @@ TEST_F(ExportScreen, AFailureIsNamedOnRow24AndChangesNothingElse) {
         EXPECT_EQ(consoleState(), before);
         // Nothing scrolled: the drawing and the status row are where they were.
         for (int row : {1, 2, 3, 4, 5, 23, 25}) {
-            for (int col = 1; col <= SCREEN_COLS; ++col) {
-                const int i = (row - 1) * SCREEN_COLS + col - 1;
-                ASSERT_EQ(pageCells(canvasPage)[i], canvasBefore[i]) << row << "," << col;
-            }
+            for (int col = 1; col <= SCREEN_COLS; ++col)
+                ASSERT_EQ(pageCell(canvasPage, row, col), cellAt(canvasBefore, row, col))
+                    << row << "," << col;
         }
         TearDown();
     }
@@ -192,8 +189,7 @@ TEST_F(ExportScreen, ClearNoticeBlanksRow24AndRestoresTheState) {
     clearNotice();
     EXPECT_FALSE(editorState.noticeShown);
     EXPECT_EQ(noticeRow(), std::string(80, ' '));
-    for (int col = 1; col <= 79; ++col)
-        ASSERT_EQ(pageCells(canvasPage)[23 * SCREEN_COLS + col - 1].attr, 7);
+    for (int col = 1; col <= 79; ++col) ASSERT_EQ(pageAttr(canvasPage, 24, col), 7);
     EXPECT_EQ(consoleState(), before);
 }
 
@@ -218,10 +214,9 @@ TEST(ExportNotices, NameTheFileInPlainCharactersWithinColumns1To79) {
         {exportSavedNotice("caf\xc3\xa9\n.scr", 45082, false), "Saved caf???.scr (45,082 bytes)"},
         // A long name keeps its end; with the backup both names share the room.
         {exportSavedNotice(name70, 45082, false),
-         "Saved ..." + name70.substr(name70.size() - 55) + " (45,082 bytes)"},
-        {exportSavedNotice(name70, 45082, true), "Saved ..." + name70.substr(name70.size() - 17) +
-                                                     " (45,082 bytes); the old one is ..." +
-                                                     name70.substr(name70.size() - 16) + "~"},
+         "Saved ..." + std::string(45, 'd') + "/house.scr (45,082 bytes)"},
+        {exportSavedNotice(name70, 45082, true),
+         "Saved ...ddddddd/house.scr (45,082 bytes); the old one is ...dddddd/house.scr~"},
         {exportFailureNotice("TESSERAN.SCR", "Is a directory"),
          "Could not save TESSERAN.SCR: Is a directory"},
         {exportFailureNotice("TESSERAN.SCR", "Pas de r\xc3\xa9pertoire"),
@@ -230,7 +225,7 @@ TEST(ExportNotices, NameTheFileInPlainCharactersWithinColumns1To79) {
          "Could not save house.scr: backing up to house.scr~: Operation not permitted"},
         // The name keeps room even when the message is long; the message is cut.
         {exportFailureNotice(name70, std::string(100, 'm')),
-         "Could not save ..." + name70.substr(name70.size() - 21) + ": " + std::string(38, 'm')},
+         "Could not save ...ddddddddddd/house.scr: " + std::string(38, 'm')},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.got, c.want);

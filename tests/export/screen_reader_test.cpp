@@ -8,7 +8,7 @@
 #include "editor/state.h"
 #include "export/export_bytes.h"
 #include "export/load_screen.h"
-#include "export/shadow_cells.h"
+#include "support/screen_checks.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ std::string randomPrefix(std::mt19937& rng) {
     const int count = int(rng() % 4 == 0 ? rng() % 40 : rng() % 4);
     for (int n = 0; n < count; ++n) {
         const auto digit = std::to_string(rng() % 8);
-        const auto kind = rng() % 3;
+        const auto kind = unsigned(rng() % 3);
         prefix += kind == 0 ? ";4" + digit : kind == 1 ? ";3" + digit : ";1;3" + digit;
     }
     return prefix;
@@ -29,7 +29,7 @@ std::string randomPrefix(std::mt19937& rng) {
 void randomCanvas(std::mt19937& rng) {
     canvas.resetShadow();
     static const uint8_t awkward[] = {7, 8, 9, 10, 11, 12, 13, 26, 27, 32};
-    const unsigned density = 1 + rng() % 4;
+    const auto density = unsigned(1 + rng() % 4);
     for (int row = 1; row <= CANVAS_ROWS; ++row) {
         for (int col = 1; col <= CANVAS_COLS; ++col) {
             if (rng() % 4 >= density) continue;
@@ -37,7 +37,7 @@ void randomCanvas(std::mt19937& rng) {
                 rng() % 3 ? uint8_t(1 + rng() % 255) : awkward[rng() % std::size(awkward)];
             const auto fg = uint8_t(rng() % 32);
             const auto bg = uint8_t(rng() % 8);
-            putShadowCell(row, col, glyph, fg, bg, uint8_t(rng() % 2));
+            writeShadow(row, col, {fg, bg, glyph, uint8_t(rng() % 2)});
         }
     }
 }
@@ -48,7 +48,7 @@ void putIntoShadow(const LoadedScreen& screen) {
         for (int col = 1; col <= CANVAS_COLS; ++col) {
             const ScreenCell& c = screen.at(row, col);
             if (!c.written()) continue;
-            putShadowCell(row, col, c.glyph, uint8_t(c.fg + (c.blink ? 16 : 0)), c.bg, c.blink);
+            writeShadow(row, col, {uint8_t(c.fg + (c.blink ? 16 : 0)), c.bg, c.glyph, c.blink});
         }
     }
 }
@@ -103,7 +103,7 @@ TEST_F(ScreenReaderTest, AFileOfTheOldExporterPlaysItsFirstCellBright) {
 
 namespace {
 
-struct Cell {
+struct WantCell {
     int row, col;
     char glyph;
     int fg = 7, bg = 0;
@@ -111,14 +111,14 @@ struct Cell {
 };
 
 // Consecutive cells of one colour along a row.
-std::vector<Cell> run(int row, int col, const std::string& text, int fg = 7, int bg = 0,
-                      bool blink = false) {
-    std::vector<Cell> cells;
+std::vector<WantCell> run(int row, int col, const std::string& text, int fg = 7, int bg = 0,
+                          bool blink = false) {
+    std::vector<WantCell> cells;
     for (char ch : text) cells.push_back({row, col++, ch, fg, bg, blink});
     return cells;
 }
 
-std::vector<Cell> operator+(std::vector<Cell> a, const std::vector<Cell>& b) {
+std::vector<WantCell> operator+(std::vector<WantCell> a, const std::vector<WantCell>& b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
 }
@@ -140,9 +140,9 @@ std::string describe(const LoadedScreen& screen) {
            " bright " + std::to_string(l.brightBackgrounds);
 }
 
-std::string describe(std::vector<Cell> cells, const LeftOut& l) {
+std::string describe(std::vector<WantCell> cells, const LeftOut& l) {
     LoadedScreen screen;
-    for (const Cell& c : cells)
+    for (const WantCell& c : cells)
         screen.cells[c.row][c.col] = {uint8_t(c.glyph), uint8_t(c.fg), uint8_t(c.bg), c.blink};
     screen.leftOut = l;
     return describe(screen);
@@ -160,7 +160,7 @@ TEST_F(ScreenReaderTest, ForeignFilesGiveTheCanvasATerminalShows) {
     struct Case {
         const char* what;
         std::string in;
-        std::vector<Cell> cells;
+        std::vector<WantCell> cells;
         LeftOut leftOut = {};
     } cases[] = {
         {"text", "AB", run(1, 1, "AB")},

@@ -37,7 +37,7 @@ class HelpPageTest : public ConsoleTest {
     static std::string row(const std::string& text) {
         return text + std::string(80 - text.size(), ' ');
     }
-    static std::string helpRow(int r) { return cellText(helpPage, r, 1, 80); }
+    static std::string helpRow(int r) { return pageText(helpPage, r, 1, 80); }
 };
 
 const std::string HELP_SCREEN[25] = {
@@ -133,7 +133,7 @@ TEST_F(HelpPageTest, KeyMapOfSetFour) {
     drawKeyMap();
     for (const auto& [r, text] : SET_4_ROWS) EXPECT_EQ(helpRow(r), row(text)) << "row " << r;
     for (int r = 11; r <= 25; ++r) EXPECT_EQ(helpRow(r), row(HELP_SCREEN[r - 1])) << "row " << r;
-    EXPECT_EQ(cellText(helpPage, 4, 65, 1), "\xdb"); // the full block beside "-"
+    EXPECT_EQ(pageText(helpPage, 4, 65, 1), "\xdb"); // the full block beside "-"
     EXPECT_EQ(activePage(), canvasPage);
     EXPECT_EQ(visiblePage(), canvasPage);
     EXPECT_EQ(currentAttr(), 0x1c);
@@ -147,12 +147,12 @@ TEST_F(HelpPageTest, KeyMapOfSetFour) {
 
 TEST_F(HelpPageTest, SetTwoAfterSetThreeBlanksTheEmptySlots) {
     selectGlyphSet(3);
-    EXPECT_EQ(cellText(helpPage, 10, 53, 7), "\xae   . \xaf");
+    EXPECT_EQ(pageText(helpPage, 10, 53, 7), "\xae   . \xaf");
     selectGlyphSet(2);
     for (const auto& [r, text] : SET_2_ROWS) EXPECT_EQ(helpRow(r), row(text)) << "row " << r;
-    EXPECT_EQ(cellText(helpPage, 6, 49, 1), " "); // beside "I"
+    EXPECT_EQ(pageText(helpPage, 6, 49, 1), " "); // beside "I"
     // "," and "." show their own set-2 glyphs (28, 29), drawn as glyphs.
-    EXPECT_EQ(cellText(helpPage, 10, 53, 7), "\x1c   . \x1d");
+    EXPECT_EQ(pageText(helpPage, 10, 53, 7), "\x1c   . \x1d");
 }
 
 TEST_F(HelpPageTest, SetOneShowsBlanksBesideEveryLabel) {
@@ -170,8 +170,8 @@ TEST_F(HelpPageTest, SelectGlyphSetWritesTheDigitAndRestoresThePen) {
     editorState.modified = 0;
     selectGlyphSet(3);
     EXPECT_EQ(editorState.glyphSet, 3);
-    EXPECT_EQ(cellText(canvasPage, STATUS_ROW, SET_DIGIT_COL, 1), "3");
-    EXPECT_EQ(pageCells(canvasPage)[(STATUS_ROW - 1) * 80 + SET_DIGIT_COL - 1].attr, 7);
+    EXPECT_EQ(pageText(canvasPage, STATUS_ROW, SET_DIGIT_COL, 1), "3");
+    EXPECT_EQ(pageAttr(canvasPage, STATUS_ROW, SET_DIGIT_COL), 7);
     EXPECT_EQ(currentAttr(), 0xa4);
     EXPECT_EQ(activePage(), canvasPage);
     EXPECT_EQ(visiblePage(), canvasPage);
@@ -183,7 +183,7 @@ TEST_F(HelpPageTest, SelectGlyphSetWritesTheDigitAndRestoresThePen) {
     for (int r = 1; r <= 25; ++r)
         for (int c = 1; c <= 80; ++c) {
             if ((r == 3 && c == 3) || (r == STATUS_ROW && c == SET_DIGIT_COL)) continue;
-            ASSERT_EQ(pageCells(canvasPage)[(r - 1) * 80 + c - 1], Cell{}) << r << "," << c;
+            ASSERT_EQ(pageCell(canvasPage, r, c), Cell{}) << r << "," << c;
         }
 }
 
@@ -229,7 +229,7 @@ TEST_F(HelpPageTest, PendingF1ShowsTheHelpPageAfterTheSelection) {
     EXPECT_EQ(editorState.helpShown, 1);
     EXPECT_EQ(visiblePage(), helpPage);
     EXPECT_EQ(activePage(), canvasPage);
-    EXPECT_EQ(cellText(helpPage, 4, 5, 1), "\xa4"); // set 3 beside "1"
+    EXPECT_EQ(pageText(helpPage, 4, 5, 1), "\xa4"); // set 3 beside "1"
 }
 
 TEST_F(HelpPageTest, F4WhileHelpShownReturnsToTheCanvas) {
@@ -240,7 +240,7 @@ TEST_F(HelpPageTest, F4WhileHelpShownReturnsToTheCanvas) {
     EXPECT_EQ(editorState.helpShown, 0);
     EXPECT_EQ(editorState.glyphSet, 2);
     EXPECT_EQ(term.rowText(STATUS_ROW).substr(SET_DIGIT_COL - 1, 1), "2");
-    EXPECT_EQ(term.frame[(STATUS_ROW - 1) * 80 + SET_DIGIT_COL - 1].attr, 7);
+    EXPECT_EQ(cellAt(term.frame, STATUS_ROW, SET_DIGIT_COL).attr, 7);
     press(keys::F(1));
     EXPECT_EQ(visiblePage(), helpPage);
     for (const auto& [r, text] : SET_2_ROWS) EXPECT_EQ(term.rowText(r), row(text)) << "row " << r;
@@ -250,7 +250,7 @@ TEST_F(HelpPageTest, SameSetAgainRedrawsAndRewritesTheDigit) {
     moveCursor(STATUS_ROW, SET_DIGIT_COL);
     putText("9");
     press(keys::F(3));
-    EXPECT_EQ(cellText(canvasPage, STATUS_ROW, SET_DIGIT_COL, 1), "1");
+    EXPECT_EQ(pageText(canvasPage, STATUS_ROW, SET_DIGIT_COL, 1), "1");
     EXPECT_EQ(editorState.glyphSet, 1);
     for (int r = 1; r <= 25; ++r) EXPECT_EQ(helpRow(r), row(HELP_SCREEN[r - 1])) << "row " << r;
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <set>
 #include <string>
 #include <utility>
@@ -34,6 +35,44 @@ TEST(ScatterRandom, IsRepeatableForASeedAndStaysInTheUnitInterval) {
         reseedRandom(int16_t(seed));
         for (double v : first) ASSERT_EQ(nextRandom(), v);
     }
+}
+
+// Where a symbol lands for a seed, written down from the generator once: the
+// scatter's positions must not drift. The tests take their cells from these
+// tables alone: the edges of the seed range, and the seeds their keys and pens give
+// ((fg + bg) x slot x set: 777 is set 3's "A", 798 set 2's ",", 1680 set 2's "F"
+// in 4 blinking on 1).
+const struct {
+    int seed;
+    ScreenPos cell;
+} PINNED[] = {{-32768, {15, 73}}, {-1, {2, 2}},     {0, {2, 43}},     {1, {8, 6}},
+              {12345, {20, 13}},  {32767, {8, 18}}, {777, {6, 10}},   {798, {8, 74}},
+              {799, {9, 66}},     {800, {11, 1}},   {1680, {20, 80}}, {1681, {3, 71}}};
+
+// Set 2's "A" (slot 37) in pen 7 on 0: seed (7 + 0) x 37 x 2, and the 39 seeds
+// after it in order.
+constexpr int SET2_A_SEED = 518;
+const ScreenPos SET2_A_RUN[] = {
+    {12, 34}, {14, 4},  {2, 77},  {13, 78}, {23, 55}, {17, 18}, {10, 3},  {2, 48},
+    {22, 50}, {23, 33}, {3, 5},   {9, 51},  {17, 80}, {23, 23}, {19, 7},  {17, 65},
+    {18, 50}, {20, 2},  {14, 79}, {17, 70}, {23, 42}, {14, 26}, {18, 80}, {8, 42},
+    {18, 26}, {14, 37}, {6, 39},  {3, 9},   {4, 64},  {3, 34},  {12, 62}, {18, 61},
+    {14, 22}, {20, 16}, {18, 39}, {15, 64}, {4, 43},  {8, 47},  {21, 69}, {23, 58}};
+
+TEST(ScatterPosition, EachPinnedSeedLandsOnItsCell) {
+    for (const auto& p : PINNED) EXPECT_EQ(scatterPosition(int16_t(p.seed)), p.cell) << p.seed;
+    for (int i = 0; i < int(std::size(SET2_A_RUN)); ++i)
+        EXPECT_EQ(scatterPosition(int16_t(SET2_A_SEED + i)), SET2_A_RUN[i]) << SET2_A_SEED + i;
+}
+
+// The cell of a pinned seed.
+ScreenPos pinnedCell(int seed) {
+    const int inRun = seed - SET2_A_SEED;
+    if (inRun >= 0 && inRun < int(std::size(SET2_A_RUN))) return SET2_A_RUN[inRun];
+    for (const auto& p : PINNED)
+        if (p.seed == seed) return p.cell;
+    ADD_FAILURE() << "seed " << seed << " is not pinned";
+    return {0, 0};
 }
 
 // Every seed must give a cell after a few draws (a scatter of any count ends), and
@@ -86,19 +125,23 @@ CellSet writtenCells() {
 CellSet expectedCells(int startSeed, long n) {
     CellSet cells;
     for (long i = 0; i < n; ++i) {
-        ScreenPos cell = scatterPosition(int16_t(startSeed + i));
+        ScreenPos cell = pinnedCell(int(startSeed + i));
         cells.insert({cell.row, cell.col});
     }
     return cells;
 }
 
-// Set 2, pen 7 on 0, key "A" (slot 37): the first seed is (7 + 0) x 37 x 2.
-constexpr int SET2_A_SEED = 518;
+// What one whole period of seeds gives: every cell, as all seeds reach every cell.
+CellSet everyCell() {
+    CellSet cells;
+    for (int r = 1; r <= CANVAS_ROWS; ++r)
+        for (int c = 1; c <= CANVAS_COLS; ++c) cells.insert({r, c});
+    return cells;
+}
 
 const std::string CTRL_R = "\x12";
-std::string fkey(int n) {
-    return std::string(keys::F(n));
-}
+// F2 first leaves modified 0 before the scatter, to see whether it sets it.
+const std::string EXPORT_FIRST = fkey(2);
 
 class ScatterTest : public EditorTest {
   protected:
@@ -113,35 +156,23 @@ class ScatterTest : public EditorTest {
         }
     }
 
-    // Leaves modified 0 before the scatter, to see whether it sets it.
-    void exportFirst() { type(fkey(2)); }
-
     ScopedTempDir dir;
 };
 
 TEST_F(ScatterTest, InSetOneNothingHappens) {
-    exportFirst();
-    type(CTRL_R);
-    type("x");
-    run();
+    runScript({EXPORT_FIRST, CTRL_R, "x"});
     EXPECT_EQ(editorState.modified, 1) << "only because x was typed";
     EXPECT_EQ(pageText(canvasPage, 1, 1, 2), "x ") << "Ctrl+R itself is not typed";
     EXPECT_EQ(writtenCells(), (CellSet{{1, 1}}));
     EXPECT_EQ(pageText(helpPage, 25, 30, 18), "PRESS F1 TO RETURN");
 
-    term = HeadlessTerminal{};
-    exportFirst();
-    type(CTRL_R);
-    run();
+    runScript({EXPORT_FIRST, CTRL_R});
     EXPECT_EQ(editorState.modified, 0);
     EXPECT_EQ(visiblePage(), canvasPage);
 }
 
 TEST_F(ScatterTest, PromptsStandOnTheHelpPageWhileTheKeyIsAwaited) {
-    type(fkey(4));
-    type(CTRL_R);
-    type("1\r");
-    run();
+    runScript({fkey(4), CTRL_R, "1\r"});
     EXPECT_EQ(visiblePage(), helpPage);
     EXPECT_EQ(activePage(), helpPage);
     EXPECT_EQ(pageText(helpPage, 1, 1, 30), "Number of symbols to place? 1 ");
@@ -154,14 +185,8 @@ TEST_F(ScatterTest, PromptsStandOnTheHelpPageWhileTheKeyIsAwaited) {
 }
 
 TEST_F(ScatterTest, OneSymbolLandsWhereItsSeedSaysInThePenColours) {
-    exportFirst();
-    type(fkey(4));
-    type(CTRL_R);
-    type("1\r");
-    type("A");
-    type("z");
-    run();
-    ScreenPos at = scatterPosition(SET2_A_SEED);
+    runScript({EXPORT_FIRST, fkey(4), CTRL_R, "1\r", "A", "z"});
+    ScreenPos at = pinnedCell(SET2_A_SEED);
     EXPECT_EQ(pageCell(canvasPage, at.row, at.col), (Cell{1, 7}));
     EXPECT_EQ(shadowCanvas.glyphMap[at.row][at.col], 1);
     EXPECT_EQ(shadowCanvas.fgMap[at.row][at.col], 7);
@@ -182,18 +207,18 @@ TEST_F(ScatterTest, OneSymbolLandsWhereItsSeedSaysInThePenColours) {
 TEST_F(ScatterTest, CountsPlaceTheirWholePart) {
     const struct {
         const char* count;
-        long placed;
-    } cases[] = {{"0", 0}, {"-3", 0}, {"2.5", 2}, {"40", 40}, {"1E30", SCATTER_SEED_PERIOD}};
+        CellSet placed;
+    } cases[] = {
+        {"0", {}},
+        {"-3", {}},
+        {"2.5", expectedCells(SET2_A_SEED, 2)},
+        {"40", expectedCells(SET2_A_SEED, 40)},
+        {"1E30", everyCell()}, // one period of seeds
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.count);
-        term = HeadlessTerminal{};
-        exportFirst();
-        type(fkey(4));
-        type(CTRL_R);
-        type(std::string(c.count) + "\r");
-        type("A");
-        run();
-        EXPECT_EQ(writtenCells(), expectedCells(SET2_A_SEED, c.placed));
+        runScript({EXPORT_FIRST, fkey(4), CTRL_R, std::string(c.count) + "\r", "A"});
+        EXPECT_EQ(writtenCells(), c.placed);
         EXPECT_EQ(editorState.modified, 1);
         EXPECT_EQ(visiblePage(), canvasPage);
         EXPECT_EQ(editorState.helpBusy, 0);
@@ -202,11 +227,7 @@ TEST_F(ScatterTest, CountsPlaceTheirWholePart) {
 }
 
 TEST_F(ScatterTest, AHugeCountReachesEveryCellAnyLongerRunWould) {
-    type(fkey(4));
-    type(CTRL_R);
-    type("1E30\r");
-    type("A");
-    run();
+    runScript({fkey(4), CTRL_R, "1E30\r", "A"});
     EXPECT_EQ(writtenCells().size(), std::size_t(CANVAS_COLS * CANVAS_ROWS));
 }
 
@@ -216,43 +237,24 @@ TEST_F(ScatterTest, KeysWithoutAGlyphAreRefusedAtTheKeyPrompt) {
     };
     for (const std::string& key : refused) {
         SCOPED_TRACE("key code " + std::to_string(int(uint8_t(key[0]))));
-        term = HeadlessTerminal{};
-        type(fkey(4));
-        type(CTRL_R);
-        type("5\r");
-        type(key);
-        run();
+        runScript({fkey(4), CTRL_R, "5\r", key});
         EXPECT_EQ(visiblePage(), helpPage) << "the prompt stays";
         EXPECT_EQ(writtenCells(), CellSet{});
         EXPECT_EQ(editorState.pendingKey, "");
     }
-    term = HeadlessTerminal{};
-    type(fkey(4));
-    type(CTRL_R);
-    type("1\r");
-    type("I? g{");
-    type("A");
-    run();
+    runScript({fkey(4), CTRL_R, "1\r", "I? g{", "A"});
     EXPECT_EQ(writtenCells(), expectedCells(SET2_A_SEED, 1));
 }
 
 TEST_F(ScatterTest, ALowerCaseLetterChoosesItsUpperCaseKey) {
-    type(fkey(5));
-    type(CTRL_R);
-    type("1\r");
-    type("a");
-    run();
-    ScreenPos at = scatterPosition(7 * 37 * 3);
+    runScript({fkey(5), CTRL_R, "1\r", "a"});
+    ScreenPos at = pinnedCell(7 * 37 * 3);
     EXPECT_EQ(pageCell(canvasPage, at.row, at.col).ch, 224);
     EXPECT_EQ(shadowCanvas.glyphMap[at.row][at.col], 224);
 }
 
 TEST_F(ScatterTest, CodesThatWouldMoveTheCursorAreDrawnAsGlyphs) {
-    type(fkey(4));
-    type(CTRL_R);
-    type("3\r");
-    type(","); // code 28 in set 2
-    run();
+    runScript({fkey(4), CTRL_R, "3\r", ","}); // "," is code 28 in set 2
     CellSet want = expectedCells(7 * 57 * 2, 3);
     EXPECT_EQ(writtenCells(), want);
     for (auto [row, col] : want) {
@@ -264,7 +266,7 @@ TEST_F(ScatterTest, CodesThatWouldMoveTheCursorAreDrawnAsGlyphs) {
 TEST_F(ScatterTest, F1AtThePromptsShowsTheHelpPageOnceTheScatterHasEnded) {
     const struct {
         const char* name;
-        std::vector<std::string> chunks;
+        Script chunks;
     } cases[] = {
         {"during the key prompt", {fkey(4), CTRL_R, "1\r", fkey(1), "A"}},
         {"during the count", {fkey(4), CTRL_R, "1" + fkey(1) + "\r", "A"}},
@@ -272,9 +274,7 @@ TEST_F(ScatterTest, F1AtThePromptsShowsTheHelpPageOnceTheScatterHasEnded) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        term = HeadlessTerminal{};
-        for (const auto& chunk : c.chunks) type(chunk);
-        run();
+        runScript(c.chunks);
         EXPECT_EQ(visiblePage(), helpPage);
         EXPECT_EQ(activePage(), canvasPage);
         EXPECT_EQ(editorState.helpShown, 1);
@@ -285,34 +285,19 @@ TEST_F(ScatterTest, F1AtThePromptsShowsTheHelpPageOnceTheScatterHasEnded) {
 }
 
 TEST_F(ScatterTest, F1PressedBeforeTheKeyDoesNotHideThePrompts) {
-    type(fkey(4));
-    type(CTRL_R);
-    type("1\r");
-    type(fkey(1));
-    run();
+    runScript({fkey(4), CTRL_R, "1\r", fkey(1)});
     EXPECT_EQ(visiblePage(), helpPage);
     EXPECT_EQ(pageText(helpPage, 4, 1, 9), "Press the");
     EXPECT_EQ(editorState.helpPending, 1);
 }
 
 TEST_F(ScatterTest, OtherKeyEventsWaitUntilTheScatterHasEnded) {
-    type(fkey(4));
-    type(CTRL_R);
-    type("1\r");
-    type(fkey(5) + std::string(keys::RIGHT) + fkey(9));
-    run();
+    runScript({fkey(4), CTRL_R, "1\r", fkey(5) + std::string(keys::RIGHT) + fkey(9)});
     EXPECT_EQ(visiblePage(), helpPage) << "the prompts stay in view";
     EXPECT_EQ(editorState.glyphSet, 2);
     EXPECT_EQ(pageText(helpPage, 4, 1, 9), "Press the");
 
-    term = HeadlessTerminal{};
-    type(fkey(4));
-    type(CTRL_R);
-    type("1\r");
-    type(fkey(5) + std::string(keys::RIGHT) + fkey(9));
-    type("A");
-    type("3");
-    run();
+    runScript({fkey(4), CTRL_R, "1\r", fkey(5) + std::string(keys::RIGHT) + fkey(9), "A", "3"});
     EXPECT_EQ(writtenCells(), expectedCells(SET2_A_SEED, 1)) << "set 2's glyph was placed";
     EXPECT_EQ(editorState.glyphSet, 3) << "F5 ran afterwards";
     EXPECT_EQ(pageText(canvasPage, STATUS_ROW, 74, 1), "3");
@@ -322,12 +307,7 @@ TEST_F(ScatterTest, OtherKeyEventsWaitUntilTheScatterHasEnded) {
 }
 
 TEST_F(ScatterTest, AScatterStartedOverTheHelpPageEndsOnTheCanvas) {
-    type(fkey(4));
-    type(fkey(1));
-    type(CTRL_R);
-    type("1\r");
-    type("A");
-    run();
+    runScript({fkey(4), fkey(1), CTRL_R, "1\r", "A"});
     EXPECT_EQ(visiblePage(), canvasPage);
     EXPECT_EQ(editorState.helpShown, 0);
 }
@@ -347,12 +327,12 @@ TEST(ScatterGlyphs, WithBlinkOnTheSymbolsBlinkAndRecordIt) {
     CellSet want = expectedCells((20 + 1) * 40 * 2, 2);
     EXPECT_EQ(writtenCells(), want);
     for (auto [row, col] : want) {
-        EXPECT_EQ(pageCell(canvasPage, row, col), (Cell{6, 0x80 | 1 << 4 | 4}));
+        EXPECT_EQ(pageCell(canvasPage, row, col), (Cell{6, 0x94}));
         EXPECT_EQ(shadowCanvas.fgMap[row][col], 20);
         EXPECT_EQ(shadowCanvas.bgMap[row][col], 1);
         EXPECT_EQ(shadowCanvas.blinkMap[row][col], 1);
     }
-    EXPECT_EQ(currentAttr(), 0x80 | 1 << 4 | 4);
+    EXPECT_EQ(currentAttr(), 0x94);
     EXPECT_EQ(deferKeyEvents(0), 0u) << "the held events are released";
 }
 

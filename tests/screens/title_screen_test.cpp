@@ -13,17 +13,6 @@
 
 namespace {
 
-std::string pageRow(int row) {
-    std::string s;
-    for (int c = 0; c < SCREEN_COLS; ++c)
-        s.push_back(char(pageCells(canvasPage)[(row - 1) * SCREEN_COLS + c].ch));
-    return s;
-}
-
-int pageAttr(int row, int col) {
-    return pageCells(canvasPage)[(row - 1) * SCREEN_COLS + col - 1].attr;
-}
-
 class TitleScreenTest : public ::testing::Test {
   protected:
     void SetUp() override { attachConsole(term); }
@@ -45,26 +34,26 @@ TEST_F(TitleScreenTest, EveryLineStandsAtItsRowColumnAndColour) {
     for (const auto& line : lines) {
         SCOPED_TRACE(line.row);
         written.insert(line.row);
-        std::string text = pageRow(line.row);
+        std::string text = pageText(canvasPage, line.row);
         std::size_t first = text.find_first_not_of(' ');
         std::size_t last = text.find_last_not_of(' ');
         ASSERT_NE(first, std::string::npos);
         EXPECT_EQ(int(first) + 1, line.col);
         EXPECT_LT(int(last) + 1, 80) << "the line must end before column 80";
         for (std::size_t c = first; c <= last; ++c)
-            EXPECT_EQ(pageAttr(line.row, int(c) + 1), line.fg);
+            EXPECT_EQ(pageAttr(canvasPage, line.row, int(c) + 1), line.fg);
     }
     for (int r = 1; r <= SCREEN_ROWS; ++r)
         if (!written.count(r)) {
-            EXPECT_EQ(pageRow(r), std::string(80, ' ')) << r;
+            EXPECT_EQ(pageText(canvasPage, r), std::string(80, ' ')) << r;
         }
 
-    EXPECT_EQ(pageRow(3).substr(32, 12), "The Tesseran");
-    EXPECT_EQ(pageRow(5).substr(38, 4), "ANSI");
-    EXPECT_EQ(pageRow(6).substr(32, 16), "Screen Generator");
-    EXPECT_EQ(pageRow(9).substr(16),
+    EXPECT_EQ(pageText(canvasPage, 3).substr(32, 12), "The Tesseran");
+    EXPECT_EQ(pageText(canvasPage, 5).substr(38, 4), "ANSI");
+    EXPECT_EQ(pageText(canvasPage, 6).substr(32, 16), "Screen Generator");
+    EXPECT_EQ(pageText(canvasPage, 9).substr(16),
               "Tesseran is free software: share it, copy it, give it away." + std::string(5, ' '));
-    EXPECT_EQ(pageRow(19).substr(34, 20), "The Tesseran project");
+    EXPECT_EQ(pageText(canvasPage, 19).substr(34, 20), "The Tesseran project");
 }
 
 TEST_F(TitleScreenTest, EndsWithTheCursorHiddenInLightGreyOnBlackAndTheShadowEmpty) {

@@ -38,9 +38,7 @@ void expectWarningPage(const PageCells& actual) {
 using ExitTest = DrawingTest;
 
 TEST_F(ExitTest, EscRightAfterStartUpShowsTheWarning) {
-    type("\x1b");
-    run();
-    EXPECT_EQ(quitStatus, -1);
+    EXPECT_EQ(runScript({"\x1b"}), -1);
     EXPECT_EQ(visiblePage(), warningPage);
     expectWarningPage(term.frame);
     EXPECT_EQ(term.cursor.row, 12);
@@ -61,26 +59,18 @@ TEST_F(ExitTest, OnlyYAndLowerYLeaveEveryOtherAnswerReturnsToTheDrawing) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "answer " << testing::PrintToString(c.answer));
-        term = HeadlessTerminal{};
-        quitStatus = -1;
-        type("ab\x1b[B"); // a drawing, and the cursor at row 2, column 3
-        run();
-        PageCells drawing = term.frame;
-        CursorView at = term.cursor;
+        runScript({"ab\x1b[B"}); // a drawing, and the cursor at row 2, column 3
+        const PageCells drawing = term.frame;
+        const CursorView at = term.cursor;
 
-        term = HeadlessTerminal{};
-        quitStatus = -1;
-        type("ab\x1b[B");
-        type("\x1b");
-        type(c.answer);
-        run();
+        const int status = runScript({"ab\x1b[B", "\x1b", c.answer});
         if (c.leaves) {
-            EXPECT_EQ(quitStatus, 0);
+            EXPECT_EQ(status, 0);
             for (int page = 0; page < 4; ++page) EXPECT_TRUE(pageBlank(page)) << "page " << page;
             EXPECT_EQ(visiblePage(), canvasPage);
             continue;
         }
-        EXPECT_EQ(quitStatus, -1);
+        EXPECT_EQ(status, -1);
         EXPECT_EQ(visiblePage(), canvasPage);
         EXPECT_EQ(activePage(), canvasPage);
         EXPECT_TRUE(term.frame == drawing) << "the drawing came back as it was";
@@ -93,11 +83,7 @@ TEST_F(ExitTest, OnlyYAndLowerYLeaveEveryOtherAnswerReturnsToTheDrawing) {
 }
 
 TEST_F(ExitTest, TypingGoesOnInThePenAfterACancelledExit) {
-    type("ab\x1b[B");
-    type("\x1b");
-    type("n");
-    type("k");
-    run();
+    runScript({"ab\x1b[B", "\x1b", "n", "k"});
     EXPECT_EQ(shown(1, 1, 2), "ab");
     EXPECT_EQ(shown(2, 3, 1), "k");
     EXPECT_EQ(shownCell(2, 3).attr, 7);
@@ -107,10 +93,7 @@ TEST_F(ExitTest, TypingGoesOnInThePenAfterACancelledExit) {
 }
 
 TEST_F(ExitTest, CtrlWEmptiesTheDrawingAndTypingStartsAtHome) {
-    type("abc\r\tdef");
-    type("\x17");
-    type("k");
-    run();
+    runScript({"abc\r\tdef", "\x17", "k"});
     EXPECT_EQ(shown(1), "k" + std::string(79, ' '));
     for (int r = 2; r <= 24; ++r) EXPECT_EQ(shown(r), std::string(80, ' ')) << r;
     // Insert mode stays on through the wipe, and the row says so.

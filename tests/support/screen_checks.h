@@ -4,21 +4,31 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <ostream>
 #include <string>
 
 #include "console/console.h"
 #include "editor/canvas.h"
 
-inline Cell pageCell(int page, int row, int col) {
-    return pageCells(page)[(row - 1) * SCREEN_COLS + col - 1];
+// Any page's cells: a console page, or a frame the terminal was shown.
+inline Cell cellAt(const PageCells& cells, int row, int col) {
+    return cells[std::size_t((row - 1) * SCREEN_COLS + col - 1)];
 }
 
-// The characters of count cells of a page row from col, as bytes.
-inline std::string pageText(int page, int row, int col = 1, int count = SCREEN_COLS) {
+// The characters of count cells of a row from col, as bytes.
+inline std::string textAt(const PageCells& cells, int row, int col = 1, int count = SCREEN_COLS) {
     std::string s;
-    for (int c = col; c < col + count; ++c) s.push_back(char(pageCell(page, row, c).ch));
+    for (int c = col; c < col + count; ++c) s.push_back(char(cellAt(cells, row, c).ch));
     return s;
+}
+
+inline Cell pageCell(int page, int row, int col) {
+    return cellAt(pageCells(page), row, col);
+}
+
+inline std::string pageText(int page, int row, int col = 1, int count = SCREEN_COLS) {
+    return textAt(pageCells(page), row, col, count);
 }
 
 inline int pageAttr(int page, int row, int col) {
@@ -34,6 +44,10 @@ inline bool pageBlank(int page) {
 
 inline std::ostream& operator<<(std::ostream& os, const Cell& c) {
     return os << "{" << int(c.ch) << ", attr " << int(c.attr) << "}";
+}
+
+inline std::ostream& operator<<(std::ostream& os, const ScreenPos& p) {
+    return os << "(row " << p.row << ", column " << p.col << ")";
 }
 
 // A shadow entry in the order the tests' tables write it.

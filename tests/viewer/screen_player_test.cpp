@@ -14,17 +14,14 @@ class PlayScreen : public ::testing::Test {
   protected:
     void SetUp() override { resetEditorState(); }
     void TearDown() override { resetEditorState(); }
-    static void writeCell(int row, int col, int glyph, int fg, int bg, int blink) {
-        writeShadow(row, col, {fg, bg, glyph, blink});
-    }
 };
 
 } // namespace
 
 TEST_F(PlayScreen, AnExportedScreenWithGlyphsAsUtf8) {
-    writeCell(1, 1, 'A', 7, 0, 0);
-    writeCell(2, 5, 219, 28, 1, 1); // full block
-    writeCell(23, 80, 3, 14, 4, 0); // heart
+    writeShadow(1, 1, {7, 0, 'A', 0});
+    writeShadow(2, 5, {28, 1, 219, 1}); // full block
+    writeShadow(23, 80, {14, 4, 3, 0}); // heart
     EXPECT_EQ(playScreen(exportBytes()), "\x1b[0m\x1b[2J"
                                          "\x1b[1;1H\x1b[40;37mA\x1b[0m"
                                          "\x1b[2;5H\x1b[44;1;31;5m\u2588\x1b[0m"
@@ -41,9 +38,9 @@ TEST_F(PlayScreen, TheHeaderGivesTheScreenItsBackgroundAndNothingElse) {
 }
 
 TEST_F(PlayScreen, BrightColoursAsTheTerminalDrawsThemBright) {
-    writeCell(1, 1, 'A', 12, 1, 1);
-    writeCell(1, 2, 'B', 15, 0, 0);
-    writeCell(1, 3, 'C', 4, 0, 0);
+    writeShadow(1, 1, {12, 1, 'A', 1});
+    writeShadow(1, 2, {15, 0, 'B', 0});
+    writeShadow(1, 3, {4, 0, 'C', 0});
     const std::string file = exportBytes();
     EXPECT_EQ(playScreen(file, TerminalColours::Sixteen),
               "\x1b[0m\x1b[2J\x1b[1;1H\x1b[44;91;5mA\x1b[0m\x1b[1;2H\x1b[40;97mB\x1b[0m"
@@ -56,11 +53,11 @@ TEST_F(PlayScreen, BrightColoursAsTheTerminalDrawsThemBright) {
 }
 
 TEST_F(PlayScreen, EndMarkAndEscapeInCellsAreGlyphs) {
-    writeCell(1, 1, 26, 7, 0, 0); // right arrow
-    writeCell(1, 2, 27, 7, 0, 0); // left arrow
-    writeCell(1, 3, 'z', 7, 0, 0);
-    writeCell(1, 4, 10, 7, 0, 0); // inverse circle, not a line feed
-    writeCell(1, 5, 7, 7, 0, 0);  // bullet, not a bell
+    writeShadow(1, 1, {7, 0, 26, 0}); // right arrow
+    writeShadow(1, 2, {7, 0, 27, 0}); // left arrow
+    writeShadow(1, 3, {7, 0, 'z', 0});
+    writeShadow(1, 4, {7, 0, 10, 0}); // inverse circle, not a line feed
+    writeShadow(1, 5, {7, 0, 7, 0});  // bullet, not a bell
     EXPECT_EQ(playScreen(exportBytes()), "\x1b[0m\x1b[2J"
                                          "\x1b[1;1H\x1b[40;37m\u2192\x1b[0m"
                                          "\x1b[1;2H\x1b[40;37m\u2190\x1b[0m"
@@ -76,7 +73,7 @@ TEST_F(PlayScreen, NothingAfterTheEndMark) {
 }
 
 TEST_F(PlayScreen, ACutShortFileStillEndsReset) {
-    writeCell(1, 1, 'A', 12, 0, 1);
+    writeShadow(1, 1, {12, 0, 'A', 1});
     const std::string file = exportBytes();
     EXPECT_EQ(playScreen(file.substr(0, file.find('A') + 1)),
               "\x1b[0m\x1b[2J\x1b[1;1H\x1b[40;1;31;5mA\x1b[0m" + TAIL);

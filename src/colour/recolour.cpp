@@ -6,6 +6,7 @@
 #include "console/console.h"
 #include "editor/ansi_colours.h"
 #include "editor/canvas.h"
+#include "editor/history.h"
 #include "editor/state.h"
 
 namespace {
@@ -37,6 +38,7 @@ std::string foregroundCode(int fg) {
 } // namespace
 
 void recolourBackground() {
+    HistoryStep step;
     editorState.modified = 1;
     pickBackground();
     int bg = editorState.penBg();
@@ -56,6 +58,7 @@ void recolourBackground() {
 }
 
 void recolourForeground() {
+    HistoryStep step;
     editorState.modified = 1;
     pickForeground(FG_KEYS_UPPER);
     // The drawing is repainted in the pen's colour, steady whatever the pen's blink.

@@ -3,6 +3,7 @@
 #include <cassert>
 
 #include "editor/canvas.h"
+#include "editor/history.h"
 #include "editor/notice.h"
 
 namespace {
@@ -40,9 +41,10 @@ LoadedDrawing loadDrawingStub(std::string_view bytes) {
 }
 
 void putOnCanvas(const LoadedDrawing& drawing) {
+    HistoryStep step; // undone, it leaves the empty canvas
     editorState.ansiResetPrefix = drawing.resetPrefix;
     writeLoadedCells(drawing.cells);
-    editorState.modified = 0;
+    markSaved();
 }
 
 std::string openDrawing(const DrawingFile& file) {

@@ -194,7 +194,7 @@ TEST_F(ScatterTest, CountsPlaceTheirWholePart) {
         type("A");
         run();
         EXPECT_EQ(writtenCells(), expectedCells(SET2_A_SEED, c.placed));
-        EXPECT_EQ(editorState.modified, 1);
+        EXPECT_EQ(editorState.modified, c.placed > 0 ? 1 : 0) << "the saved drawing, or not";
         EXPECT_EQ(visiblePage(), canvasPage);
         EXPECT_EQ(editorState.helpBusy, 0);
         expectHelpPageWhole();

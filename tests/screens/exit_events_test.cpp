@@ -106,8 +106,8 @@ TEST_F(ExitEventsTest, EscFromTheHelpPageCancelledShowsTheCanvasAndF1ShowsHelpAg
     EXPECT_EQ(visiblePage(), helpPage);
 }
 
-// A wipe leaves an empty drawing, exported as the header and the end mark only,
-// and a wipe does not change whether Esc warns.
+// A wipe leaves an empty drawing, exported as the header and the end mark only;
+// after a save, it is a change like any other and Esc warns.
 TEST_F(ExitEventsTest, CtrlWThenF2WritesTheHeaderAndEndMarkOnly) {
     type("abc");
     type(keys::F(1));
@@ -124,7 +124,7 @@ TEST_F(ExitEventsTest, CtrlWThenF2WritesTheHeaderAndEndMarkOnly) {
     type("\x17");
     type("\x1b");
     run();
-    EXPECT_EQ(quitStatus, 0) << "exported, then wiped: no warning";
+    EXPECT_TRUE(warningShown()) << "exported, then wiped: the saved drawing is gone";
 }
 
 // F7 while the warning waits: the indicator is on the canvas page's row 25 when

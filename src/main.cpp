@@ -26,7 +26,9 @@ void printHelp() {
                 "Keys: F1 help, F2 save, F3-F6 glyph set 1-4, F7/F8 blink on/off,\n"
                 "F9/F10 pen foreground/background, Alt+1 ... Alt+0 stand for F1 ... F10,\n"
                 "Tab insert mode, Ctrl+D or Backspace delete left, Ctrl+B/Ctrl+F recolour\n"
-                "the whole screen, Ctrl+R scatter a glyph, Ctrl+W wipe, Esc exit.\n\n"
+                "the whole screen, Ctrl+R scatter a glyph, Ctrl+W wipe, Alt+U/Alt+E undo/redo,\n"
+                "Esc exit. Mouse: a left click moves the editing position, a left drag paints\n"
+                "the last glyph typed.\n\n"
                 "It needs a terminal of at least 80 x 25. See tesseran(1).\n",
                 USAGE);
 }

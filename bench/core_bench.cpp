@@ -1,7 +1,8 @@
 // The editor's own time per key, on the scripted terminal: from the moment a key is
 // handed over to the moment the editor waits again, the frame for it presented.
-// This is the program's share of key-to-screen time; the terminal's share is
-// measured by pty_bench.
+// Frames are drawn through the real terminal writer (with xterm-256color's strings
+// and ASCII glyphs), so this is the program's share of key-to-screen time short of
+// the one write() to the terminal; pty_bench measures the whole way.
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -13,6 +14,8 @@
 #include <vector>
 
 #include "console/headless_terminal.h"
+#include "console/terminal_writer.h"
+#include "console/xterm_strings.h"
 #include "export/export_bytes.h"
 #include "startup.h"
 
@@ -34,11 +37,25 @@ struct Scenario {
     int rounds;
 };
 
+// The scripted terminal, its frames also turned into the bytes a terminal would get.
+class WritingTerminal : public HeadlessTerminal {
+  public:
+    void present(const PageCells& page, const CursorView& view) override {
+        HeadlessTerminal::present(page, view);
+        writer_.frame(page, view, size());
+        bytes += writer_.take().size();
+    }
+    std::size_t bytes = 0;
+
+  private:
+    TerminalWriter writer_{xtermStrings()};
+};
+
 // Runs the editor once: the setup chunks, then for each round the round's setup and
 // the measured key. Returns the median time of the measured keys, in ms.
 double runScenario(const Scenario& s) {
     const auto& prelude = s.prelude;
-    HeadlessTerminal term;
+    WritingTerminal term;
     term.typeNow(" "); // ends the title screen
     for (const auto& chunk : prelude) term.type(chunk);
     std::vector<int> measured;
@@ -99,9 +116,9 @@ int main() {
         {"F2 export of a full canvas", {fullCanvas}, {}, "\x1bOQ", 30},
         {"Ctrl+R scatter of 1E30 symbols", {setTwo, ctrlR, "1E30\r"}, {ctrlR, "1E30\r"}, "A", 5},
     };
-    std::printf("%-36s %12s\n", "key (editor's own time)", "median µs");
+    std::printf("%-44s %12s\n", "key (editor's own time, writer included)", "median µs");
     for (const auto& s : scenarios) {
-        std::printf("%-36s %12.1f\n", s.name, runScenario(s) * 1000);
+        std::printf("%-44s %12.1f\n", s.name, runScenario(s) * 1000);
     }
 
     resetEditorState();

@@ -2,10 +2,13 @@
 # Runs the benchmarks against a build directory (default: build).
 set -euo pipefail
 build=${1:-build}
-echo "== the editor in a pseudo-terminal (TERM=xterm-256color, 80x25)"
-"$build/pty_bench" "$build/tesseran" "${IDLE_SECONDS:-10}"
-if [ -x "$build/core_bench" ]; then
+status=0
+for term in xterm-256color xterm; do
+  echo "== the editor in a pseudo-terminal (TERM=$term, 80x25)"
+  BENCH_TERM=$term "$build/pty_bench" "$build/tesseran" "${IDLE_SECONDS:-10}" || status=1
   echo
+done
+if [ -x "$build/core_bench" ]; then
   echo "== the editor's commands on the headless terminal"
   "$build/core_bench"
 fi
@@ -14,3 +17,4 @@ if [ -x "$build/history_bench" ]; then
   echo "== the undo history"
   "$build/history_bench"
 fi
+exit $status

@@ -206,6 +206,11 @@ CursorView cursorView() {
 
 void quitProgram() {
     setCursorShape(1, 6, 7);
+    // The last page goes out first: on a terminal without an alternate screen it
+    // is what stays there after the program.
+    ScreenSize s = consoleCore.terminal->size();
+    if (s.rows >= SCREEN_ROWS && s.cols >= SCREEN_COLS)
+        consoleCore.terminal->present(consoleCore.pages[consoleCore.visible], cursorView());
     consoleCore.terminal->quit(0);
     std::abort(); // quit does not come back
 }

@@ -30,7 +30,7 @@ struct ConsoleCore {
     int firstLine = 6;
     int lastLine = 7;
 
-    KeyParser parser{}; // braces: its default constructor is explicit
+    KeyParser parser{};   // braces: its default constructor is explicit
     std::deque<Key> keys; // decoded, not yet taken, in the order typed
     unsigned long keysTaken = 0;
     std::array<KeyEventSlot, KEY_EVENT_COUNT + 1> events{};

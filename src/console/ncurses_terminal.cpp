@@ -1,21 +1,24 @@
-// The terminal backend on ncursesw.
+// The terminal backend for real terminals, on terminfo (ncursesw's low-level calls).
 //
-// ncurses gives us terminfo, colour pairs, the cursor and the diff of doupdate, and
-// nothing else: input is read straight from fd 0 (getch would buffer bytes behind
-// the console's own key decoder), and the signal handlers are ours, installed before
-// ncurses starts so that it leaves those signals alone.
+// We own the terminal: the tty modes are set with termios, the capability strings
+// come from terminfo (terminfo_strings.cpp), and every byte of output is built by
+// our TerminalWriter, which keeps what the screen shows and sends only the change.
+// Input is read straight from fd 0 and decoded by the console's key parser.
 //
-// The front buffer holds the page as last drawn; present() writes only the cells
-// that differ from it into stdscr and ends with one doupdate. It is invalid at
-// start, after showMessage() and after a resize, and then the whole page is redrawn.
+// Whenever the screen may hold something we did not put there (start, a resize,
+// a stop and continue), the writer forgets its picture and the next frame clears
+// the screen and repaints it with an explicit rendition. On the way out the
+// rendition is reset and the cursor shown before the tty modes are restored.
+//
+// Signals: the ending ones restore the terminal inside the handler with
+// async-signal-safe calls only (write, tcsetattr) from bytes prepared at start;
+// those signals are blocked while a frame is written, so the reset never lands in
+// the middle of an escape sequence. A stop (SIGTSTP) and a continue are noted in
+// a pipe that the input wait watches and handled on the program's own path.
 
 #include "console/ncurses_terminal.h"
 
-#define NCURSES_WIDECHAR 1
-#include <curses.h>
-
 #include <algorithm>
-#include <array>
 #include <cerrno>
 #include <clocale>
 #include <csignal>
@@ -33,24 +36,35 @@
 #include <unistd.h>
 
 #include "console/cp437.h"
+#include "console/io_result.h"
+#include "console/terminal_writer.h"
+#include "console/terminfo_strings.h"
 
 namespace {
 
-// Set by the signal handlers, read by restoreTerminal(); plain data so that a
-// handler may touch it.
-volatile sig_atomic_t g_cursesActive = 0;
-int g_winchPipe[2] = {-1, -1};
-char g_shapeReset[32] = {}; // the terminfo Se string, sent after endwin
-std::size_t g_shapeResetLen = 0;
+// Read by the signal handlers: plain data, prepared before any handler is set.
+volatile sig_atomic_t g_modeActive = 0;
+termios g_savedModes{};
+char g_leaveBytes[256] = {}; // rendition reset, normal cursor, its shape, main screen
+std::size_t g_leaveLength = 0;
+int g_signalPipe[2] = {-1, -1};
 
-void restoreTerminal() {
-    if (!g_cursesActive) return;
-    g_cursesActive = 0;
-    endwin();
-    if (g_shapeResetLen > 0) {
-        ssize_t ignored = write(STDOUT_FILENO, g_shapeReset, g_shapeResetLen);
-        (void)ignored;
+void writeRaw(const char* bytes, std::size_t length) {
+    while (length > 0) {
+        ssize_t n = write(STDOUT_FILENO, bytes, length);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        bytes += n;
+        length -= std::size_t(n);
     }
+}
+
+// Async-signal-safe: called from the handlers as well as on the normal path.
+void restoreTerminal() {
+    if (!g_modeActive) return;
+    g_modeActive = 0;
+    writeRaw(g_leaveBytes, g_leaveLength);
+    tcsetattr(STDIN_FILENO, TCSADRAIN, &g_savedModes);
 }
 
 extern "C" void onExitSignal(int sig) {
@@ -67,15 +81,18 @@ extern "C" void onCrashSignal(int sig) {
     std::raise(sig);
 }
 
-extern "C" void onWindowChange(int) {
+// Noted for the input wait: 'w' the window changed, 't' stop, 'c' continued.
+extern "C" void onNotedSignal(int sig) {
     int saved = errno;
-    ssize_t ignored = write(g_winchPipe[1], "w", 1);
+    char note = sig == SIGWINCH ? 'w' : sig == SIGTSTP ? 't' : 'c';
+    ssize_t ignored = write(g_signalPipe[1], &note, 1);
     (void)ignored;
     errno = saved;
 }
 
 constexpr int EXIT_SIGNALS[] = {SIGTERM, SIGHUP, SIGINT};
 constexpr int CRASH_SIGNALS[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT};
+constexpr int NOTED_SIGNALS[] = {SIGWINCH, SIGTSTP, SIGCONT};
 
 void setHandler(int sig, void (*handler)(int)) {
     struct sigaction sa {};
@@ -88,32 +105,44 @@ void setHandler(int sig, void (*handler)(int)) {
 void installSignalHandlers() {
     for (int sig : EXIT_SIGNALS) setHandler(sig, onExitSignal);
     for (int sig : CRASH_SIGNALS) setHandler(sig, onCrashSignal);
-    setHandler(SIGWINCH, onWindowChange);
+    for (int sig : NOTED_SIGNALS) setHandler(sig, onNotedSignal);
 }
 
 void removeSignalHandlers() {
     for (int sig : EXIT_SIGNALS) setHandler(sig, SIG_DFL);
     for (int sig : CRASH_SIGNALS) setHandler(sig, SIG_DFL);
-    setHandler(SIGWINCH, SIG_DFL);
+    for (int sig : NOTED_SIGNALS) setHandler(sig, SIG_DFL);
 }
 
-// A terminfo string capability, or "" when the terminal lacks it.
-std::string capability(const char* name) {
-    const char* s = tigetstr(name);
-    if (s == nullptr || s == reinterpret_cast<const char*>(-1)) return {};
-    return s;
-}
+// Keeps the ending signals out while a frame is written.
+class ExitSignalsBlocked {
+  public:
+    ExitSignalsBlocked() {
+        sigset_t set;
+        sigemptyset(&set);
+        for (int sig : EXIT_SIGNALS) sigaddset(&set, sig);
+        sigprocmask(SIG_BLOCK, &set, &old_);
+    }
+    ~ExitSignalsBlocked() { sigprocmask(SIG_SETMASK, &old_, nullptr); }
+    ExitSignalsBlocked(const ExitSignalsBlocked&) = delete;
+    ExitSignalsBlocked& operator=(const ExitSignalsBlocked&) = delete;
 
-// Raw bytes with nothing turned into signals or flow control: Ctrl+C, Ctrl+S,
-// Ctrl+Q, Ctrl+Z and Ctrl+\ are keys of the editor.
-void disableSignalKeys() {
-    termios t{};
-    if (tcgetattr(STDIN_FILENO, &t) != 0) return;
-    t.c_iflag &= ~tcflag_t(IXON | IXOFF | ICRNL | INLCR | IGNCR | BRKINT | ISTRIP);
-    t.c_lflag &= ~tcflag_t(ISIG | IEXTEN | ICANON | ECHO);
+  private:
+    sigset_t old_{};
+};
+
+// The editor's tty modes, one reason per flag group.
+termios editorModes(termios t) {
+    // Ctrl+C, Ctrl+S, Ctrl+Q, Ctrl+Z and Ctrl+\ are keys of the editor, and Enter
+    // arrives as the 13 it is.
+    t.c_iflag &= ~tcflag_t(IXON | IXOFF | ICRNL | INLCR | IGNCR | BRKINT | ISTRIP | PARMRK);
+    t.c_lflag &= ~tcflag_t(ISIG | IEXTEN | ICANON | ECHO | ECHONL);
+    // A line feed the writer sends moves down one row and nothing else.
+    t.c_oflag &= ~tcflag_t(OPOST);
+    t.c_cflag |= CS8;
     t.c_cc[VMIN] = 1;
     t.c_cc[VTIME] = 0;
-    tcsetattr(STDIN_FILENO, TCSANOW, &t);
+    return t;
 }
 
 bool localeIsUtf8() {
@@ -122,12 +151,93 @@ bool localeIsUtf8() {
            (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
 }
 
-// Curses numbers the colours red=1, blue=4; the PC the other way round.
-constexpr short CURSES_COLOUR[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
-                                    COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+std::string utf8(char32_t cp) {
+    std::string out;
+    if (cp < 0x80) {
+        out += char(cp);
+    } else if (cp < 0x800) {
+        out += char(0xc0 | (cp >> 6));
+        out += char(0x80 | (cp & 0x3f));
+    } else {
+        out += char(0xe0 | (cp >> 12));
+        out += char(0x80 | ((cp >> 6) & 0x3f));
+        out += char(0x80 | (cp & 0x3f));
+    }
+    return out;
+}
 
-enum class ColourMode { Monochrome, Eight, Sixteen };
-enum class CursorState { Unknown, Hidden, Underline, Block };
+// The bytes that draw each code: its Unicode form in a UTF-8 locale, else (and for
+// a glyph the locale thinks wide or unprintable, which would shift the row) an
+// ASCII stand-in.
+std::array<std::string, 256> glyphBytes(bool utf8Locale) {
+    std::array<std::string, 256> glyphs;
+    for (int code = 0; code < 256; ++code) {
+        auto c = uint8_t(code);
+        char32_t cp = U' ';
+        if (code != 0 && code != 32 && code != 255) {
+            cp = utf8Locale ? cp437ToUnicode(c) : char32_t(asciiStandIn(c));
+            if (wcwidth(wchar_t(cp)) != 1) cp = char32_t(asciiStandIn(c));
+        }
+        glyphs[std::size_t(code)] = utf8(cp);
+    }
+    return glyphs;
+}
+
+ColourMode colourModeOf() {
+    if (terminfoRaw("setaf").empty() || terminfoRaw("setab").empty()) return ColourMode::Monochrome;
+    int colours = terminfoNumber("colors");
+    if (colours >= 16) return ColourMode::Sixteen;
+    if (colours >= 8) return ColourMode::Eight;
+    return ColourMode::Monochrome;
+}
+
+TerminalStrings terminalStrings(bool utf8Locale) {
+    TerminalStrings s;
+    s.colours = colourModeOf();
+    if (s.colours != ColourMode::Monochrome) {
+        int foregrounds = s.colours == ColourMode::Sixteen ? 16 : 8;
+        for (int n = 0; n < foregrounds; ++n)
+            s.foreground[std::size_t(n)] = terminfoString("setaf", n);
+        for (int n = 0; n < 8; ++n) s.background[std::size_t(n)] = terminfoString("setab", n);
+    }
+    s.resetRendition = terminfoString("sgr0");
+    s.bold = terminfoString("bold");
+    s.blink = terminfoString("blink");
+    s.reverse = terminfoString("rev");
+    s.clear = terminfoString("clear");
+    s.clearToEnd = terminfoString("el");
+    s.backgroundErase = terminfoFlag("bce");
+    s.carriageReturn = terminfoString("cr");
+    s.lineFeed = terminfoString("cud1");
+    s.left = terminfoString("cub1");
+    s.right = terminfoString("cuf1");
+    s.up = terminfoString("cuu1");
+    s.moveTo = [](int row, int col) { return terminfoString("cup", row - 1, col - 1); };
+    if (!terminfoRaw("cuf").empty()) s.rightBy = [](int n) { return terminfoString("cuf", n); };
+    s.autoMargins = terminfoFlag("am");
+    s.lateWrap = terminfoFlag("xenl");
+    s.cursorHidden = terminfoString("civis");
+    s.cursorNormal = terminfoString("cnorm");
+    s.cursorVeryVisible = terminfoString("cvvis");
+    if (!terminfoRaw("Ss").empty()) {
+        s.blockShape = terminfoString("Ss", 2);
+        s.underlineShape = terminfoString("Ss", 4);
+    }
+    s.bell = terminfoString("bel");
+    s.glyphs = glyphBytes(utf8Locale);
+    return s;
+}
+
+// What restoreTerminal writes: a failure to fit leaves the shape reset out first.
+void prepareLeaveBytes() {
+    std::string leave = terminfoString("sgr0") + terminfoString("cnorm");
+    std::string shape = terminfoString("Se");
+    std::string screen = terminfoString("rmcup");
+    if (leave.size() + shape.size() + screen.size() < sizeof g_leaveBytes) leave += shape;
+    leave += screen;
+    g_leaveLength = std::min(leave.size(), sizeof g_leaveBytes);
+    std::memcpy(g_leaveBytes, leave.data(), g_leaveLength);
+}
 
 struct KeyCapability {
     const char* name;
@@ -157,19 +267,30 @@ constexpr KeyCapability KEY_CAPABILITIES[] = {
     {"kdch1", scan::DELETE},
 };
 
+ScreenSize windowSize() {
+    winsize ws{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0)
+        return {ws.ws_row, ws.ws_col};
+    int rows = terminfoNumber("lines"), cols = terminfoNumber("cols");
+    return {rows > 0 ? rows : SCREEN_ROWS, cols > 0 ? cols : SCREEN_COLS};
+}
+
 class NcursesTerminal final : public Terminal {
   public:
-    NcursesTerminal(SCREEN* screen, bool utf8) : screen_(screen), utf8_(utf8) {
-        buildGlyphs(utf8);
-        setUpColours();
-        setUpCursorShapes();
+    explicit NcursesTerminal(bool utf8Locale)
+        : utf8_(utf8Locale), writer_(terminalStrings(utf8Locale)),
+          enterScreen_(terminfoString("smcup")) {
+        enterMode();
     }
 
     ~NcursesTerminal() override {
+        flush();
         restoreTerminal();
         removeSignalHandlers();
-        delscreen(screen_);
     }
+
+    NcursesTerminal(const NcursesTerminal&) = delete;
+    NcursesTerminal& operator=(const NcursesTerminal&) = delete;
 
     std::size_t readInput(unsigned char* buf, std::size_t cap) override {
         pollfd p{STDIN_FILENO, POLLIN, 0};
@@ -188,234 +309,107 @@ class NcursesTerminal final : public Terminal {
         timespec start{};
         clock_gettime(CLOCK_MONOTONIC, &start);
         for (;;) {
-            pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {g_winchPipe[0], POLLIN, 0}};
+            pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {g_signalPipe[0], POLLIN, 0}};
             int n = poll(fds, 2, remainingMs(start, timeoutMs));
             if (n < 0 && errno == EINTR) continue;
             if (n == 0) return false;
-            if (n > 0 && (fds[1].revents & POLLIN)) windowChanged();
+            if (n > 0 && (fds[1].revents & POLLIN)) handleNotedSignals();
             return true;
         }
     }
 
-    ScreenSize size() const override { return {LINES, COLS}; }
+    ScreenSize size() const override { return size_; }
 
     void present(const PageCells& page, const CursorView& cursor) override {
-        bool redraw = !frontValid_;
-        if (redraw) startRedraw();
-        bool cellsChanged = drawChangedCells(page, redraw);
-        // Where a hidden cursor is, or what shape it has, shows nowhere.
-        CursorView shown = cursor.visible ? cursor : CursorView{};
-        if (!redraw && !cellsChanged && shown == frontCursor_) return;
-        front_ = page;
-        frontValid_ = true;
-        frontCursor_ = shown;
-
-        if (!cursor.visible) setCursorState(CursorState::Hidden);
-        wmove(stdscr, clampRow(cursor.row), clampCol(cursor.col));
-        wnoutrefresh(stdscr);
-        doupdate();
-        if (cursor.visible)
-            setCursorState(cursor.firstLine <= 2 ? CursorState::Block : CursorState::Underline);
+        writer_.frame(page, cursor, size_);
+        flush();
     }
 
     void showMessage(std::string_view text) override {
-        startRedraw();
-        frontValid_ = false;
-        setCursorState(CursorState::Hidden);
-        int row = 0;
-        std::size_t pos = 0;
-        while (pos < text.size() && row < LINES) {
-            std::size_t len = wrapLength(text.substr(pos), std::size_t(COLS > 0 ? COLS : 1));
-            mvwaddnstr(stdscr, row++, 0, text.data() + pos, int(len));
-            pos += len;
-            while (pos < text.size() && text[pos] == ' ') ++pos;
-        }
-        wnoutrefresh(stdscr);
-        doupdate();
+        writer_.message(text, size_);
+        flush();
     }
 
-    void bell() override { beep(); }
+    void bell() override { writer_.ringBell(); }
 
     bool inputIsUtf8() const override { return utf8_; }
 
     std::vector<std::pair<std::string, Key>> keySequences() const override {
         std::vector<std::pair<std::string, Key>> out;
         for (const auto& k : KEY_CAPABILITIES) {
-            std::string bytes = capability(k.name);
+            std::string bytes = terminfoRaw(k.name);
             if (bytes.size() > 1) out.emplace_back(bytes, Key::extended(k.scan));
         }
         return out;
     }
 
     [[noreturn]] void quit(int status) override {
+        flush();
         restoreTerminal();
         std::exit(status);
     }
 
   private:
-    SCREEN* screen_;
     bool utf8_;
-    std::array<wchar_t, 256> glyphs_{};
-    ColourMode colourMode_ = ColourMode::Monochrome;
-    std::string blockShape_, underlineShape_; // DECSCUSR strings, "" without Ss
-    bool hasVeryVisible_ = false;
-    CursorState cursorState_ = CursorState::Unknown;
-    PageCells front_{};
-    CursorView frontCursor_{};
-    bool frontValid_ = false;
-    bool clearNext_ = false; // the terminal's picture is unknown: repaint it all
+    TerminalWriter writer_;
+    std::string enterScreen_; // smcup: "" on terminals without an alternate screen
+    ScreenSize size_ = windowSize();
 
-    void buildGlyphs(bool utf8) {
-        for (int code = 0; code < 256; ++code) {
-            wchar_t ch = L' ';
-            if (code != 0 && code != 32 && code != 255) {
-                ch = utf8 ? wchar_t(cp437ToUnicode(uint8_t(code)))
-                          : wchar_t(asciiStandIn(uint8_t(code)));
-                // A glyph the locale thinks wide or unprintable would shift the row.
-                if (wcwidth(ch) != 1) ch = wchar_t(asciiStandIn(uint8_t(code)));
+    void flush() {
+        if (!writer_.hasOutput()) return;
+        ExitSignalsBlocked blocked;
+        std::string bytes = writer_.take();
+        (void)writeAll(STDOUT_FILENO, bytes);
+    }
+
+    static void applyEditorModes() {
+        termios modes = editorModes(g_savedModes);
+        tcsetattr(STDIN_FILENO, TCSADRAIN, &modes);
+    }
+
+    // The editor's tty modes and screen; the picture starts unknown.
+    void enterMode() {
+        applyEditorModes();
+        {
+            ExitSignalsBlocked blocked;
+            writeRaw(enterScreen_.data(), enterScreen_.size());
+            g_modeActive = 1;
+        }
+        size_ = windowSize();
+        writer_.forget();
+    }
+
+    void handleNotedSignals() {
+        char notes[64];
+        ssize_t n;
+        while ((n = read(g_signalPipe[0], notes, sizeof notes)) > 0) {
+            for (ssize_t i = 0; i < n; ++i) {
+                if (notes[i] == 't') stop();
+                if (notes[i] == 'c') continued();
             }
-            glyphs_[code] = ch;
+            size_ = windowSize();
+            writer_.forget();
         }
     }
 
-    void setUpColours() {
-        if (!has_colors() || start_color() == ERR) return;
-        if (COLORS >= 16 && COLOR_PAIRS >= 16 * 8) {
-            colourMode_ = ColourMode::Sixteen;
-        } else if (COLORS >= 8 && COLOR_PAIRS >= 8 * 8) {
-            colourMode_ = ColourMode::Eight;
-        } else {
-            return;
-        }
-        int fgCount = colourMode_ == ColourMode::Sixteen ? 16 : 8;
-        for (int bg = 0; bg < 8; ++bg) {
-            for (int fg = 0; fg < fgCount; ++fg) {
-                short pair = pairFor(fg, bg);
-                if (pair == 0) continue;
-                short cfg = short(CURSES_COLOUR[fg & 7] + (fg & 8));
-                init_pair(pair, cfg, CURSES_COLOUR[bg]);
-            }
-        }
+    // A stop asked from outside (Ctrl+Z is a key): the shell gets its terminal
+    // back, and the editor's comes back on continue.
+    void stop() {
+        flush();
+        restoreTerminal();
+        setHandler(SIGTSTP, SIG_DFL);
+        std::raise(SIGTSTP);
+        setHandler(SIGTSTP, onNotedSignal);
+        enterMode();
     }
 
-    // Pair 0 is light grey on black (ncurses paints it explicitly, as we do not ask
-    // for the terminal's default colours); the other combinations take 1 upwards.
-    // On an 8-colour terminal that fits the 64 combinations into pairs 0-63.
-    short pairFor(int fg, int bg) const {
-        int fgCount = colourMode_ == ColourMode::Sixteen ? 16 : 8;
-        int n = bg * fgCount + fg;
-        constexpr int greyOnBlack = 7;
-        if (n == greyOnBlack) return 0;
-        return short(n < greyOnBlack ? n + 1 : n);
-    }
-
-    void setUpCursorShapes() {
-        std::string ss = capability("Ss");
-        if (!ss.empty()) {
-            blockShape_ = tiparm(ss.c_str(), 2);
-            underlineShape_ = tiparm(ss.c_str(), 4);
-            std::string se = capability("Se");
-            if (se.size() < sizeof g_shapeReset) {
-                std::memcpy(g_shapeReset, se.data(), se.size());
-                g_shapeResetLen = se.size();
-            }
-        }
-        hasVeryVisible_ = !capability("cvvis").empty();
-        setCursorState(CursorState::Hidden);
-    }
-
-    // The cell's look: colour pair and attributes for its attribute byte.
-    void styleOf(uint8_t attr, attr_t& attrs, short& pair) const {
-        int fg = attr & 0x0f;
-        int bg = (attr >> 4) & 0x07;
-        attrs = (attr & 0x80) ? A_BLINK : A_NORMAL;
-        pair = 0;
-        switch (colourMode_) {
-        case ColourMode::Sixteen:
-            pair = pairFor(fg, bg);
-            break;
-        case ColourMode::Eight:
-            pair = pairFor(fg & 7, bg);
-            if (fg & 8) attrs |= A_BOLD;
-            break;
-        case ColourMode::Monochrome:
-            if (fg & 8) attrs |= A_BOLD;
-            if (bg != 0) attrs |= A_REVERSE;
-            break;
-        }
-    }
-
-    void startRedraw() {
-        werase(stdscr);
-        if (clearNext_) clearok(curscr, TRUE);
-        clearNext_ = false;
-    }
-
-    // Writes into stdscr the cells that differ from the front buffer (all of them
-    // when redraw is set), a run of neighbours at a time. Clipped to the window.
-    bool drawChangedCells(const PageCells& page, bool redraw) {
-        bool changed = false;
-        int rows = std::min(SCREEN_ROWS, LINES);
-        int cols = std::min(SCREEN_COLS, COLS);
-        std::array<cchar_t, SCREEN_COLS> run{};
-        for (int r = 0; r < rows; ++r) {
-            int c = 0;
-            while (c < cols) {
-                auto differs = [&](int col) {
-                    std::size_t i = std::size_t(r * SCREEN_COLS + col);
-                    return redraw || page[i] != front_[i];
-                };
-                if (!differs(c)) {
-                    ++c;
-                    continue;
-                }
-                int start = c;
-                for (; c < cols && differs(c); ++c)
-                    toCchar(page[std::size_t(r * SCREEN_COLS + c)], run[std::size_t(c - start)]);
-                mvwadd_wchnstr(stdscr, r, start, run.data(), c - start);
-                changed = true;
-            }
-        }
-        return changed;
-    }
-
-    void toCchar(Cell cell, cchar_t& out) const {
-        attr_t attrs;
-        short pair;
-        styleOf(cell.attr, attrs, pair);
-        wchar_t text[2] = {glyphs_[cell.ch], L'\0'};
-        setcchar(&out, text, attrs, pair, nullptr);
-    }
-
-    // Showing goes through the normal cursor first: on some terminals "very
-    // visible" alone does not undo "invisible".
-    void setCursorState(CursorState want) {
-        if (want == cursorState_) return;
-        cursorState_ = want;
-        if (want == CursorState::Hidden) {
-            curs_set(0);
-            return;
-        }
-        curs_set(1);
-        bool block = want == CursorState::Block;
-        const std::string& shape = block ? blockShape_ : underlineShape_;
-        if (!shape.empty()) {
-            ssize_t ignored = write(STDOUT_FILENO, shape.data(), shape.size());
-            (void)ignored;
-        } else if (block && hasVeryVisible_) {
-            curs_set(2);
-        }
-    }
-
-    void windowChanged() {
-        char drain[64];
-        while (read(g_winchPipe[0], drain, sizeof drain) > 0) {
-        }
-        winsize ws{};
-        if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0)
-            resizeterm(ws.ws_row, ws.ws_col);
-        frontValid_ = false;
-        clearNext_ = true;
+    // After a stop we could not see (SIGSTOP), the shell may have changed the tty
+    // modes and the screen.
+    void continued() {
+        if (g_modeActive)
+            applyEditorModes();
+        else
+            enterMode();
     }
 
     // The terminal went away (hang-up without SIGHUP): nothing will ever be read
@@ -425,9 +419,6 @@ class NcursesTerminal final : public Terminal {
         _exit(128 + SIGHUP);
     }
 
-    static int clampRow(int row) { return std::max(0, std::min(row, LINES) - 1); }
-    static int clampCol(int col) { return std::max(0, std::min(col, COLS) - 1); }
-
     static int remainingMs(const timespec& start, int timeoutMs) {
         if (timeoutMs < 0) return -1;
         timespec now{};
@@ -435,19 +426,11 @@ class NcursesTerminal final : public Terminal {
         long elapsed = (now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1000000;
         return elapsed >= timeoutMs ? 0 : int(timeoutMs - elapsed);
     }
-
-    // How many bytes of text fit on one row: up to the last blank within width,
-    // or the width itself when a word is longer than a row.
-    static std::size_t wrapLength(std::string_view text, std::size_t width) {
-        if (text.size() <= width) return text.size();
-        std::size_t cut = text.rfind(' ', width);
-        return cut == std::string_view::npos || cut == 0 ? width : cut;
-    }
 };
 
-bool openWinchPipe() {
-    if (g_winchPipe[0] >= 0) return true;
-    return pipe2(g_winchPipe, O_NONBLOCK | O_CLOEXEC) == 0;
+bool openSignalPipe() {
+    if (g_signalPipe[0] >= 0) return true;
+    return pipe2(g_signalPipe, O_NONBLOCK | O_CLOEXEC) == 0;
 }
 
 } // namespace
@@ -456,41 +439,30 @@ std::unique_ptr<Terminal> openNcursesTerminal() {
     // Only the character encoding: under LC_ALL the C library would read numbers
     // with the locale's decimal comma.
     std::setlocale(LC_CTYPE, "");
-    bool utf8 = localeIsUtf8();
+    bool utf8Locale = localeIsUtf8();
     const char* term = std::getenv("TERM");
     if (term == nullptr || *term == '\0') {
         std::fprintf(stderr, "tesseran: TERM is not set: run it in a terminal window\n");
         return nullptr;
     }
-    if (!openWinchPipe()) {
-        std::fprintf(stderr, "tesseran: cannot create a pipe: %s\n", std::strerror(errno));
-        return nullptr;
-    }
-    // Before ncurses starts: it installs handlers of its own only where none are.
-    installSignalHandlers();
-    use_tioctl(TRUE); // the window's real size wins over LINES and COLUMNS
-    SCREEN* screen = newterm(nullptr, stdout, stdin);
-    if (screen == nullptr) {
-        removeSignalHandlers();
+    if (!loadTerminfo(STDOUT_FILENO)) {
         std::fprintf(stderr, "tesseran: cannot drive terminal type '%s'\n", term);
         return nullptr;
     }
-    set_term(screen);
-    if (capability("cup").empty()) {
-        endwin();
-        delscreen(screen);
-        removeSignalHandlers();
+    if (terminfoRaw("cup").empty()) {
         std::fprintf(stderr, "tesseran: terminal type '%s' cannot place the cursor\n", term);
         return nullptr;
     }
-    g_cursesActive = 1;
-    raw();
-    noecho();
-    nonl();
-    keypad(stdscr, FALSE);
-    intrflush(stdscr, FALSE);
-    typeahead(-1); // draw the whole frame even while keys are waiting
-    disableSignalKeys();
-    def_prog_mode(); // what ncurses returns to after a suspend
-    return std::make_unique<NcursesTerminal>(screen, utf8);
+    if (tcgetattr(STDIN_FILENO, &g_savedModes) != 0) {
+        std::fprintf(stderr, "tesseran: cannot read the terminal's modes: %s\n",
+                     std::strerror(errno));
+        return nullptr;
+    }
+    if (!openSignalPipe()) {
+        std::fprintf(stderr, "tesseran: cannot create a pipe: %s\n", std::strerror(errno));
+        return nullptr;
+    }
+    prepareLeaveBytes();
+    installSignalHandlers();
+    return std::make_unique<NcursesTerminal>(utf8Locale);
 }

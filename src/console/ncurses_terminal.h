@@ -1,5 +1,5 @@
-// The terminal backend for real terminals, on ncursesw. The only code that touches
-// ncurses.
+// The terminal backend for real terminals, on ncursesw's terminfo. With
+// terminfo_strings.cpp the only code that touches ncurses.
 #pragma once
 
 #include <memory>

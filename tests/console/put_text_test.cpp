@@ -112,7 +112,7 @@ TEST_F(ConsoleTest, ControlCodesBellAndClear) {
 
 TEST_F(ConsoleTest, PutGlyphDrawsControlCodesAsGlyphs) {
     moveCursor(1, 1);
-    for (uint8_t code : {7, 10, 12, 13, 28, 29}) putGlyph(code);
+    for (int code : {7, 10, 12, 13, 28, 29}) putGlyph(uint8_t(code));
     EXPECT_EQ(cellText(0, 1, 1, 6), "\x07\x0a\x0c\x0d\x1c\x1d");
     EXPECT_EQ(cursorCol(), 7);
     EXPECT_EQ(term.bells, 0);

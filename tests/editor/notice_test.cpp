@@ -7,7 +7,7 @@
 namespace {
 
 class NoticeTest : public EditorTest {
-protected:
+  protected:
     void SetUp() override { std::filesystem::create_directory("TESSERAN.SCR"); }
     std::string row24() const { return canvasText(24, 1, 80); }
     ScopedTempDir dir;
@@ -35,4 +35,4 @@ TEST_F(NoticeTest, GoesAtTheNextKeyArrowsAndFKeysIncluded) {
     }
 }
 
-}  // namespace
+} // namespace

@@ -18,7 +18,7 @@ std::string randomPrefix(std::mt19937& rng) {
     const int count = int(rng() % 4 == 0 ? rng() % 40 : rng() % 4);
     for (int n = 0; n < count; ++n) {
         const auto digit = std::to_string(rng() % 8);
-        const unsigned kind = rng() % 3;
+        const auto kind = rng() % 3;
         prefix += kind == 0 ? ";4" + digit : kind == 1 ? ";3" + digit : ";1;3" + digit;
     }
     return prefix;

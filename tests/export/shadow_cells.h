@@ -6,7 +6,6 @@
 
 #include "editor/canvas.h"
 
-inline void putShadowCell(int row, int col, uint8_t glyph, uint8_t fg, uint8_t bg,
-                          uint8_t blink) {
+inline void putShadowCell(int row, int col, uint8_t glyph, uint8_t fg, uint8_t bg, uint8_t blink) {
     canvas.write(row, col, CanvasCell{glyph, fg, bg, blink});
 }

@@ -1,0 +1,27 @@
+// The terminal's capabilities, read from its terminfo entry. Part of the terminal
+// backend: the only code that includes the terminfo library's headers, so that the
+// library's capability macros (bell, lines, clear, ...) reach nothing else.
+//
+// Every string is checked before use: an absent or cancelled capability, and a
+// parameterised one the library cannot expand, all come back as "".
+#pragma once
+
+#include <string>
+
+// Loads the entry of $TERM for the terminal on fd; false when there is none.
+bool loadTerminfo(int fd);
+
+// A string capability with its padding removed (expanded by tputs), or "".
+std::string terminfoString(const char* name);
+
+// The same, with parameters filled in (tiparm).
+std::string terminfoString(const char* name, int p1);
+std::string terminfoString(const char* name, int p1, int p2);
+
+// A string capability as the entry holds it (key sequences carry no padding).
+std::string terminfoRaw(const char* name);
+
+bool terminfoFlag(const char* name);
+
+// A numeric capability, or -1 when the entry lacks it.
+int terminfoNumber(const char* name);

@@ -1,0 +1,234 @@
+// A small terminal emulator for replaying what the editor sends: the part of an
+// xterm that the terminal writer uses (cursor motion, erasing, SGR renditions,
+// auto-margins with the late wrap), so that tests and benchmarks can read back the
+// screen the bytes make. Sequences it does not know are counted in `unknown`.
+#pragma once
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct VtCell {
+    std::string text = " ";
+    int fg = -1; // SGR colour number 0-15; -1 the default
+    int bg = -1;
+    bool bold = false, blink = false, reverse = false;
+    bool operator==(const VtCell&) const = default;
+};
+
+class VtScreen {
+  public:
+    explicit VtScreen(int rows = 25, int cols = 80)
+        : rows_(rows), cols_(cols), cells_(std::size_t(rows * cols)) {}
+
+    int row = 1, col = 1; // the cursor, 1-based
+    bool cursorVisible = true;
+    VtCell pen;      // the rendition in force (text unused)
+    int unknown = 0; // sequences not understood
+    int rows() const { return rows_; }
+    int cols() const { return cols_; }
+
+    const VtCell& at(int r, int c) const { return cells_[index(r, c)]; }
+
+    void feed(std::string_view bytes) {
+        for (char ch : bytes) step(static_cast<unsigned char>(ch));
+    }
+
+    // The text of row r, trailing blanks kept.
+    std::string rowText(int r) const {
+        std::string out;
+        for (int c = 1; c <= cols_; ++c) out += at(r, c).text;
+        return out;
+    }
+
+  private:
+    int rows_, cols_;
+    std::vector<VtCell> cells_;
+    bool wrapPending_ = false;
+    enum class State { Ground, Escape, Charset, Csi } state_ = State::Ground;
+    std::string seq_;
+    std::string utf8_;
+    std::size_t utf8Need_ = 0;
+
+    std::size_t index(int r, int c) const { return std::size_t((r - 1) * cols_ + (c - 1)); }
+
+    void step(unsigned char ch) {
+        switch (state_) {
+        case State::Ground:
+            ground(ch);
+            break;
+        case State::Escape:
+            if (ch == '[') {
+                state_ = State::Csi;
+                seq_.clear();
+            } else if (ch == '(' || ch == ')') {
+                state_ = State::Charset;
+            } else {
+                if (ch != '=' && ch != '>' && ch != '7' && ch != '8') ++unknown;
+                state_ = State::Ground;
+            }
+            break;
+        case State::Charset:
+            state_ = State::Ground;
+            break;
+        case State::Csi:
+            if (ch >= 0x40 && ch <= 0x7e) {
+                csi(char(ch));
+                state_ = State::Ground;
+            } else {
+                seq_ += char(ch);
+            }
+            break;
+        }
+    }
+
+    void ground(unsigned char ch) {
+        if (utf8Need_ > 0) {
+            utf8_ += char(ch);
+            if (--utf8Need_ == 0) put(utf8_);
+            return;
+        }
+        if (ch == 0x1b) {
+            state_ = State::Escape;
+        } else if (ch == '\r') {
+            col = 1;
+            wrapPending_ = false;
+        } else if (ch == '\n') {
+            if (row < rows_) ++row; // the writer never scrolls
+            wrapPending_ = false;
+        } else if (ch == '\b') {
+            if (col > 1) --col;
+            wrapPending_ = false;
+        } else if (ch == 7 || ch == 0x0f || ch == 0x0e) {
+        } else if (ch < 32) {
+            ++unknown;
+        } else if (ch < 0x80) {
+            put(std::string(1, char(ch)));
+        } else {
+            utf8_ = std::string(1, char(ch));
+            utf8Need_ = ch >= 0xf0 ? 3 : ch >= 0xe0 ? 2 : 1;
+        }
+    }
+
+    void put(const std::string& text) {
+        if (wrapPending_) {
+            wrapPending_ = false;
+            col = 1;
+            if (row < rows_) ++row;
+        }
+        VtCell cell = pen;
+        cell.text = text;
+        cells_[index(row, col)] = cell;
+        if (col < cols_)
+            ++col;
+        else
+            wrapPending_ = true;
+    }
+
+    std::vector<int> params(int defaultValue) const {
+        std::vector<int> out;
+        std::string digits;
+        std::string body = seq_;
+        if (!body.empty() && body[0] == '?') body.erase(0, 1);
+        body += ';';
+        for (char ch : body) {
+            if (ch == ';') {
+                out.push_back(digits.empty() ? defaultValue : std::stoi(digits));
+                digits.clear();
+            } else if (ch >= '0' && ch <= '9') {
+                digits += ch;
+            }
+        }
+        return out;
+    }
+
+    void erase(int r, int from, int to) {
+        for (int c = from; c <= to; ++c) {
+            VtCell blank;
+            blank.bg = pen.bg; // background colour erase
+            cells_[index(r, c)] = blank;
+        }
+    }
+
+    void csi(char final) {
+        bool isPrivate = !seq_.empty() && seq_[0] == '?';
+        std::vector<int> p = params(final == 'm' ? 0 : 1);
+        int n = p.empty() ? 1 : std::max(1, p[0]);
+        wrapPending_ = wrapPending_ && final == 'm';
+        switch (final) {
+        case 'H':
+        case 'f':
+            row = std::clamp(p.size() > 0 ? p[0] : 1, 1, rows_);
+            col = std::clamp(p.size() > 1 ? p[1] : 1, 1, cols_);
+            break;
+        case 'A':
+            row = std::max(1, row - n);
+            break;
+        case 'B':
+            row = std::min(rows_, row + n);
+            break;
+        case 'C':
+            col = std::min(cols_, col + n);
+            break;
+        case 'D':
+            col = std::max(1, col - n);
+            break;
+        case 'X':
+            erase(row, col, std::min(cols_, col + n - 1));
+            break;
+        case 'K':
+            erase(row, col, cols_);
+            break;
+        case 'J':
+            if (params(0)[0] == 2) {
+                for (int r = 1; r <= rows_; ++r) erase(r, 1, cols_);
+            } else {
+                erase(row, col, cols_);
+                for (int r = row + 1; r <= rows_; ++r) erase(r, 1, cols_);
+            }
+            break;
+        case 'm':
+            sgr(p);
+            break;
+        case 'h':
+        case 'l':
+            if (isPrivate && seq_ == "?25") cursorVisible = final == 'h';
+            break;
+        case 't':
+        case 'q':
+            break;
+        default:
+            ++unknown;
+        }
+    }
+
+    void sgr(const std::vector<int>& p) {
+        for (std::size_t i = 0; i < p.size(); ++i) {
+            int v = p[i];
+            if (v == 0) {
+                pen = VtCell{};
+            } else if (v == 1) {
+                pen.bold = true;
+            } else if (v == 5) {
+                pen.blink = true;
+            } else if (v == 7) {
+                pen.reverse = true;
+            } else if (v >= 30 && v <= 37) {
+                pen.fg = v - 30;
+            } else if (v >= 90 && v <= 97) {
+                pen.fg = v - 90 + 8;
+            } else if (v >= 40 && v <= 47) {
+                pen.bg = v - 40;
+            } else if (v >= 100 && v <= 107) {
+                pen.bg = v - 100 + 8;
+            } else if (v == 39) {
+                pen.fg = -1;
+            } else if (v == 49) {
+                pen.bg = -1;
+            } else {
+                ++unknown;
+            }
+        }
+    }
+};

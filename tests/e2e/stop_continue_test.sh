@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Stopped and continued from outside, the editor takes its terminal back by itself.
+# SIGSTOP cannot be seen: while the editor is stopped, the tty is put back in the
+# shell's modes (as a job-control shell does) and the window is resized; after
+# SIGCONT the screen is repainted at the new size without a key, and the editor's
+# raw mode is back: Ctrl+C types its glyph instead of interrupting. SIGTSTP and
+# SIGCONT leave it running and repainted too (here its process group has no
+# job-control shell, so the system does not stop it).
+. "$(dirname "$0")/lib.sh"
+
+STATUS="FRGND - WHITE"
+
+repainted() {  # ROW-1-TEXT
+    [ "$(e2e_row 1)" = "$1" ] && [ "$(e2e_row 25 | cut -c1-13)" = "$STATUS" ]
+}
+
+# As e2e_pass_title, also for a terminal without an alternate screen.
+pass_title() {
+    local deadline=$((SECONDS + E2E_TIMEOUT))
+    until e2e_shows "FRGND - "; do
+        [ "$SECONDS" -lt "$deadline" ] || e2e_fail "the canvas never came up"
+        e2e_shows "The Tesseran" && e2e_keys F3
+        sleep 0.1
+    done
+}
+
+for term in screen-256color linux; do
+    e2e_start_held 80 25 "$term" -- "$TESSERAN_BIN"
+    pass_title
+    e2e_type 'AB'
+    e2e_wait_for 'AB'
+    pid=$(e2e_pid)
+    tty=$(e2e_info '#{pane_tty}')
+
+    kill -STOP "$pid"
+    stty "$(cat "$E2E_TMP/tty.before")" <"$tty"
+    e2e_resize 90 30
+    e2e_tmux clear-history -t "$E2E_SESSION"
+    sleep 0.2
+    kill -CONT "$pid"
+    e2e_wait_until "$term: not repainted at 90x30 after SIGSTOP and SIGCONT" repainted 'AB'
+    e2e_keys C-c
+    e2e_wait_until "$term: Ctrl+C after the continue did not type its glyph" repainted 'AB♥'
+
+    kill -TSTP "$pid"
+    sleep 0.2
+    kill -CONT "$pid"
+    e2e_type 'D'
+    e2e_wait_until "$term: not running after SIGTSTP and SIGCONT" repainted 'AB♥D'
+
+    e2e_keys Escape
+    e2e_wait_for "W A R N I N G"
+    e2e_type 'y'
+    e2e_assert_eq 0 "$(e2e_wait_held_exit)" "$term: exit status"
+    e2e_tty_restored || e2e_fail "$term: tty modes not restored"
+    e2e_resize 80 25
+done
+echo "stop_continue_test: ok"

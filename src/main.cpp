@@ -19,7 +19,8 @@ void printHelp() {
                 "saves it with F2 as a file of ANSI escape sequences that redraws the picture\n"
                 "on an ANSI terminal.\n\n"
                 "With FILE, the canvas shows that file after the title, and F2 saves to it; a\n"
-                "FILE that does not exist yet is created by the first F2. Without FILE, the\n"
+                "FILE that does not exist yet is created by the first F2. ANSI art from\n"
+                "elsewhere opens too; row 24 says what the canvas left out. Without FILE, the\n"
                 "canvas starts empty and F2 saves TESSERAN.SCR in the current directory. The\n"
                 "first save of a run keeps the file it replaces as FILE~. FILE must be a\n"
                 "regular file of at most 1 MiB.\n\n"
@@ -27,9 +28,10 @@ void printHelp() {
                 "F9/F10 pen foreground/background, Alt+1 ... Alt+0 stand for F1 ... F10,\n"
                 "Tab insert mode, Ctrl+D or Backspace delete left, Ctrl+B/Ctrl+F recolour\n"
                 "the whole screen, Ctrl+R scatter a glyph, Ctrl+W wipe, Alt+U/Alt+E undo/redo,\n"
-                "Esc exit. Mouse: a left click moves the editing position, a left drag paints\n"
-                "the last glyph typed; Shift with the mouse still selects text in most\n"
-                "terminals. --no-mouse leaves the mouse to the terminal.\n\n"
+                "Esc exit. Esc in menus and prompts cancels; a click on a colour chooses it.\n"
+                "Mouse: a left click moves the editing position, a left drag paints the last\n"
+                "glyph typed; Shift with the mouse still selects text in most terminals.\n"
+                "--no-mouse leaves the mouse to the terminal.\n\n"
                 "It needs a terminal of at least 80 x 25. See tesseran(1).\n",
                 USAGE);
 }

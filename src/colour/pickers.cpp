@@ -1,5 +1,6 @@
 #include "colour/pickers.h"
 
+#include <optional>
 #include <string>
 
 #include "console/console.h"
@@ -89,21 +90,47 @@ bool accepted(Key key, std::string_view keys) {
     return key.code != 0 && keys.find(char(key.code)) != std::string_view::npos;
 }
 
-// Shows the menu and waits for an accepted key, which it returns.
+// Whether a cell of the menu belongs to entry k: its block (the swatch, the row on
+// to the entry's key, and the blank rows beside them; for black, which has no
+// swatch, the place one would stand and its key), or its name.
+bool entryAt(int k, int row, int col) {
+    const int left = 1 + 22 * (k / 4), top = 1 + 5 * (k % 4);
+    if (row >= top && row < top + 3 && col >= left && col < left + 10) return true;
+    const EntryName& name = ENTRY_NAMES[k];
+    return row == name.row && col >= name.col && col < name.col + int(name.text.size());
+}
+
+// The key a left click on a colour of the menu stands for, as if it had been typed.
+// Anything else a mouse reports (other buttons, a drag, a click between the
+// entries) stands for no key.
+Key keyOfClick(const MouseEvent& m, int entries) {
+    if (m.kind != MouseEvent::Kind::Press || m.button != MouseEvent::Button::Left) return Key{};
+    for (int k = 0; k < entries; ++k)
+        if (entryAt(k, m.row, m.col)) return Key::character(uint8_t(colourDigit(k)));
+    return Key{};
+}
+
+// Shows the menu and waits for an accepted key, which it returns, or for Esc,
+// which leaves without a colour.
 // A key that comes while another page is on view (F1 showed the help page, the
 // other picker ended on the canvas) is not taken: it brings the menu back, drawn
 // anew since the other picker may have drawn over it.
-char waitForColourKey(void (*drawMenuPage)(), std::string_view keys) {
+std::optional<char> waitForColourKey(void (*drawMenuPage)(), int entries, std::string_view keys) {
     drawMenuPage();
     setPages(canvasPage, menuPage);
     for (;;) {
-        const Key key = waitKey();
+        Key key = waitKey();
+        // A click on a page other than the menu chooses nothing and brings nothing back.
+        if (key.isMouse() && visiblePage() != menuPage) continue;
         if (visiblePage() != menuPage) {
             drawMenuPage();
             setPages(canvasPage, menuPage);
             editorState.helpShown = 0;
             continue;
         }
+        // A lone Esc; one that begins a sequence arrives as the key it encodes.
+        if (key.code == ESC) return std::nullopt;
+        if (key.isMouse()) key = keyOfClick(key.mouse, entries);
         if (accepted(key, keys)) return char(key.code);
     }
 }
@@ -115,30 +142,42 @@ int keyValue(char key) {
 
 void backToCanvas() {
     setPages(canvasPage, canvasPage);
+    moveCursor(editorState.cursorRow, editorState.cursorCol);
     editorState.helpShown = 0;
     editorState.pendingKey.clear();
 }
 
+constexpr int FG_ENTRIES = 16;
+constexpr int BG_ENTRIES = 8;
+
 } // namespace
 
 void drawForegroundMenu() {
-    drawMenu(16, false, "Which color do you want to use in the FOREGROUND?");
+    drawMenu(FG_ENTRIES, false, "Which color do you want to use in the FOREGROUND?");
 }
 
 void drawBackgroundMenu() {
-    drawMenu(8, true, "Which color do you want to use in the BACKGROUND?");
+    drawMenu(BG_ENTRIES, true, "Which color do you want to use in the BACKGROUND?");
 }
 
-void pickForeground(std::string_view keys) {
-    int colour = keyValue(waitForColourKey(drawForegroundMenu, keys));
-    // The pen keeps its blink switch: blinking it was, blinking it draws.
-    editorState.pen.colour = colour;
-    showColourName(colour, FG_NAME_COL);
+bool pickForeground(std::string_view keys) {
+    const std::optional<char> key = waitForColourKey(drawForegroundMenu, FG_ENTRIES, keys);
+    if (key) {
+        int colour = keyValue(*key);
+        // The pen keeps its blink switch: blinking it was, blinking it draws.
+        editorState.pen.colour = colour;
+        showColourName(colour, FG_NAME_COL);
+    }
     backToCanvas();
+    return key.has_value();
 }
 
-void pickBackground() {
-    editorState.pen.background = keyValue(waitForColourKey(drawBackgroundMenu, BG_KEYS));
-    showColourName(editorState.penBg(), BG_NAME_COL);
+bool pickBackground() {
+    const std::optional<char> key = waitForColourKey(drawBackgroundMenu, BG_ENTRIES, BG_KEYS);
+    if (key) {
+        editorState.pen.background = keyValue(*key);
+        showColourName(editorState.penBg(), BG_NAME_COL);
+    }
     backToCanvas();
+    return key.has_value();
 }

@@ -18,11 +18,13 @@ inline constexpr std::string_view BG_KEYS = "01234567";               // F10, Ct
 void drawForegroundMenu();
 void drawBackgroundMenu();
 
-// Show the menu and wait for a key of keys (FG_KEYS or FG_KEYS_UPPER). The chosen
-// colour keeps the pen's blink switch.
+// Show the menu and wait for a key of keys (FG_KEYS or FG_KEYS_UPPER), or a left
+// click on a colour it accepts. The chosen colour keeps the pen's blink switch.
+// Esc leaves without a colour: the pen and the status row stay as they were.
 // Ends with the canvas page active and visible, the pen's colours current, the
-// cursor at the editing position, helpShown 0 and pendingKey empty.
-void pickForeground(std::string_view keys);
+// cursor at the editing position, helpShown 0 and pendingKey empty; returns
+// whether a colour was chosen.
+bool pickForeground(std::string_view keys);
 
 // The same for the background (BG_KEYS): sets the pen's background.
-void pickBackground();
+bool pickBackground();

@@ -22,7 +22,8 @@ void endScan() {
     moveCursor(editorState.cursorRow, editorState.cursorCol);
     setCursorShape(1, 0, 7);
     setColors(editorState.penFg(), editorState.penBg());
-    // Set again after the scan: an F2 while the menu waited may have cleared it.
+    // Set once a colour is chosen: Esc at the menu leaves the drawing, and whether
+    // it was saved, alone.
     editorState.modified = 1;
 }
 
@@ -39,8 +40,7 @@ std::string foregroundCode(int fg) {
 
 void recolourBackground() {
     HistoryStep step;
-    editorState.modified = 1;
-    pickBackground();
+    if (!pickBackground()) return;
     int bg = editorState.penBg();
     startScan();
     for (int r = 1; r <= CANVAS_ROWS; ++r) {
@@ -59,8 +59,7 @@ void recolourBackground() {
 
 void recolourForeground() {
     HistoryStep step;
-    editorState.modified = 1;
-    pickForeground(FG_KEYS_UPPER);
+    if (!pickForeground(FG_KEYS_UPPER)) return;
     // The drawing is repainted in the pen's colour, steady whatever the pen's blink.
     int fg = editorState.pen.colour;
     startScan();

@@ -1,6 +1,7 @@
 // Ctrl+B and Ctrl+F: the whole drawing repainted on a new background or in a new
 // foreground, read back cell by cell from the canvas page, and the matching
-// whole-screen colour appended to ansiResetPrefix for the export's header.
+// whole-screen colour appended to ansiResetPrefix for the export's header. Esc at
+// the picker leaves without a change: canvas, prefix and modified as they were.
 #pragma once
 
 // Ctrl+B: the background picker, then every canvas cell on the new background,

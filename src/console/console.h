@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -71,7 +72,8 @@ Key waitKey(const std::function<void()>& whileIdle = {});
 void waitForInput();
 
 // Waits at most timeoutMs for input; returns at once when some is already there.
-void waitForInputUpTo(int timeoutMs);
+// Returns false only when the time ran out with no input at all.
+bool waitForInputUpTo(int timeoutMs);
 
 // Throws away every key typed and not yet taken, a sequence still arriving (or a
 // lone Esc waiting for its quiet spell) included. Pending key events stay.
@@ -107,7 +109,10 @@ class DrawElsewhere {
     int markCol_;
 };
 
+// Line input of one number after prompt and "? "; asks again until the line is one.
 double promptNumber(std::string_view prompt);
+// The same, but a lone Esc leaves the input, and nothing is returned.
+std::optional<double> promptNumberOrCancel(std::string_view prompt);
 
 [[noreturn]] void quitProgram();
 

@@ -18,6 +18,9 @@ bool windowTooSmall() {
 }
 
 // Moves whatever the terminal has ready through the decoder into the key queue.
+// While the window is too small to show the page, keys are dropped: kept, they
+// would all run once it grows, unseen (an Esc and a "y" would leave the editor
+// without its warning ever on view).
 void pumpInput() {
     unsigned char buf[READ_CHUNK];
     for (;;) {
@@ -26,6 +29,7 @@ void pumpInput() {
         if (n < sizeof buf) break;
     }
     while (auto key = consoleCore.parser.next()) consoleCore.keys.push_back(*key);
+    if (windowTooSmall()) consoleCore.keys.clear();
 }
 
 bool mayRun(int n) {
@@ -66,10 +70,11 @@ void showTooSmall() {
     if (consoleCore.messageShown && s.rows == consoleCore.messageSize.rows &&
         s.cols == consoleCore.messageSize.cols)
         return;
-    char text[160];
+    char text[256];
     std::snprintf(text, sizeof text,
                   "Tesseran needs a window of at least %d columns by %d rows; this one is %d "
-                  "by %d. Make it larger to go on drawing.",
+                  "by %d. Make it larger to go on drawing. Keys pressed until then are "
+                  "ignored.",
                   SCREEN_COLS, SCREEN_ROWS, s.cols, s.rows);
     consoleCore.terminal->showMessage(text);
     consoleCore.messageShown = true;
@@ -155,20 +160,20 @@ Key waitKey(const std::function<void()>& whileIdle) {
     }
 }
 
-void waitForInputUpTo(int timeoutMs) {
+bool waitForInputUpTo(int timeoutMs) {
     showScreen();
     bool tooSmall = windowTooSmall();
     pumpInput();
-    if (!consoleCore.keys.empty() && !tooSmall) return;
+    if (!consoleCore.keys.empty() && !tooSmall) return true;
     if (consoleCore.parser.partial()) {
         int wait = timeoutMs < 0 ? ESC_TIMEOUT_MS : std::min(timeoutMs, ESC_TIMEOUT_MS);
         if (!consoleCore.terminal->waitInput(wait)) {
             consoleCore.parser.expire();
             pumpInput();
         }
-        return;
+        return true;
     }
-    consoleCore.terminal->waitInput(timeoutMs);
+    return consoleCore.terminal->waitInput(timeoutMs);
 }
 
 void waitForInput() {

@@ -27,14 +27,22 @@ void eraseLastEcho() {
     moveCursor(row, col);
 }
 
-std::string readLine() {
+// The line, or nothing when Esc ended it and escCancels is set; without it Esc is
+// dropped like any key that is not part of a number.
+std::optional<std::string> readLine(bool escCancels) {
     std::string line;
     consoleCore.lineInput = true;
     setCursorShape(1);
+    bool cancelled = false;
     for (;;) {
         // While lineInput is set, key events read meanwhile only become pending.
         const Key key = waitKey();
         if (key.code == 13) break;
+        // A lone Esc; one that begins a sequence arrives as the key it encodes.
+        if (key.code == 27 && escCancels) {
+            cancelled = true;
+            break;
+        }
         if (key.code == 8) {
             if (!line.empty()) {
                 line.pop_back();
@@ -47,20 +55,30 @@ std::string readLine() {
     }
     setCursorShape(0);
     consoleCore.lineInput = false;
+    if (cancelled) return std::nullopt;
     return line;
+}
+
+std::optional<double> askNumber(std::string_view prompt, bool escCancels) {
+    for (;;) {
+        putText(prompt);
+        putText("? ");
+        std::optional<std::string> line = readLine(escCancels);
+        putText("", true);
+        if (!line) return std::nullopt;
+        NumberReading reading = readNumber(*line);
+        if (reading.status == NumberReading::Ok) return reading.value;
+        if (reading.status == NumberReading::Overflow) putText("Overflow");
+        putText("?Redo from start", true);
+    }
 }
 
 } // namespace
 
 double promptNumber(std::string_view prompt) {
-    for (;;) {
-        putText(prompt);
-        putText("? ");
-        std::string line = readLine();
-        putText("", true);
-        NumberReading reading = readNumber(line);
-        if (reading.status == NumberReading::Ok) return reading.value;
-        if (reading.status == NumberReading::Overflow) putText("Overflow");
-        putText("?Redo from start", true);
-    }
+    return *askNumber(prompt, false);
+}
+
+std::optional<double> promptNumberOrCancel(std::string_view prompt) {
+    return askNumber(prompt, true);
 }

@@ -39,6 +39,7 @@ void writeRow24(std::string_view text, int fg) {
 void showNotice(std::string_view text, NoticeKind kind) {
     writeRow24(text, noticeColour(kind));
     editorState.noticeShown = true;
+    editorState.noticeSeen = visiblePage() == canvasPage;
     editorState.noticeKeys = keysTaken();
 }
 
@@ -49,7 +50,18 @@ void clearNotice() {
 }
 
 void clearNoticeAfterKey() {
-    if (editorState.noticeShown && keysTaken() != editorState.noticeKeys) clearNotice();
+    EditorState& s = editorState;
+    if (!s.noticeShown) return;
+    // Shown on the canvas page while another page was on view (F2 at the help page,
+    // a menu or the exit warning): the keys count from when the canvas comes back,
+    // else the key that brings it back would wipe the notice unseen.
+    if (!s.noticeSeen) {
+        if (visiblePage() != canvasPage) return;
+        s.noticeSeen = true;
+        s.noticeKeys = keysTaken();
+        return;
+    }
+    if (keysTaken() != s.noticeKeys) clearNotice();
 }
 
 std::string printableText(std::string_view text) {

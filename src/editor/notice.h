@@ -1,6 +1,6 @@
 // A one-line message on row 24 of the canvas page (between the drawing and the
 // status row): a save's outcome, or what an opened file left out. It stays until
-// the next key.
+// the next key after it was on view.
 #pragma once
 
 #include <cstddef>
@@ -21,7 +21,8 @@ void showNotice(std::string_view text, NoticeKind kind = NoticeKind::failure);
 // Blanks the message if one is shown.
 void clearNotice();
 
-// Blanks the message once a key (an F-key or arrow too) has come after it.
+// Blanks the message once a key (an F-key or arrow too) has come after it, counted
+// from when the canvas page was first on view with it.
 void clearNoticeAfterKey();
 
 // Texts for a notice. The page would show UTF-8 bytes as code page 437 glyphs and

@@ -58,9 +58,10 @@ struct EditorState {
     // Only a run's first successful save keeps the file it replaces.
     bool savedOnce = false;
     // A message (a save's outcome, what an opened file left out) stands on row 24
-    // until the next key.
+    // until the next key after the canvas page was on view with it.
     bool noticeShown = false;
-    unsigned long noticeKeys = 0; // keys taken when it was shown
+    bool noticeSeen = false;      // the canvas page was on view since it was shown
+    unsigned long noticeKeys = 0; // keys taken when it was shown, or first seen
 };
 
 extern EditorState editorState;

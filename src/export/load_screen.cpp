@@ -16,6 +16,7 @@ std::string tooLarge(uint64_t maxBytes) {
 // Takes the file's kind and size, first from the name and again from the open
 // descriptor (the name may have been replaced in between).
 bool accept(const struct stat& st, uint64_t maxBytes, ScreenFile& file) {
+    file.type = st.st_mode & S_IFMT;
     if (S_ISDIR(st.st_mode)) {
         file.io = IoResult::failure(EISDIR);
     } else if (!S_ISREG(st.st_mode)) {

@@ -7,6 +7,7 @@
 #include <limits>
 #include <string>
 #include <string_view>
+#include <sys/types.h>
 
 #include "console/io_result.h"
 #include "export/screen_reader.h"
@@ -48,6 +49,7 @@ LoadedScreen loadScreen(std::string_view bytes);
 struct ScreenFile {
     IoResult io = IoResult::success();
     std::string refusal; // "not a regular file", "larger than N bytes"
+    mode_t type = 0;     // the file's type (the S_IFMT bits of its mode) once known
     LoadedScreen screen;
 
     bool ok() const { return io.ok() && refusal.empty(); }

@@ -1,6 +1,8 @@
 #include "export/open_drawing.h"
 
+#include <algorithm>
 #include <cassert>
+#include <vector>
 
 #include "editor/canvas.h"
 #include "editor/history.h"
@@ -8,68 +10,80 @@
 
 namespace {
 
-// "1 row", "2 rows".
+// "1 row", "2 rows", "1,200 columns".
 std::string counted(int n, const char* one, const char* many) {
     return withThousands(static_cast<unsigned long long>(n)) + " " + (n == 1 ? one : many);
 }
 
-// Each cell through the canvas's one write, as typing records it: a blinking cell's
-// foreground holds the colour plus 16.
-void writeLoadedCells(const std::vector<LoadedCell>& cells) {
-    for (const LoadedCell& cell : cells) {
-        assert(cell.fg <= 15 && cell.bg <= 7 && cell.blink <= 1);
-        assert(cell.glyph != 0); // the shadow canvas's mark of a cell never written
-        const auto fg = static_cast<uint8_t>(cell.fg + 16 * cell.blink);
-        canvas.write(cell.row, cell.col, CanvasCell{cell.glyph, fg, cell.bg, cell.blink});
-    }
+// As typing records a cell: a blinking cell's foreground holds the colour plus 16.
+CanvasCell canvasCell(const ScreenCell& cell, uint8_t screenBg) {
+    if (!cell.written()) return CanvasCell{0, 7, screenBg, 0};
+    assert(cell.fg <= 15 && cell.bg <= 7);
+    const auto blink = static_cast<uint8_t>(cell.blink ? 1 : 0);
+    return CanvasCell{cell.glyph, static_cast<uint8_t>(cell.fg + 16 * blink), cell.bg, blink};
+}
+
+std::string joined(const std::vector<std::string>& parts, const char* separator) {
+    std::string out;
+    for (const std::string& part : parts) out += (out.empty() ? "" : separator) + part;
+    return out;
+}
+
+// The reader measures how far printing went past the canvas, not how much of it:
+// "2 rows below row 23" is what lay in rows 24 and 25. Sequences it had no use
+// for were skipped whole; a bright background was shown in its normal form, and
+// how many cells had one tells the user nothing more.
+std::string leftOutText(const LeftOut& l) {
+    std::vector<std::string> outside, parts;
+    if (l.rowsBelow > 0) outside.push_back(counted(l.rowsBelow, "row", "rows") + " below row 23");
+    if (l.columnsBeyond > 0)
+        outside.push_back(counted(l.columnsBeyond, "column", "columns") + " right of column 80");
+    if (!outside.empty()) parts.push_back(joined(outside, " and ") + " left out");
+    if (l.unknownSequences > 0)
+        parts.push_back(counted(l.unknownSequences, "sequence", "sequences") + " skipped");
+    if (l.brightBackgrounds > 0) parts.push_back("bright backgrounds dimmed");
+    return joined(parts, "; ");
+}
+
+// When the full words leave the name no room: the counts alone.
+std::string shortLeftOutText(const LeftOut& l) {
+    std::vector<std::string> gone, parts;
+    if (l.rowsBelow > 0) gone.push_back(counted(l.rowsBelow, "row", "rows"));
+    if (l.columnsBeyond > 0) gone.push_back(counted(l.columnsBeyond, "column", "columns"));
+    if (l.unknownSequences > 0)
+        gone.push_back(counted(l.unknownSequences, "sequence", "sequences"));
+    if (!gone.empty()) parts.push_back(joined(gone, ", ") + " left out");
+    if (l.brightBackgrounds > 0) parts.push_back("backgrounds dimmed");
+    return joined(parts, "; ");
 }
 
 } // namespace
 
-LoadedDrawing loadDrawingStub(std::string_view bytes) {
-    LoadedDrawing drawing;
-    // ESC "[0" and parameters, "m", ESC "[2J".
-    const std::string_view start = drawing.resetPrefix;
-    if (bytes.substr(0, start.size()) != start) return drawing;
-    const size_t m = bytes.find('m');
-    if (m == std::string_view::npos) return drawing;
-    const std::string_view params = bytes.substr(start.size(), m - start.size());
-    if (params.find_first_not_of("0123456789;") != std::string_view::npos) return drawing;
-    if (bytes.substr(m + 1, 4) != std::string{ESC} + "[2J") return drawing;
-    drawing.resetPrefix = std::string{bytes.substr(0, m)};
-    return drawing;
-}
-
-void putOnCanvas(const LoadedDrawing& drawing) {
+void putOnCanvas(const LoadedScreen& screen) {
     HistoryStep step; // undone, it leaves the empty canvas
-    editorState.ansiResetPrefix = drawing.resetPrefix;
-    writeLoadedCells(drawing.cells);
+    editorState.ansiResetPrefix = screen.prefix;
+    const int headerBg = prefixBackground(screen.prefix);
+    const auto screenBg = static_cast<uint8_t>(headerBg < 0 ? 0 : headerBg);
+    for (int row = 1; row <= CANVAS_ROWS; ++row) {
+        for (int col = 1; col <= CANVAS_COLS; ++col)
+            canvas.write(row, col, canvasCell(screen.at(row, col), screenBg));
+    }
     markSaved();
 }
 
 std::string openDrawing(const DrawingFile& file) {
     editorState.saveName = file.name;
-    if (!file.bytes) return "";
-    // The loader plugs in here.
-    const LoadedDrawing drawing = loadDrawingStub(*file.bytes);
-    putOnCanvas(drawing);
-    return openedNotice(file.name, drawing.leftOut);
+    if (!file.screen) return "";
+    putOnCanvas(*file.screen);
+    return openedNotice(file.name, file.screen->leftOut);
 }
 
 std::string openedNotice(const std::string& name, const LeftOut& leftOut) {
-    std::string outside;
-    if (leftOut.rowsBelow > 0)
-        outside = counted(leftOut.rowsBelow, "row", "rows") + " below row 23";
-    if (leftOut.cellsRight > 0) {
-        if (!outside.empty()) outside += " and ";
-        outside += counted(leftOut.cellsRight, "cell", "cells") + " right of column 80";
-    }
-    std::string parts;
-    if (!outside.empty()) parts = outside + " left out";
-    if (leftOut.skipped > 0) {
-        if (!parts.empty()) parts += "; ";
-        parts += counted(leftOut.skipped, "sequence", "sequences") + " skipped";
-    }
-    if (parts.empty()) return "";
-    return fitNotice(std::string{"Opened "} + NOTICE_NAME + ": " + parts, name);
+    if (!leftOut.any()) return "";
+    constexpr size_t MIN_NAME_ROOM = 10;
+    const std::string start = std::string{"Opened "} + NOTICE_NAME + ": ";
+    std::string text = leftOutText(leftOut);
+    if (start.size() - 1 + std::min(name.size(), MIN_NAME_ROOM) + text.size() > NOTICE_WIDTH)
+        text = shortLeftOutText(leftOut);
+    return fitNotice(start + text, name, {}, MIN_NAME_ROOM);
 }

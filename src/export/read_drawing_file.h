@@ -1,6 +1,6 @@
-// The file named on the editor's command line, checked and read whole before the
-// terminal is touched, so that a file that cannot be edited is refused with one
-// line on stderr rather than after the title screen.
+// The file named on the editor's command line, checked and read before the terminal
+// is touched, so that a file that cannot be edited is refused with one line on
+// stderr rather than after the title screen.
 #pragma once
 
 #include <cstddef>
@@ -8,16 +8,17 @@
 #include <string>
 
 #include "editor/state.h"
+#include "export/load_screen.h"
 
 // A screen file of the full canvas is under 50 kB, and ANSI art from elsewhere
 // some more; anything larger is not a screen file.
 inline constexpr size_t DRAWING_FILE_MAX = 1 << 20;
 
-// What the editor edits: the name F2 saves to, as given, and the file's bytes when
-// it exists (when it does not, F2 creates it).
+// What the editor edits: the name F2 saves to, as given, and the screen the file
+// draws when it exists (when it does not, F2 creates it).
 struct DrawingFile {
     std::string name = EXPORT_FILE_NAME;
-    std::optional<std::string> bytes;
+    std::optional<LoadedScreen> screen;
 };
 
 struct DrawingFileCheck {
@@ -27,7 +28,8 @@ struct DrawingFileCheck {
 };
 
 // Refuses anything but a regular file of at most DRAWING_FILE_MAX bytes that can be
-// read whole, and a name whose directory does not exist. A name that leads nowhere
-// (no file, or a link to nothing) is a new drawing. Never waits: a FIFO is
-// recognised before it is opened, and opened only without blocking.
+// read, and a name whose directory does not exist. A name that leads nowhere (no
+// file, or a link to nothing) is a new drawing. Never waits: the file is read by
+// loadScreenFile, which opens nothing but a regular file, and only up to its end
+// mark.
 DrawingFileCheck readDrawingFile(const std::string& name);

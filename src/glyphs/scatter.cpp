@@ -1,6 +1,7 @@
 #include "glyphs/scatter.h"
 
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "console/console.h"
@@ -30,11 +31,13 @@ void showPrompts() {
     clearScreen();
 }
 
-// Waits for a key with a glyph in the active set; letters count in either case.
-// Every other key, the blank included, is dropped without a word.
-int waitForGlyphKey() {
+// Waits for a key with a glyph in the active set (letters count in either case),
+// or for a lone Esc, which gives nothing. Every other key, the blank included, is
+// dropped without a word.
+std::optional<int> waitForGlyphKey() {
     for (;;) {
         const Key key = waitKey();
+        if (key.code == ESC) return std::nullopt;
         if (key.code == 0) continue;
         char ch = char(key.code);
         if (ch >= 'a' && ch <= 'z') ch = char(ch - 32);
@@ -89,26 +92,31 @@ void scatterGlyphs() {
     // Ctrl+R is consumed here; the keys its prompts read are the scatter's own.
     s.pendingKey.clear();
     if (s.glyphSet == 1) return;
-    s.modified = 1;
     s.helpBusy = 1;
     unsigned heldBefore = deferKeyEvents(HELD_DURING_SCATTER);
 
     showPrompts();
-    double count = promptNumber("Number of symbols to place");
-    putText("", true);
-    putText("", true);
-    putText("Press the key assigned to the symbol you wish to use", true);
-    int slot = waitForGlyphKey();
+    std::optional<int> slot;
+    std::optional<double> count = promptNumberOrCancel("Number of symbols to place");
+    if (count) {
+        putText("", true);
+        putText("", true);
+        putText("Press the key assigned to the symbol you wish to use", true);
+        slot = waitForGlyphKey();
+    }
 
-    uint8_t glyph = glyphTable[s.glyphSet][slot];
     setPages(canvasPage, canvasPage);
     setColors(s.penFg(), s.penBg());
-    // At most (31 + 7) x 59 x 4, well inside 16 bits.
-    auto scatterSeed = int16_t((s.penFg() + s.penBg()) * slot * s.glyphSet);
-    // Each symbol is the same glyph in the same colours, and positions repeat with
-    // the seed: one period of seeds gives the canvas any larger count would.
-    placeSymbols(scatterPlacements(count), scatterSeed, glyph);
-    s.modified = 1;
+    // Esc at either prompt leaves the drawing, and whether it was saved, as it was.
+    if (slot) {
+        uint8_t glyph = glyphTable[s.glyphSet][*slot];
+        // At most (31 + 7) x 59 x 4, well inside 16 bits.
+        auto scatterSeed = int16_t((s.penFg() + s.penBg()) * *slot * s.glyphSet);
+        // Each symbol is the same glyph in the same colours, and positions repeat with
+        // the seed: one period of seeds gives the canvas any larger count would.
+        placeSymbols(scatterPlacements(*count), scatterSeed, glyph);
+        s.modified = 1;
+    }
     s.pendingKey.clear();
 
     moveCursor(s.cursorRow, s.cursorCol);

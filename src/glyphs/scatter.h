@@ -13,7 +13,8 @@ inline constexpr long SCATTER_SEED_PERIOD = 65536;
 
 // Runs the scatter in glyph sets 2-4; in set 1 it only consumes the key. F2-F10
 // and the arrows are held until it has ended, so nothing draws over its prompts or
-// the help page; F1 is answered after it through helpPending.
+// the help page; F1 is answered after it through helpPending. Esc at either prompt
+// leaves without placing anything, modified as it was.
 void scatterGlyphs();
 
 // The cell a symbol lands on for a seed: the first acceptable draws after the

@@ -1,5 +1,6 @@
 #include "screens/title_screen.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "console/console.h"
@@ -64,14 +65,17 @@ void drawTitle() {
 
 } // namespace
 
-int waitOnTitle(const std::function<bool()>& pollFindsKey, const std::function<void()>& pause) {
+int waitOnTitle(const std::function<bool()>& pollFindsKey, const std::function<bool()>& pause) {
     int polls = 0;
     for (int i = 1; i <= TITLE_WAIT_POLLS; ++i) {
         ++polls;
-        if (pollFindsKey())
+        if (pollFindsKey()) {
             i = TITLE_WAIT_POLLS - 1;
-        else if (i % TITLE_POLLS_PER_PAUSE == 0 && i < TITLE_WAIT_POLLS)
-            pause();
+        } else if (i % TITLE_POLLS_PER_PAUSE == 1 && !pause()) {
+            const int quiet = std::min(TITLE_POLLS_PER_PAUSE - 1, TITLE_WAIT_POLLS - i);
+            i += quiet;
+            polls += quiet;
+        }
     }
     return polls;
 }
@@ -80,7 +84,7 @@ void showTitleScreen() {
     drawTitle();
     // No key event is registered yet: F-keys and arrows come through pollKey like
     // any other key, and all of them are dropped.
-    waitOnTitle([] { return !pollKey().empty(); }, [] { waitForInputUpTo(TITLE_PAUSE_MS); });
+    waitOnTitle([] { return !pollKey().empty(); }, [] { return waitForInputUpTo(TITLE_PAUSE_MS); });
     // The wait can end with a key still on its way: a lone Esc is only known once
     // the input has been quiet a moment. It was pressed during the title all the same.
     discardTypeAhead();

@@ -7,11 +7,13 @@
 // Polls after which the title ends by itself when no key is pressed.
 inline constexpr int TITLE_WAIT_POLLS = 25000;
 
-// The polls are paced so that, untouched, the title stays about three seconds:
-// after every TITLE_POLLS_PER_PAUSE polls the wait gives the terminal up to
-// TITLE_PAUSE_MS to bring a key (it returns at once when one comes).
-inline constexpr int TITLE_POLLS_PER_PAUSE = 250;
-inline constexpr int TITLE_PAUSE_MS = 30;
+// The polls are paced so that, untouched, the title stays about three seconds and
+// the program sleeps nearly all of it: at the first poll of every
+// TITLE_POLLS_PER_PAUSE the wait gives the terminal up to TITLE_PAUSE_MS to bring a
+// key (it returns at once when one comes). A pause that stays quiet stands for the
+// rest of its polls, which could only have found nothing.
+inline constexpr int TITLE_POLLS_PER_PAUSE = 5000;
+inline constexpr int TITLE_PAUSE_MS = 600;
 
 // Draws the title on the canvas page, empties the shadow canvas and waits. Leaves
 // the title on screen, the cursor hidden and the colours 7 on 0; the keys read
@@ -22,5 +24,5 @@ void showTitleScreen();
 // keyboard once and tells whether a key came. Without keys the wait makes
 // TITLE_WAIT_POLLS polls; a key makes the poll after it the last, unless that one
 // finds a key too, so the wait always ends on a poll that found nothing. Returns
-// the number of polls made.
-int waitOnTitle(const std::function<bool()>& pollFindsKey, const std::function<void()>& pause);
+// the number of polls counted. pause waits and tells whether input may have come.
+int waitOnTitle(const std::function<bool()>& pollFindsKey, const std::function<bool()>& pause);

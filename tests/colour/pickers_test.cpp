@@ -74,13 +74,16 @@ TEST_F(EditorTest, AnAcceptedKeySetsThePenAndNamesTheColour) {
 }
 
 TEST_F(EditorTest, RefusedKeysLeaveTheMenuWaiting) {
+    // Begins with Esc, but is one key of its own.
+    const std::string ALT_Q = "\x1bq";
     const struct {
         int picker;
         std::string key;
     } cases[] = {
-        {9, "\x1b"}, {9, "\r"}, {9, "\x02"}, {9, std::string(keys::HOME)},
-        {9, "G"},    {9, "g"},  {9, " "},    {10, "8"},
-        {10, "9"},   {10, "a"},
+        {9, "\r"},  {9, "\x02"}, {9, std::string(keys::HOME)},
+        {9, ALT_Q}, {9, "G"},    {9, "g"},
+        {9, " "},   {10, "8"},   {10, "9"},
+        {10, "a"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.picker) + " key code " + std::to_string(int(c.key[0])));

@@ -164,21 +164,26 @@ TEST_F(ConsoleTest, OnlyTheVisiblePageReachesTheTerminalWhenWaiting) {
     EXPECT_EQ(term.rowText(1).substr(0, 6), "canvas");
 }
 
-TEST_F(ConsoleTest, TooSmallWindowShowsTheSizeAndLeavesKeysUnread) {
+// Keys typed at the notice would run blind once the window grows: they are dropped,
+// F-keys and a lone Esc too.
+TEST_F(ConsoleTest, TooSmallWindowShowsTheSizeAndDropsTheKeysTyped) {
+    int f9Runs = 0;
+    onKeyEvent(9, [&] { ++f9Runs; });
     term.setSize(20, 70);
-    term.typeNow("ab");
+    term.typeNow("ab" + std::string(keys::F(9)));
     EXPECT_EQ(pollKey(), "");
-    term.type("c");
+    term.type("c\x1b");
     waitForInput();
     EXPECT_NE(term.message.find("80 columns by 25 rows"), std::string::npos);
+    EXPECT_NE(term.message.find("Keys pressed until then are ignored."), std::string::npos);
+    waitForInput(); // the Esc's quiet spell
     EXPECT_EQ(pollKey(), "");
     term.setSize(30, 100);
-    EXPECT_EQ(pollKey(), "a");
-    EXPECT_EQ(pollKey(), "b");
-    EXPECT_EQ(waitKeyText(), "c");
+    EXPECT_EQ(pollKey(), "");
+    EXPECT_EQ(f9Runs, 0);
     term.type("d");
-    waitForInput();
-    EXPECT_TRUE(term.message.empty());
+    EXPECT_EQ(waitKeyText(), "d");
+    EXPECT_TRUE(term.message.empty()) << "the page is on view again";
     EXPECT_EQ(term.presents, 1);
 }
 } // namespace

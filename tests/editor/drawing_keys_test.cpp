@@ -72,6 +72,23 @@ TEST_F(DrawingKeysTest, FunctionKeysChooseTheGlyphsTyped) {
     for (int col = 1; col <= 6; ++col) EXPECT_EQ(shadowCanvas.glyphMap[1][col], recorded[col - 1]);
 }
 
+// Characters beyond ASCII, typed or pasted as UTF-8, are their code page 437 glyph
+// whatever the set: no key of the layout stands for them.
+TEST_F(DrawingKeysTest, CharactersBeyondAsciiTypeThemselvesInEverySet) {
+    for (int set = 1; set <= 4; ++set) {
+        SCOPED_TRACE("glyph set " + std::to_string(set));
+        term = HeadlessTerminal{};
+        type(keys::F(set + 2));
+        type("\xc3\xa9\xc2\xa3");                 // é £, typed
+        type("\xe2\x96\x91\xe2\x95\x94\xc3\xa9"); // ░ ╔ é, pasted
+        run();
+        EXPECT_EQ(shown(1, 1, 6), "\x82\x9c\xb0\xc9\x82 ");
+        const uint8_t recorded[] = {130, 156, 176, 201, 130, 0};
+        for (int col = 1; col <= 6; ++col)
+            EXPECT_EQ(shadowCanvas.glyphMap[1][col], recorded[col - 1]) << "column " << col;
+    }
+}
+
 TEST_F(DrawingKeysTest, TypingWhileTheHelpPageIsShownLandsOnTheCanvas) {
     type(keys::F(1));
     run();

@@ -35,4 +35,47 @@ TEST_F(NoticeTest, GoesAtTheNextKeyArrowsAndFKeysIncluded) {
     }
 }
 
+// F2 while another page is on view writes the notice on the hidden canvas page: it
+// must be there when the canvas comes back, and go only at the key after that.
+TEST_F(NoticeTest, AFailureBehindAnotherPageIsSeenWhenTheCanvasComesBack) {
+    const struct {
+        const char* name;
+        std::string_view open, close;
+    } pages[] = {
+        {"help page", keys::F(1), keys::F(1)},
+        {"colour menu", keys::F(9), "4"},
+        {"Ctrl+B's menu", "\x02", "\x1b"},
+        {"exit warning", "\x1b", "n"},
+    };
+    for (const auto& p : pages) {
+        for (bool oneKeyMore : {false, true}) {
+            SCOPED_TRACE(std::string(p.name) + (oneKeyMore ? ", one key more" : ""));
+            term = HeadlessTerminal{};
+            type("a");
+            type(p.open);
+            type(keys::F(2));
+            type(p.close);
+            if (oneKeyMore) type(keys::RIGHT);
+            run();
+            EXPECT_EQ(visiblePage(), canvasPage);
+            EXPECT_EQ(shown(24, 1, 14), oneKeyMore ? std::string(14, ' ') : "Could not save");
+        }
+    }
+}
+
+class SavedNoticeTest : public EditorTest {
+  protected:
+    ScopedTempDir dir;
+};
+
+TEST_F(SavedNoticeTest, ASaveAtTheHelpPageIsReportedOnTheCanvas) {
+    type("a");
+    type(keys::F(1));
+    type(keys::F(2));
+    type(keys::F(1));
+    run();
+    EXPECT_EQ(shown(24, 1, 20), "Saved TESSERAN.SCR (");
+    EXPECT_EQ(editorState.modified, 0);
+}
+
 } // namespace

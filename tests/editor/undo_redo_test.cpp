@@ -10,6 +10,7 @@
 #include "editor/command_fixture.h"
 #include "editor/history.h"
 #include "export/export_bytes.h"
+#include "export/load_screen.h"
 #include "export/temp_dir.h"
 
 namespace {
@@ -189,12 +190,17 @@ TEST_F(UndoTest, KeysThatChangeNothingAreNoSteps) {
 }
 
 TEST_F(UndoTest, OpeningAFileIsAStepAndItsDrawingTheSavedOne) {
-    writeWholeFile("house.scr", "\x1b[0;44m\x1b[2J");
-    file = DrawingFile{"house.scr", std::string("\x1b[0;44m\x1b[2J")};
+    // Blue as the whole screen's background, a red A at row 3, column 5.
+    const std::string house = "\x1b[0;44m\x1b[2J\x1b[3;5H\x1b[44;31mA\x1b[0m\x1a";
+    writeWholeFile("house.scr", house);
+    file = DrawingFile{"house.scr", loadScreen(house)};
     script({ALT_U, ALT_U, ALT_E, "x", ALT_U});
     EXPECT_EQ(at(0).prefix, "\x1b[0;44");
+    EXPECT_EQ(at(0).shadow.glyphMap[3][5], 'A');
     EXPECT_EQ(at(0).modified, 0);
     EXPECT_EQ(at(1).prefix, "\x1b[0") << "undone: the empty drawing";
+    EXPECT_EQ(at(1).shadow.glyphMap[3][5], 0);
+    EXPECT_EQ(at(1).canvasRows[2 * SCREEN_COLS + 4], (Cell{' ', 7}));
     EXPECT_EQ(at(1).modified, 1);
     EXPECT_TRUE(at(2).sameDrawing(at(1))) << "nothing before the open";
     EXPECT_TRUE(at(3).sameDrawing(at(0)));

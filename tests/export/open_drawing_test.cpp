@@ -1,10 +1,14 @@
 // Opening the command line's file: the save name, modified, the header's prefix, the
 // cells on the canvas, and the notice of what was left out.
+#include <array>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <random>
 
+#include "editor/ansi_colours.h"
 #include "editor/command_fixture.h"
 #include "editor/editor_fixture.h"
+#include "export/export_bytes.h"
 #include "export/open_drawing.h"
 #include "export/temp_dir.h"
 
@@ -25,7 +29,7 @@ class OpenDrawing : public EditorTest {
 
 TEST_F(OpenDrawing, AnExistingFileIsUnmodifiedAndF2SavesToItKeepingTheOldOne) {
     writeWholeFile("house.scr", EMPTY_BLUE_DRAWING);
-    file = DrawingFile{"house.scr", EMPTY_BLUE_DRAWING};
+    file = DrawingFile{"house.scr", loadScreen(EMPTY_BLUE_DRAWING)};
     run();
     EXPECT_EQ(editorState.saveName, "house.scr");
     EXPECT_EQ(editorState.modified, 0);
@@ -71,11 +75,13 @@ TEST_F(OpenDrawing, WithoutAFileF2SavesTesseranScrAndKeepsYesterdaysDrawing) {
 using PutOnCanvas = CommandTest;
 
 TEST_F(PutOnCanvas, CellsGoToThePageAndTheShadowCanvasAsTypingRecordsThem) {
-    LoadedDrawing drawing;
-    drawing.resetPrefix = "\x1b[0;1;31";
-    drawing.cells = {{1, 1, 'A', 7, 0, 0}, {23, 80, 219, 12, 1, 1}, {2, 5, 26, 3, 4, 0}};
+    LoadedScreen screen;
+    screen.prefix = "\x1b[0;1;31";
+    screen.cells[1][1] = {'A', 7, 0, false};
+    screen.cells[23][80] = {219, 12, 1, true};
+    screen.cells[2][5] = {26, 3, 4, false};
     editorState.modified = 1;
-    putOnCanvas(drawing);
+    putOnCanvas(screen);
     EXPECT_EQ(editorState.modified, 0);
     EXPECT_EQ(editorState.ansiResetPrefix, "\x1b[0;1;31");
     EXPECT_EQ(cell(1, 1), (Cell{'A', 0x07}));
@@ -87,12 +93,79 @@ TEST_F(PutOnCanvas, CellsGoToThePageAndTheShadowCanvasAsTypingRecordsThem) {
     EXPECT_EQ(currentAttr(), 0x07);
 }
 
-TEST(LoadDrawingStub, TakesTheHeaderOfAFileF2Wrote) {
-    EXPECT_EQ(loadDrawingStub(EMPTY_BLUE_DRAWING).resetPrefix, "\x1b[0;44");
-    EXPECT_EQ(loadDrawingStub("\x1b[0m\x1b[2J\x1a").resetPrefix, "\x1b[0");
-    EXPECT_EQ(loadDrawingStub("").resetPrefix, "\x1b[0");
-    EXPECT_EQ(loadDrawingStub("\x1b[0;4x4m\x1b[2J").resetPrefix, "\x1b[0");
-    EXPECT_TRUE(loadDrawingStub(EMPTY_BLUE_DRAWING).cells.empty());
+TEST_F(PutOnCanvas, CellsNeverWrittenShowTheHeadersBackgroundAsCtrlBLeavesThem) {
+    typeAt(3, 3, "x");
+    LoadedScreen screen;
+    screen.prefix = "\x1b[0;44;1;33";
+    screen.cells[1][1] = {'A', 7, 0, false};
+    putOnCanvas(screen);
+    EXPECT_EQ(cell(1, 1), (Cell{'A', 0x07}));
+    EXPECT_EQ(cell(3, 3), (Cell{' ', 0x17}));
+    EXPECT_EQ(shadow(3, 3), (Shadow{7, 1, 0, 0}));
+    EXPECT_EQ(shadow(23, 80), (Shadow{7, 1, 0, 0}));
+}
+
+namespace {
+
+// A drawing as the keys make one: whole-screen colours in the prefix as Ctrl+B and
+// Ctrl+F append them, written cells in any colours and blink with glyphs readers
+// act on among them, and the cells never written on the last Ctrl+B's background.
+void drawRandomly(std::mt19937& rng) {
+    std::string prefix = "\x1b[0";
+    int screenBg = 0;
+    for (unsigned n = rng() % 4; n > 0; --n) {
+        const auto bg = int(rng() % 8);
+        const auto fg = std::to_string(rng() % 8);
+        const auto kind = rng() % 3;
+        if (kind == 0) screenBg = bg;
+        prefix += kind == 0   ? ";4" + std::to_string(ANSI_COLOUR_DIGIT[size_t(bg)])
+                  : kind == 1 ? ";3" + fg
+                              : ";1;3" + fg;
+    }
+    editorState.ansiResetPrefix = prefix;
+    static const uint8_t awkward[] = {7, 8, 9, 10, 11, 12, 13, 26, 27, 32};
+    const unsigned density = 1 + rng() % 4;
+    for (int row = 1; row <= CANVAS_ROWS; ++row) {
+        for (int col = 1; col <= CANVAS_COLS; ++col) {
+            if (rng() % 4 >= density) {
+                canvas.write(row, col, CanvasCell{0, 7, uint8_t(screenBg), 0});
+                continue;
+            }
+            const auto glyph =
+                rng() % 3 ? uint8_t(1 + rng() % 255) : awkward[rng() % std::size(awkward)];
+            const auto blink = uint8_t(rng() % 2);
+            const auto fg = uint8_t(rng() % 16 + 16 * blink);
+            canvas.write(row, col, CanvasCell{glyph, fg, uint8_t(rng() % 8), blink});
+        }
+    }
+}
+
+std::array<Cell, CANVAS_ROWS * SCREEN_COLS> canvasRows() {
+    std::array<Cell, CANVAS_ROWS * SCREEN_COLS> rows;
+    std::copy_n(pageCells(canvasPage).begin(), rows.size(), rows.begin());
+    return rows;
+}
+
+} // namespace
+
+TEST_F(PutOnCanvas, AnyDrawingOpenedAgainShowsTheSameAndSavesTheSameBytes) {
+    ScopedTempDir dir;
+    std::mt19937 rng(1009);
+    for (int n = 0; n < 8; ++n) {
+        SetUp();
+        drawRandomly(rng);
+        const std::string saved = exportBytes();
+        const auto shown = canvasRows();
+        writeWholeFile("drawing.scr", saved);
+
+        SetUp();
+        const DrawingFileCheck check = readDrawingFile("drawing.scr");
+        ASSERT_EQ(check.refusal, "");
+        EXPECT_EQ(openDrawing(check.file), "") << n;
+        EXPECT_EQ(editorState.modified, 0);
+        ASSERT_EQ(exportBytes(), saved) << n;
+        ASSERT_EQ(canvasRows(), shown) << n;
+    }
 }
 
 TEST(OpenedNotice, SaysWhatWasLeftOut) {
@@ -102,15 +175,26 @@ TEST(OpenedNotice, SaysWhatWasLeftOut) {
         std::string name, want;
     } cases[] = {
         {{}, "house.ans", ""},
-        {{2, 0, 0}, "house.ans", "Opened house.ans: 2 rows below row 23 left out"},
-        {{1, 1, 0},
+        {{2, 0, 0, 0}, "house.ans", "Opened house.ans: 2 rows below row 23 left out"},
+        {{1, 1, 0, 0},
          "house.ans",
-         "Opened house.ans: 1 row below row 23 and 1 cell right of column 80 left out"},
-        {{0, 1200, 3},
+         "Opened house.ans: 1 row below row 23 and 1 column right of column 80 left out"},
+        {{0, 1200, 3, 0},
          "h.ans",
-         "Opened h.ans: 1,200 cells right of column 80 left out; 3 sequences skipped"},
-        {{0, 0, 1}, "caf\xc3\xa9.ans", "Opened caf??.ans: 1 sequence skipped"},
-        {{5, 0, 0},
+         "Opened h.ans: 1,200 columns right of column 80 left out; 3 sequences skipped"},
+        {{0, 0, 1, 0}, "caf\xc3\xa9.ans", "Opened caf??.ans: 1 sequence skipped"},
+        {{0, 0, 0, 12}, "house.ans", "Opened house.ans: bright backgrounds dimmed"},
+        {{0, 0, 2, 1},
+         "house.ans",
+         "Opened house.ans: 2 sequences skipped; bright backgrounds dimmed"},
+        // All four: the counts alone, and the name kept to its end.
+        {{2, 5, 3, 40},
+         "house.ans",
+         "Opened house.ans: 2 rows, 5 columns, 3 sequences left out; backgrounds dimmed"},
+        {{2, 5, 3, 40},
+         "pictures/house.ans",
+         "Opened ...ouse.ans: 2 rows, 5 columns, 3 sequences left out; backgrounds dimmed"},
+        {{5, 0, 0, 0},
          longName,
          "Opened ..." + longName.substr(longName.size() - 39) + ": 5 rows below row 23 left out"},
     };

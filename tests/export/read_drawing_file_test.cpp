@@ -11,7 +11,7 @@ namespace {
 
 using ReadDrawingFile = InTempDir;
 
-TEST_F(ReadDrawingFile, ReadsARegularFileWholeUpToTheLimit) {
+TEST_F(ReadDrawingFile, ReadsARegularFileUpToTheLimit) {
     const std::string atLimit(DRAWING_FILE_MAX, '\x1a');
     writeWholeFile("full.scr", atLimit);
     writeWholeFile("plain.scr", std::string("\x1b[0m\x1b[2J\0\x1a", 10));
@@ -29,8 +29,8 @@ TEST_F(ReadDrawingFile, ReadsARegularFileWholeUpToTheLimit) {
         const DrawingFileCheck check = readDrawingFile(c.name);
         EXPECT_EQ(check.refusal, "");
         EXPECT_EQ(check.file.name, c.name);
-        ASSERT_TRUE(check.file.bytes.has_value());
-        EXPECT_EQ(*check.file.bytes, c.bytes);
+        ASSERT_TRUE(check.file.screen.has_value());
+        EXPECT_EQ(*check.file.screen, loadScreen(c.bytes));
     }
 }
 
@@ -42,7 +42,7 @@ TEST_F(ReadDrawingFile, ANameThatLeadsNowhereIsANewDrawing) {
         const DrawingFileCheck check = readDrawingFile(name);
         EXPECT_EQ(check.refusal, "");
         EXPECT_EQ(check.file.name, name);
-        EXPECT_FALSE(check.file.bytes.has_value());
+        EXPECT_FALSE(check.file.screen.has_value());
     }
 }
 

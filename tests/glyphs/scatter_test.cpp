@@ -212,7 +212,7 @@ TEST_F(ScatterTest, AHugeCountReachesEveryCellAnyLongerRunWould) {
 
 TEST_F(ScatterTest, KeysWithoutAGlyphAreRefusedAtTheKeyPrompt) {
     const std::string refused[] = {
-        "I", "i", "?", " ", "g", "\x1b", "\r", std::string(keys::HOME), "{", "\x7f",
+        "I", "i", "?", " ", "g", "\r", std::string(keys::HOME), "{", "\x7f",
     };
     for (const std::string& key : refused) {
         SCOPED_TRACE("key code " + std::to_string(int(uint8_t(key[0]))));

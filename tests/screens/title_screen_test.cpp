@@ -83,7 +83,7 @@ TEST_F(TitleScreenTest, EndsWithTheCursorHiddenInLightGreyOnBlackAndTheShadowEmp
 
 TEST_F(TitleScreenTest, UntouchedItStaysAboutThreeSecondsOnScreen) {
     showTitleScreen();
-    EXPECT_EQ(term.waits, TITLE_WAIT_POLLS / TITLE_POLLS_PER_PAUSE - 1);
+    EXPECT_EQ(term.waits, TITLE_WAIT_POLLS / TITLE_POLLS_PER_PAUSE);
     EXPECT_GE(term.clockMs, 2900);
     EXPECT_LE(term.clockMs, 3100);
     EXPECT_EQ(term.rowText(3).substr(32, 12), "The Tesseran");
@@ -116,13 +116,30 @@ TEST(TitleWait, CountsPollsAndEndsOnAPollThatFoundNothing) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         int poll = 0, pauses = 0;
-        int polls = waitOnTitle([&] { return c.keyPolls.count(++poll) > 0; }, [&] { ++pauses; });
+        // Every pause says input may have come, so every poll is made.
+        int polls =
+            waitOnTitle([&] { return c.keyPolls.count(++poll) > 0; }, [&] { return ++pauses > 0; });
         EXPECT_EQ(polls, c.polls);
         EXPECT_EQ(poll, c.polls);
         if (c.keyPolls.empty()) {
-            EXPECT_EQ(pauses, 99);
+            EXPECT_EQ(pauses, 5);
         }
     }
+}
+
+// Untouched, the title sleeps through its pauses: each quiet one stands for the
+// polls up to the next, so five polls and five pauses make the full count.
+TEST(TitleWait, AQuietPauseStandsForThePollsItCovers) {
+    int poll = 0, pauses = 0;
+    int polls = waitOnTitle([&] { return ++poll < 0; }, [&] { return ++pauses < 0; });
+    EXPECT_EQ(polls, 25000);
+    EXPECT_EQ(poll, 5);
+    EXPECT_EQ(pauses, 5);
+    // A key in a pause: polling goes on at once, the poll after the key's the last.
+    poll = pauses = 0;
+    polls = waitOnTitle([&] { return ++poll == 3; }, [&] { return ++pauses == 2; });
+    EXPECT_EQ(polls, 5000 + 3);
+    EXPECT_EQ(poll, 4);
 }
 
 TEST_F(EditorTest, KeysPressedDuringTheTitleAreDroppedAndFKeysDoNothing) {

@@ -1,18 +1,19 @@
 // libFuzzer target for the screen reader the editor opens files with: no input may
 // crash it; the header comes once, before any cell; cells stay on the canvas; any
-// split into chunks reads the same; and what it reads, exported and read again,
-// comes back the same. Built by build.sh beside it (clang only); not part of the
-// unit tests.
+// split into chunks reads the same; and what it reads, put on the canvas as opening
+// a file does, exported and read again, comes back the same, with a notice that
+// fits row 24. Built by build.sh beside it (clang only); not part of the unit tests.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
+#include "editor/notice.h"
 #include "editor/state.h"
 #include "export/export_bytes.h"
 #include "export/load_screen.h"
-#include "export/shadow_cells.h"
+#include "export/open_drawing.h"
 
 namespace {
 
@@ -43,17 +44,6 @@ class CheckingSink : public LoadedScreenSink {
     }
 };
 
-void putIntoShadow(const LoadedScreen& screen) {
-    canvas.resetShadow();
-    for (int row = 1; row <= CANVAS_ROWS; ++row) {
-        for (int col = 1; col <= CANVAS_COLS; ++col) {
-            const ScreenCell& c = screen.at(row, col);
-            if (!c.written()) continue;
-            putShadowCell(row, col, c.glyph, c.fg, c.bg, c.blink);
-        }
-    }
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -72,7 +62,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const LoadedScreen whole = loadScreen(in);
     if (!(whole == chunked)) std::abort();
 
-    putIntoShadow(whole);
+    if (openedNotice("fuzz.ans", whole.leftOut).size() > NOTICE_WIDTH) std::abort();
+    putOnCanvas(whole);
+    if (editorState.ansiResetPrefix != whole.prefix) std::abort();
     LoadedScreen again = loadScreen(exportBytes(shadowCanvas, whole.prefix));
     if (again.leftOut.any()) std::abort();
     again.leftOut = whole.leftOut;

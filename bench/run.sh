@@ -12,4 +12,9 @@ if [ -x "$build/core_bench" ]; then
   echo "== the editor's commands on the headless terminal"
   "$build/core_bench"
 fi
+if [ -x "$build/history_bench" ]; then
+  echo
+  echo "== the undo history"
+  "$build/history_bench"
+fi
 exit $status

@@ -6,6 +6,7 @@
 #include "console/console.h"
 #include "editor/status_line.h"
 #include "editor/typing.h"
+#include "editor/undo_redo.h"
 #include "export/export_screen.h"
 #include "glyphs/help_page.h"
 #include "glyphs/scatter.h"
@@ -27,10 +28,16 @@ const ControlKey CONTROL_KEYS[] = {
     {27, confirmExit},       // Esc
 };
 
+// PC scan codes of Alt with a letter; as in nano, since Ctrl+Z and Ctrl+Y type.
+const ExtendedKey EXTENDED_KEYS[] = {
+    {22, undoChange}, // Alt+U
+    {18, redoChange}, // Alt+E
+};
+
 } // namespace
 
-std::span<const ControlKey> controlKeys() {
-    return CONTROL_KEYS;
+MainLoopKeys mainLoopKeys() {
+    return {CONTROL_KEYS, EXTENDED_KEYS};
 }
 
 void registerKeyEvents() {

@@ -1,4 +1,4 @@
-// The main loop's control keys and the key-event registrations. They name commands
+// The main loop's control and extended keys and the key-event registrations. They name commands
 // of every part of the editor, so they are filled in here, above them all.
 #pragma once
 
@@ -6,7 +6,7 @@
 
 #include "editor/main_loop.h"
 
-std::span<const ControlKey> controlKeys();
+MainLoopKeys mainLoopKeys();
 
 // F1-F10 and the arrows, from now on acting at once everywhere.
 void registerKeyEvents();

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr const char* USAGE = "usage: tesseran [--help | --version] [[--] FILE]";
+constexpr const char* USAGE = "usage: tesseran [--help | --version] [--no-mouse] [[--] FILE]";
 
 void printHelp() {
     std::printf("%s\n\n"
@@ -27,8 +27,11 @@ void printHelp() {
                 "Keys: F1 help, F2 save, F3-F6 glyph set 1-4, F7/F8 blink on/off,\n"
                 "F9/F10 pen foreground/background, Alt+1 ... Alt+0 stand for F1 ... F10,\n"
                 "Tab insert mode, Ctrl+D or Backspace delete left, Ctrl+B/Ctrl+F recolour\n"
-                "the whole screen, Ctrl+R scatter a glyph, Ctrl+W wipe, Esc exit.\n"
-                "Esc in menus and prompts cancels; a click on a colour chooses it.\n\n"
+                "the whole screen, Ctrl+R scatter a glyph, Ctrl+W wipe, Alt+U/Alt+E undo/redo,\n"
+                "Esc exit. Esc in menus and prompts cancels; a click on a colour chooses it.\n"
+                "Mouse: a left click moves the editing position, a left drag paints the last\n"
+                "glyph typed; Shift with the mouse still selects text in most terminals.\n"
+                "--no-mouse leaves the mouse to the terminal.\n\n"
                 "It needs a terminal of at least 80 x 25. See tesseran(1).\n",
                 USAGE);
 }
@@ -36,6 +39,7 @@ void printHelp() {
 struct CommandLine {
     bool help = false;
     bool version = false;
+    bool noMouse = false;
     std::optional<std::string> file;
     std::string error; // a usage error when not empty
 };
@@ -52,6 +56,8 @@ CommandLine parseCommandLine(int argc, char** argv) {
                 line.help = true;
             else if (arg == "--version")
                 line.version = true;
+            else if (arg == "--no-mouse")
+                line.noMouse = true;
             else
                 line.error = "unknown option '" + arg + "'";
         } else if (line.file) {
@@ -106,7 +112,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tesseran: needs a terminal: run it in a terminal window\n");
         return 1;
     }
-    auto terminal = openNcursesTerminal();
+    auto terminal = openNcursesTerminal(!line.noMouse);
     if (!terminal) return 1;
     startEditor(*terminal, file);
 }

@@ -29,5 +29,5 @@ void startEditor(Terminal& terminal, const DrawingFile& file) {
     registerKeyEvents();
     // Until the next key, as any notice.
     if (!leftOut.empty()) showNotice(leftOut, NoticeKind::warning);
-    mainLoop(controlKeys());
+    mainLoop(mainLoopKeys());
 }

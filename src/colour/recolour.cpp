@@ -6,6 +6,7 @@
 #include "console/console.h"
 #include "editor/ansi_colours.h"
 #include "editor/canvas.h"
+#include "editor/history.h"
 #include "editor/state.h"
 
 namespace {
@@ -38,6 +39,7 @@ std::string foregroundCode(int fg) {
 } // namespace
 
 void recolourBackground() {
+    HistoryStep step;
     if (!pickBackground()) return;
     int bg = editorState.penBg();
     startScan();
@@ -56,6 +58,7 @@ void recolourBackground() {
 }
 
 void recolourForeground() {
+    HistoryStep step;
     if (!pickForeground(FG_KEYS_UPPER)) return;
     // The drawing is repainted in the pen's colour, steady whatever the pen's blink.
     int fg = editorState.pen.colour;

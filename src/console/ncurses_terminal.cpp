@@ -10,6 +10,14 @@
 // the screen and repaints it with an explicit rendition. On the way out the
 // rendition is reset and the cursor shown before the tty modes are restored.
 //
+// The mouse: button-event tracking (presses, releases and moves with a button
+// held, mode 1002) in the SGR encoding (1006), which has no limit on the column
+// and tells which button was released. terminfo has no capability for either, so
+// they are switched on for terminals that both name a mouse (kmous) and belong to
+// a family that speaks them: xterm and its kin, screen, tmux, rxvt. The Linux
+// console names a mouse but reports it only in the old form, and its selection
+// would be lost for nothing: it is left alone.
+//
 // Signals: the ending ones restore the terminal inside the handler with
 // async-signal-safe calls only (write, tcsetattr) from bytes prepared at start;
 // those signals are blocked while a frame is written, so the reset never lands in
@@ -31,6 +39,7 @@
 #include <langinfo.h>
 #include <poll.h>
 #include <string>
+#include <string_view>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -45,7 +54,7 @@ namespace {
 // Read by the signal handlers: plain data, prepared before any handler is set.
 volatile sig_atomic_t g_modeActive = 0;
 termios g_savedModes{};
-char g_leaveBytes[256] = {}; // rendition reset, normal cursor, its shape, main screen
+char g_leaveBytes[256] = {}; // mouse off, rendition reset, normal cursor, its shape, main screen
 std::size_t g_leaveLength = 0;
 int g_signalPipe[2] = {-1, -1};
 
@@ -228,9 +237,21 @@ TerminalStrings terminalStrings(bool utf8Locale) {
     return s;
 }
 
+constexpr std::string_view MOUSE_ON = "\x1b[?1002h\x1b[?1006h";
+constexpr std::string_view MOUSE_OFF = "\x1b[?1006l\x1b[?1002l";
+
+bool reportsMouseInSgrForm(const char* term) {
+    if (terminfoRaw("kmous").empty()) return false;
+    const std::string_view name = term;
+    for (std::string_view family : {"xterm", "screen", "tmux", "rxvt"})
+        if (name.starts_with(family)) return true;
+    return false;
+}
+
 // What restoreTerminal writes: a failure to fit leaves the shape reset out first.
-void prepareLeaveBytes() {
-    std::string leave = terminfoString("sgr0") + terminfoString("cnorm");
+void prepareLeaveBytes(bool mouse) {
+    std::string leave = mouse ? std::string{MOUSE_OFF} : std::string{};
+    leave += terminfoString("sgr0") + terminfoString("cnorm");
     std::string shape = terminfoString("Se");
     std::string screen = terminfoString("rmcup");
     if (leave.size() + shape.size() + screen.size() < sizeof g_leaveBytes) leave += shape;
@@ -277,9 +298,9 @@ ScreenSize windowSize() {
 
 class NcursesTerminal final : public Terminal {
   public:
-    explicit NcursesTerminal(bool utf8Locale)
+    NcursesTerminal(bool utf8Locale, bool mouse)
         : utf8_(utf8Locale), writer_(terminalStrings(utf8Locale)),
-          enterScreen_(terminfoString("smcup")) {
+          enterScreen_(terminfoString("smcup")), mouse_(mouse) {
         enterMode();
     }
 
@@ -353,6 +374,7 @@ class NcursesTerminal final : public Terminal {
     bool utf8_;
     TerminalWriter writer_;
     std::string enterScreen_; // smcup: "" on terminals without an alternate screen
+    bool mouse_;              // reporting switched on while the editor has the terminal
     ScreenSize size_ = windowSize();
 
     void flush() {
@@ -374,6 +396,7 @@ class NcursesTerminal final : public Terminal {
             ExitSignalsBlocked blocked;
             writeRaw(enterScreen_.data(), enterScreen_.size());
             g_modeActive = 1;
+            mouseOn();
         }
         size_ = windowSize();
         writer_.forget();
@@ -403,13 +426,20 @@ class NcursesTerminal final : public Terminal {
         enterMode();
     }
 
+    void mouseOn() const {
+        if (mouse_) writeRaw(MOUSE_ON.data(), MOUSE_ON.size());
+    }
+
     // After a stop we could not see (SIGSTOP), the shell may have changed the tty
-    // modes and the screen.
+    // modes, the screen and the mouse reporting.
     void continued() {
-        if (g_modeActive)
+        if (g_modeActive) {
             applyEditorModes();
-        else
+            ExitSignalsBlocked blocked;
+            mouseOn();
+        } else {
             enterMode();
+        }
     }
 
     // The terminal went away (hang-up without SIGHUP): nothing will ever be read
@@ -435,7 +465,7 @@ bool openSignalPipe() {
 
 } // namespace
 
-std::unique_ptr<Terminal> openNcursesTerminal() {
+std::unique_ptr<Terminal> openNcursesTerminal(bool useMouse) {
     // Only the character encoding: under LC_ALL the C library would read numbers
     // with the locale's decimal comma.
     std::setlocale(LC_CTYPE, "");
@@ -462,7 +492,8 @@ std::unique_ptr<Terminal> openNcursesTerminal() {
         std::fprintf(stderr, "tesseran: cannot create a pipe: %s\n", std::strerror(errno));
         return nullptr;
     }
-    prepareLeaveBytes();
+    const bool mouse = useMouse && reportsMouseInSgrForm(term);
+    prepareLeaveBytes(mouse);
     installSignalHandlers();
-    return std::make_unique<NcursesTerminal>(utf8Locale);
+    return std::make_unique<NcursesTerminal>(utf8Locale, mouse);
 }

@@ -3,6 +3,7 @@
 #include <cassert>
 
 #include "console/console.h"
+#include "editor/history.h"
 
 Canvas canvas;
 const ShadowCanvas& shadowCanvas = canvas.shadow();
@@ -43,10 +44,15 @@ CanvasChange Canvas::write(int row, int col, CanvasCell after) {
     shadow_.fgMap[row][col] = after.fg;
     shadow_.bgMap[row][col] = after.bg;
     shadow_.blinkMap[row][col] = after.blink;
+    recordChange(change);
     return change;
 }
 
 void Canvas::clear() {
+    HistoryStep step; // one step, closed once the shadow canvas is empty
+    for (int r = 1; r <= CANVAS_ROWS; ++r)
+        for (int c = 1; c <= CANVAS_COLS; ++c)
+            if (cell(r, c) != EMPTY_CELL) recordChange({{r, c}, cell(r, c), EMPTY_CELL});
     {
         DrawElsewhere keep;
         setPages(canvasPage, visiblePage());

@@ -1,8 +1,10 @@
 // The drawing: rows 1-23 of the canvas page and the shadow canvas beside them. The
 // page is what the user sees, the shadow canvas what the export writes, and the two
 // must agree cell for cell; Canvas holds them together and is the one writer of
-// both. Every command that changes a cell of the drawing calls canvas.write, so a
-// history of changes (undo) has one place to listen: the change it returns.
+// both. Every command that changes a cell of the drawing calls canvas.write (or
+// clear), and both report each change to the history (history.h): undo has one
+// place to listen. A command groups its writes into one undo step with a
+// HistoryStep; a write outside any step is a step of its own.
 //
 // What the two hold for a cell, once written: the page shows the glyph (a blank
 // while glyphMap is 0) in the attribute setColors(fg, bg) gives; the shadow canvas
@@ -53,11 +55,12 @@ class Canvas {
     CanvasChange write(int row, int col, CanvasCell cell);
 
     // The whole canvas page blank in 7 on 0 (rows 24 and 25 too: their owners draw
-    // them again) and every shadow entry empty. Leaves colours and cursor alone.
+    // them again) and every shadow entry empty, as one step of the history (or part
+    // of the open one). Leaves colours and cursor alone.
     void clear();
 
     // The shadow canvas alone back to empty: start-up, before the page holds a
-    // drawing.
+    // drawing. Not recorded: it goes with a fresh history (resetEditorState).
     void resetShadow();
 
   private:

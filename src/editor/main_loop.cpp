@@ -3,20 +3,27 @@
 #include <string>
 
 #include "console/console.h"
+#include "editor/canvas_mouse.h"
 #include "editor/notice.h"
 #include "editor/state.h"
 #include "editor/typing.h"
 
-void mainLoop(std::span<const ControlKey> controlKeys) {
+void mainLoop(const MainLoopKeys& keys) {
     for (;;) {
         // A notice goes at the next key of any kind: an F-key or arrow is taken
         // inside the wait, which then goes idle.
         const Key key = waitKey(clearNoticeAfterKey);
         clearNoticeAfterKey();
-        if (key.isMouse()) continue; // a mouse report never types
+        if (key.isMouse()) { // a mouse report never types
+            mouseOnCanvas(key.mouse);
+            continue;
+        }
+        endStroke();
         editorState.pendingKey = key.text();
-        for (const ControlKey& control : controlKeys)
+        for (const ControlKey& control : keys.control)
             if (key.code == uint8_t(control.code)) control.action();
+        for (const ExtendedKey& extended : keys.extended)
+            if (key.code == 0 && key.scan == extended.scan) extended.action();
         if (editorState.pendingKey.empty()) {
             moveCursor(editorState.cursorRow, editorState.cursorCol);
             continue;

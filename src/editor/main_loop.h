@@ -1,6 +1,7 @@
 // The main loop and the editing-position moves it and the arrow keys make.
 #pragma once
 
+#include <cstdint>
 #include <span>
 
 // A control key of the main loop and the command it runs.
@@ -9,10 +10,22 @@ struct ControlKey {
     void (*action)();
 };
 
-// Waits for keys for ever: a control key of the table runs its command, every
-// other key is typed. pendingKey holds the key while its command runs; every
-// command empties it. The program ends only inside a command (the exit).
-[[noreturn]] void mainLoop(std::span<const ControlKey> controlKeys);
+// A key without a character code (Alt with a letter), by its PC scan code.
+struct ExtendedKey {
+    uint8_t scan;
+    void (*action)();
+};
+
+struct MainLoopKeys {
+    std::span<const ControlKey> control;
+    std::span<const ExtendedKey> extended;
+};
+
+// Waits for keys for ever: a control or extended key of the tables runs its
+// command, a mouse report goes to mouseOnCanvas, every other key is typed.
+// pendingKey holds the key while its command runs; every command empties it. The
+// program ends only inside a command (the exit).
+[[noreturn]] void mainLoop(const MainLoopKeys& keys);
 
 // Enter: column 1 of the next row, row 23 wrapping to row 1.
 void newLine();

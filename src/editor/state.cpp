@@ -1,6 +1,8 @@
 #include "editor/state.h"
 
 #include "editor/canvas.h"
+#include "editor/canvas_mouse.h"
+#include "editor/history.h"
 
 EditorState editorState;
 
@@ -11,4 +13,6 @@ DecodedAttr decodeAttr(int attribute) {
 void resetEditorState() {
     editorState = EditorState{};
     canvas.resetShadow();
+    resetHistory();
+    forgetStroke();
 }

@@ -45,7 +45,12 @@ struct EditorState {
     int helpShown = 0;
     int helpBusy = 0;
     int helpPending = 0;
+    // 1 while canvas or prefix differ from what was last saved or opened; the
+    // history keeps it so through undo and redo.
     int modified = 1;
+    // What a mouse stroke paints: the last glyph typeKey wrote, a full block before
+    // the first.
+    uint8_t brush = 219;
     std::string pendingKey;
     std::string ansiResetPrefix = std::string{ESC} + "[0";
     // The file F2 writes: the command line's FILE as given, or EXPORT_FILE_NAME.
@@ -77,5 +82,6 @@ struct DecodedAttr {
 
 DecodedAttr decodeAttr(int attribute);
 
-// Both records back to their start values (start-up, and the test fixtures).
+// Both records back to their start values, with an empty history (start-up, and
+// the test fixtures).
 void resetEditorState();

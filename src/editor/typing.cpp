@@ -12,6 +12,7 @@
 #include "console/console.h"
 #include "editor/canvas.h"
 #include "editor/glyph_sets.h"
+#include "editor/history.h"
 #include "editor/state.h"
 #include "editor/status_line.h"
 
@@ -45,12 +46,14 @@ void advance() {
 } // namespace
 
 void typeKey(Key key) {
+    HistoryStep step; // with its insert shift
     editorState.pendingKey.clear();
     std::optional<uint8_t> code = codeToWrite(key);
     if (!code) return;
     editorState.modified = 1;
     if (editorState.insertMode) insertShift();
     canvas.write(editorState.cursorRow, editorState.cursorCol, penCell(*code));
+    editorState.brush = *code;
     advance();
     moveCursor(editorState.cursorRow, editorState.cursorCol);
 }
@@ -67,6 +70,7 @@ void insertShift() {
 }
 
 void deleteLeft() {
+    HistoryStep step;
     editorState.pendingKey.clear();
     const int row = editorState.cursorRow, from = editorState.cursorCol;
     if (from == 1) return; // rows are never joined

@@ -1,6 +1,7 @@
 #include "export/export_screen.h"
 
 #include "console/console.h"
+#include "editor/history.h"
 #include "editor/main_loop.h"
 #include "editor/notice.h"
 #include "editor/state.h"
@@ -43,5 +44,5 @@ void exportScreen() {
     editorState.savedOnce = true;
     showNotice(exportSavedNotice(name, bytes.size(), outcome.oldKept), NoticeKind::info);
     showEditingPosition();
-    editorState.modified = 0;
+    markSaved();
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "editor/canvas.h"
+#include "editor/history.h"
 #include "editor/notice.h"
 
 namespace {
@@ -59,6 +60,7 @@ std::string shortLeftOutText(const LeftOut& l) {
 } // namespace
 
 void putOnCanvas(const LoadedScreen& screen) {
+    HistoryStep step; // undone, it leaves the empty canvas
     editorState.ansiResetPrefix = screen.prefix;
     const int headerBg = prefixBackground(screen.prefix);
     const auto screenBg = static_cast<uint8_t>(headerBg < 0 ? 0 : headerBg);
@@ -66,7 +68,7 @@ void putOnCanvas(const LoadedScreen& screen) {
         for (int col = 1; col <= CANVAS_COLS; ++col)
             canvas.write(row, col, canvasCell(screen.at(row, col), screenBg));
     }
-    editorState.modified = 0;
+    markSaved();
 }
 
 std::string openDrawing(const DrawingFile& file) {

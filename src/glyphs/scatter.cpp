@@ -7,6 +7,7 @@
 #include "console/console.h"
 #include "editor/canvas.h"
 #include "editor/glyph_sets.h"
+#include "editor/history.h"
 #include "editor/state.h"
 #include "glyphs/help_page.h"
 #include "glyphs/random.h"
@@ -86,6 +87,7 @@ long scatterPlacements(double count) {
 }
 
 void scatterGlyphs() {
+    HistoryStep step; // every placement together
     EditorState& s = editorState;
     // Ctrl+R is consumed here; the keys its prompts read are the scatter's own.
     s.pendingKey.clear();

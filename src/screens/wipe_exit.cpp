@@ -5,6 +5,7 @@
 
 #include "console/console.h"
 #include "editor/canvas.h"
+#include "editor/history.h"
 #include "editor/state.h"
 #include "editor/status_line.h"
 
@@ -59,6 +60,7 @@ Key readAnswer() {
 } // namespace
 
 void wipeCanvas() {
+    HistoryStep step; // with the prefix it resets
     setPages(canvasPage, canvasPage);
     canvas.clear();
     editorState.cursorCol = 1;

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # What a terminal may send besides keys types nothing: sequences of any length,
-# mouse reports in the old form and in the SGR form. Ctrl+J is typed like the
+# mouse reports in the old form and in the SGR form (the right button, which the
+# canvas has no use for). Ctrl+J is typed like the
 # other control keys, while Enter still only moves to the next row.
 . "$(dirname "$0")/lib.sh"
 
@@ -15,7 +16,7 @@ long_semicolons=$(printf ';%.0s' $(seq 40))
 # shellcheck disable=SC2046 # one byte a word
 e2e_hex $(hex "a$esc[${long_digits}Ab$esc[${long_semicolons}mc$esc[M !!d")
 # shellcheck disable=SC2046
-e2e_hex $(hex "$esc[<0;10;5M$esc[<32;11;5M$esc[<0;11;5me")
+e2e_hex $(hex "$esc[<2;10;5M$esc[<34;11;5M$esc[<2;11;5me")
 e2e_keys C-j
 e2e_type f
 e2e_wait_cursor "7 0 1"

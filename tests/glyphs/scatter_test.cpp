@@ -219,7 +219,7 @@ TEST_F(ScatterTest, CountsPlaceTheirWholePart) {
         SCOPED_TRACE(c.count);
         runScript({EXPORT_FIRST, fkey(4), CTRL_R, std::string(c.count) + "\r", "A"});
         EXPECT_EQ(writtenCells(), c.placed);
-        EXPECT_EQ(editorState.modified, 1);
+        EXPECT_EQ(editorState.modified, c.placed.empty() ? 0 : 1) << "the saved drawing, or not";
         EXPECT_EQ(visiblePage(), canvasPage);
         EXPECT_EQ(editorState.helpBusy, 0);
         expectHelpPageWhole();

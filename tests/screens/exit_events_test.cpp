@@ -69,15 +69,16 @@ TEST_F(ExitEventsTest, EscFromTheHelpPageCancelledShowsTheCanvasAndF1ShowsHelpAg
     EXPECT_EQ(visiblePage(), helpPage);
 }
 
-// A wipe leaves an empty drawing, exported as the header and the end mark only,
-// and a wipe does not change whether Esc warns.
+// A wipe leaves an empty drawing, exported as the header and the end mark only;
+// after a save, it is a change like any other and Esc warns.
 TEST_F(ExitEventsTest, CtrlWThenF2WritesTheHeaderAndEndMarkOnly) {
     runScript({"abc", fkey(1), "\x17", fkey(2)});
     EXPECT_EQ(visiblePage(), canvasPage) << "the wipe shows the cleared canvas";
     EXPECT_EQ(editorState.helpShown, 0);
     EXPECT_EQ(readWholeFile("TESSERAN.SCR"), "\x1b[0m\x1b[2J\x1a");
 
-    EXPECT_EQ(runScript({"abc", fkey(2), "\x17", "\x1b"}), 0) << "exported, then wiped: no warning";
+    runScript({"abc", fkey(2), "\x17", "\x1b"});
+    EXPECT_TRUE(warningShown()) << "exported, then wiped: the saved drawing is gone";
 }
 
 // F7 while the warning waits: the indicator is on the canvas page's row 25 when

@@ -4,6 +4,7 @@
 
 #include "colour/blink.h"
 #include "editor/command_fixture.h"
+#include "editor/history.h"
 #include "screens/wipe_exit.h"
 
 namespace {
@@ -250,7 +251,7 @@ TEST_F(WipeExitTest, WipeEmptiesCanvasAndShadowAndKeepsPenAndModes) {
         setPen(c.penFg, c.penBg, c.penBlink);
         editorState.insertMode = c.insertMode;
         editorState.glyphSet = c.glyphSet;
-        editorState.modified = 0;
+        markSaved();
         editorState.helpShown = 1;
         editorState.ansiResetPrefix = "\x1b[0;44;33";
         setPages(canvasPage, helpPage);
@@ -275,7 +276,7 @@ TEST_F(WipeExitTest, WipeEmptiesCanvasAndShadowAndKeepsPenAndModes) {
         EXPECT_EQ(editorState.helpShown, 0);
         EXPECT_EQ(editorState.pendingKey, "");
         EXPECT_EQ(editorState.ansiResetPrefix, "\x1b[0") << "an empty canvas plays back black";
-        EXPECT_EQ(editorState.modified, 0);
+        EXPECT_EQ(editorState.modified, 1) << "the saved drawing is gone";
         EXPECT_EQ(editorState.penFg(), c.penFg);
         EXPECT_EQ(editorState.penBg(), c.penBg);
         EXPECT_EQ(editorState.penBlink(), c.penBlink);

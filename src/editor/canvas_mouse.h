@@ -1,0 +1,21 @@
+// The mouse on the canvas. A left press on a cell of rows 1-23 moves the editing
+// position there; dragging with the left button held paints the brush (the last
+// glyph typed, editorState.brush) in the pen's colours into every cell the pointer
+// crosses, from the pressed cell on, each cell once per stroke, the editing position
+// following it. A stroke is one undo step, from the first drag to the release.
+// Other buttons, the wheel, presses on rows 24 and 25 and beyond the canvas, and
+// any report while another page than the canvas is shown do nothing.
+#pragma once
+
+#include "console/key.h"
+
+// The main loop's command for every mouse report.
+void mouseOnCanvas(const MouseEvent& event);
+
+// Ends a stroke whose release did not come: the main loop calls it for every other
+// key, so a stroke never takes in a typed key's change.
+void endStroke();
+
+// No stroke under way, without closing its step (resetEditorState, which also
+// empties the history).
+void forgetStroke();

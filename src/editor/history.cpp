@@ -1,0 +1,318 @@
+// The step store. A step, in 32-bit words:
+//
+//   positions   editing position before (row, column) and after, a byte each
+//   head        number of runs; the top bit set when the prefix changed
+//   runs        each a word (first cell index | count << 16) and count cells
+//   prefix      when it changed: the length both share, the lengths of the two
+//               tails, then the tails' bytes (before's, then after's), four a word
+//   length      the step's word count, so that undo can walk back
+//
+// A run's cells hold the values the canvas does not show now: before the step while
+// it stands, after it once undone. Undo and redo swap them with the canvas, so a
+// step keeps one copy of each changed cell, never two.
+#include "editor/history.h"
+
+#include <algorithm>
+#include <bitset>
+#include <cassert>
+#include <cstdint>
+#include <cstring>
+#include <deque>
+#include <new>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "editor/canvas.h"
+#include "editor/state.h"
+
+namespace {
+
+constexpr int CELLS = CANVAS_ROWS * CANVAS_COLS;
+constexpr uint32_t PREFIX_CHANGED = 1u << 31;
+
+int cellIndex(ScreenPos p) {
+    return (p.row - 1) * CANVAS_COLS + (p.col - 1);
+}
+
+ScreenPos cellPos(uint32_t index) {
+    return {int(index) / CANVAS_COLS + 1, int(index) % CANVAS_COLS + 1};
+}
+
+uint32_t packCell(CanvasCell c) {
+    return uint32_t(c.glyph) | uint32_t(c.fg) << 8 | uint32_t(c.bg) << 16 | uint32_t(c.blink) << 24;
+}
+
+CanvasCell unpackCell(uint32_t w) {
+    return {uint8_t(w), uint8_t(w >> 8), uint8_t(w >> 16), uint8_t(w >> 24)};
+}
+
+uint32_t packPositions(ScreenPos before, ScreenPos after) {
+    return uint32_t(before.row) | uint32_t(before.col) << 8 | uint32_t(after.row) << 16 |
+           uint32_t(after.col) << 24;
+}
+
+ScreenPos unpackPosition(uint32_t w, bool after) {
+    const uint32_t half = after ? w >> 16 : w;
+    return {int(half & 0xff), int(half >> 8 & 0xff)};
+}
+
+std::size_t wordsFor(std::size_t bytes) {
+    return (bytes + 3) / 4;
+}
+
+ScreenPos editingPosition() {
+    return {editorState.cursorRow, editorState.cursorCol};
+}
+
+// The step being recorded: the value each touched cell had when it began.
+struct OpenStep {
+    int depth = 0;
+    ScreenPos before{1, 1};
+    std::string prefixBefore;
+    std::bitset<CELLS> touched;
+    CanvasCell original[CELLS];
+    std::vector<uint16_t> order; // the touched cells, as they came
+};
+
+struct SavedDrawing {
+    ShadowCanvas shadow;
+    std::string prefix;
+};
+
+struct History {
+    // The steps back to back; those from `end` on are the ones redo brings back.
+    std::deque<uint32_t> log;
+    std::size_t end = 0;
+    OpenStep open;
+    std::optional<SavedDrawing> saved;
+    bool replaying = false; // undo and redo write the canvas too
+};
+
+History history;
+
+void refreshModified(bool changed) {
+    const std::optional<SavedDrawing>& saved = history.saved;
+    if (saved) {
+        const bool same =
+            std::memcmp(&saved->shadow, &canvas.shadow(), sizeof(ShadowCanvas)) == 0 &&
+            saved->prefix == editorState.ansiResetPrefix;
+        editorState.modified = same ? 0 : 1;
+    } else if (changed) {
+        editorState.modified = 1;
+    }
+}
+
+std::size_t stepLength(std::size_t start) {
+    const std::deque<uint32_t>& log = history.log;
+    std::size_t j = start + 1;
+    const uint32_t head = log[j++];
+    for (uint32_t r = 0; r < (head & ~PREFIX_CHANGED); ++r) j += 1 + (log[j] >> 16);
+    if (head & PREFIX_CHANGED) j += 3 + wordsFor(std::size_t(log[j + 1]) + log[j + 2]);
+    return j + 1 - start;
+}
+
+// Makes room by forgetting the older half of the steps; false when there are none.
+bool dropOldestHalf() {
+    std::size_t steps = 0;
+    for (std::size_t j = 0; j < history.end; j += stepLength(j)) ++steps;
+    if (steps == 0) return false;
+    std::size_t cut = 0;
+    for (std::size_t n = 0; n < std::max<std::size_t>(1, steps / 2); ++n) cut += stepLength(cut);
+    history.log.erase(history.log.begin(), history.log.begin() + std::ptrdiff_t(cut));
+    history.end -= cut;
+    return true;
+}
+
+void appendPrefixChange(std::vector<uint32_t>& words, const std::string& before,
+                        const std::string& after) {
+    const auto shared =
+        std::size_t(std::mismatch(before.begin(), before.end(), after.begin(), after.end()).first -
+                    before.begin());
+    const std::string tails = before.substr(shared) + after.substr(shared);
+    words.push_back(uint32_t(shared));
+    words.push_back(uint32_t(before.size() - shared));
+    words.push_back(uint32_t(after.size() - shared));
+    for (std::size_t i = 0; i < tails.size(); i += 4) {
+        uint32_t w = 0;
+        for (std::size_t k = 0; k < 4 && i + k < tails.size(); ++k)
+            w |= uint32_t(uint8_t(tails[i + k])) << (8 * k);
+        words.push_back(w);
+    }
+}
+
+// The open step in words, or nothing when it changed nothing.
+std::vector<uint32_t> encodeOpenStep() {
+    OpenStep& open = history.open;
+    std::sort(open.order.begin(), open.order.end());
+    std::vector<uint32_t> words{packPositions(open.before, editingPosition()), 0};
+    uint32_t runs = 0;
+    std::size_t runHead = 0;
+    int previous = -2;
+    for (uint16_t i : open.order) {
+        if (canvas.cell(cellPos(i).row, cellPos(i).col) == open.original[i]) continue;
+        if (i != previous + 1) {
+            runHead = words.size();
+            words.push_back(i);
+            ++runs;
+        }
+        words[runHead] += 1u << 16;
+        words.push_back(packCell(open.original[i]));
+        previous = i;
+    }
+    const bool prefixChanged = open.prefixBefore != editorState.ansiResetPrefix;
+    if (runs == 0 && !prefixChanged) return {};
+    if (prefixChanged) appendPrefixChange(words, open.prefixBefore, editorState.ansiResetPrefix);
+    words[1] = runs | (prefixChanged ? PREFIX_CHANGED : 0);
+    words.push_back(uint32_t(words.size() + 1));
+    return words;
+}
+
+void keepStep(const std::vector<uint32_t>& words) {
+    history.log.resize(history.end); // a new change drops the redo steps
+    for (;;) {
+        try {
+            history.log.insert(history.log.end(), words.begin(), words.end());
+            history.end = history.log.size();
+            return;
+        } catch (const std::bad_alloc&) {
+            if (!dropOldestHalf()) return;
+        }
+    }
+}
+
+void closeStep() {
+    bool changed = true;
+    try {
+        const std::vector<uint32_t> words = encodeOpenStep();
+        changed = !words.empty();
+        if (changed) keepStep(words);
+    } catch (const std::bad_alloc&) {
+        // The step cannot be kept, so nothing before it can be undone either.
+        history.log.clear();
+        history.end = 0;
+    }
+    history.open.touched.reset();
+    history.open.order.clear();
+    refreshModified(changed);
+}
+
+std::string readTails(std::size_t at, std::size_t bytes) {
+    std::string s(bytes, '\0');
+    for (std::size_t i = 0; i < bytes; ++i)
+        s[i] = char(uint8_t(history.log[at + i / 4] >> (8 * (i % 4))));
+    return s;
+}
+
+// Swaps the step's cells with the canvas and sets the prefix and the editing
+// position to one side of it. Returns the index past the step.
+std::size_t applyStep(std::size_t start, bool undo) {
+    std::deque<uint32_t>& log = history.log;
+    std::size_t j = start;
+    const uint32_t positions = log[j++];
+    const uint32_t head = log[j++];
+    history.replaying = true;
+    for (uint32_t r = 0; r < (head & ~PREFIX_CHANGED); ++r) {
+        const uint32_t run = log[j++];
+        for (uint32_t k = 0; k < run >> 16; ++k, ++j) {
+            const ScreenPos at = cellPos((run & 0xffff) + k);
+            const CanvasCell shown = canvas.cell(at.row, at.col);
+            canvas.write(at.row, at.col, unpackCell(log[j]));
+            log[j] = packCell(shown);
+        }
+    }
+    history.replaying = false;
+    if (head & PREFIX_CHANGED) {
+        const std::size_t shared = log[j], beforeLen = log[j + 1], afterLen = log[j + 2];
+        const std::string tails = readTails(j + 3, beforeLen + afterLen);
+        std::string& prefix = editorState.ansiResetPrefix;
+        prefix.resize(shared);
+        prefix += undo ? tails.substr(0, beforeLen) : tails.substr(beforeLen);
+        j += 3 + wordsFor(beforeLen + afterLen);
+    }
+    const ScreenPos to = unpackPosition(positions, !undo);
+    editorState.cursorRow = to.row;
+    editorState.cursorCol = to.col;
+    return j + 1;
+}
+
+} // namespace
+
+HistoryStep::HistoryStep() {
+    beginStep();
+}
+
+HistoryStep::~HistoryStep() {
+    endStep();
+}
+
+void beginStep() {
+    OpenStep& open = history.open;
+    if (open.depth++ > 0) return;
+    open.before = editingPosition();
+    open.prefixBefore = editorState.ansiResetPrefix;
+    open.order.reserve(CELLS);
+}
+
+void endStep() {
+    assert(history.open.depth > 0);
+    if (--history.open.depth == 0) closeStep();
+}
+
+void recordChange(const CanvasChange& change) {
+    if (history.replaying) return;
+    OpenStep& open = history.open;
+    if (open.depth == 0) {
+        HistoryStep own;
+        recordChange(change);
+        return;
+    }
+    const int i = cellIndex(change.pos);
+    if (open.touched[std::size_t(i)]) return;
+    open.touched.set(std::size_t(i));
+    open.original[i] = change.before;
+    open.order.push_back(uint16_t(i));
+}
+
+bool undoStep() {
+    assert(history.open.depth == 0);
+    if (history.end == 0) return false;
+    const std::size_t start = history.end - history.log[history.end - 1];
+    applyStep(start, true);
+    history.end = start;
+    refreshModified(true);
+    return true;
+}
+
+bool redoStep() {
+    assert(history.open.depth == 0);
+    if (history.end == history.log.size()) return false;
+    history.end = applyStep(history.end, false);
+    refreshModified(true);
+    return true;
+}
+
+void markSaved() {
+    history.saved.emplace(SavedDrawing{canvas.shadow(), editorState.ansiResetPrefix});
+    editorState.modified = 0;
+}
+
+void resetHistory() {
+    history.log.clear();
+    history.end = 0;
+    history.open.depth = 0;
+    history.open.touched.reset();
+    history.open.order.clear();
+    history.saved.reset();
+    history.replaying = false;
+}
+
+std::size_t historyBytes() {
+    return history.log.size() * sizeof(uint32_t);
+}
+
+std::size_t undoableSteps() {
+    std::size_t steps = 0;
+    for (std::size_t j = 0; j < history.end; j += stepLength(j)) ++steps;
+    return steps;
+}

@@ -1,0 +1,61 @@
+// The drawing's history, for undo and redo.
+//
+// A step is one command's change of the drawing: the cells it changed (page and
+// shadow canvas alike), ansiResetPrefix, and the editing position before and after.
+// Canvas::write and Canvas::clear report every cell they touch here and nothing else
+// does, so no change escapes the history. A command opens a HistoryStep for its whole
+// run; steps nest, an inner one joining the outer, so insertShift inside typeKey is
+// part of the key's step. A write with no step open is a step of its own. A step
+// that changed nothing (Ctrl+D in column 1, a key with no glyph) is not kept, and
+// does not drop the redo steps; any other does.
+//
+// Undo and redo put back the cells through canvas.write, the prefix and the editing
+// position. Pen, blink, glyph set, insert mode and the page shown are not part of a
+// step.
+//
+// modified follows the drawing: a save or an open takes a copy of canvas and prefix
+// (markSaved), and from then on every closed step, undo and redo set modified to
+// whether they differ from that copy. Before the first save or open, a step that
+// changed something sets it to 1 and one that did not leaves it alone.
+//
+// Memory: the steps lie back to back in one store of 32-bit words, each holding
+// only the cells it changed, as runs of neighbours in row order: a typed key costs
+// 20 bytes, and no step's cells take more than 7,376 bytes (the shadow canvas
+// itself is 7,776), a changed prefix adding its new or old codes. The history
+// reaches back to start-up; when memory runs out, the oldest half of it goes.
+#pragma once
+
+#include <cstddef>
+
+struct CanvasChange;
+
+// Groups every canvas change while it lives into one step, closed on every way out.
+class HistoryStep {
+  public:
+    HistoryStep();
+    ~HistoryStep();
+    HistoryStep(const HistoryStep&) = delete;
+    HistoryStep& operator=(const HistoryStep&) = delete;
+};
+
+// A step that spans several keys (a mouse stroke): every beginStep is followed by
+// one endStep. HistoryStep is the scoped form.
+void beginStep();
+void endStep();
+
+// The canvas's report of one write (before and after); only Canvas calls it.
+void recordChange(const CanvasChange& change);
+
+// Undoes or redoes one step; false when there is none. No step may be open.
+bool undoStep();
+bool redoStep();
+
+// The drawing as it is now is what was saved (F2) or opened; modified becomes 0.
+void markSaved();
+
+// No steps and no saved copy: start-up and the test fixtures (resetEditorState).
+void resetHistory();
+
+// For the benchmarks: the bytes the steps take, and how many there are to undo.
+std::size_t historyBytes();
+std::size_t undoableSteps();

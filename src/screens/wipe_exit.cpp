@@ -91,6 +91,8 @@ void leaveEditor() {
         clearScreen();
     }
     setPages(canvasPage, canvasPage);
-    clearScreen();
+    canvas.clear();
+    // The shell's prompt comes back at the top of the cleared screen.
+    moveCursor(1, 1);
     quitProgram();
 }

@@ -265,6 +265,18 @@ e2e_pass_title() {
     done
 }
 
+# The same on a terminal without an alternate screen (linux, vt100, a bare entry),
+# where nothing tells that the program has started but its title: F3 goes only once
+# the title is up.
+e2e_pass_title_seen() {
+    local deadline=$((SECONDS + E2E_TIMEOUT))
+    until e2e_shows "FRGND - "; do
+        [ "$SECONDS" -lt "$deadline" ] || e2e_fail "the canvas never came up"
+        e2e_shows "The Tesseran" && e2e_keys F3
+        sleep 0.1
+    done
+}
+
 # The colours of every cell of the pane, decoded from the escapes of capture-pane -e:
 # one line per row, three characters per cell: foreground 0-F and background 0-7 as
 # PC colour numbers (blue 1, red 4; bright = base + 8), then "b" when the cell blinks,

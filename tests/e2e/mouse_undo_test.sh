@@ -75,21 +75,11 @@ e2e_wait_for "W A R N I N G"
 e2e_type 'y'
 e2e_assert_eq 0 "$(e2e_wait_held_exit)" "exit after the stop"
 
-# As e2e_pass_title, also for a terminal without an alternate screen (linux).
-pass_title() {
-    local deadline=$((SECONDS + E2E_TIMEOUT))
-    until e2e_shows "FRGND - "; do
-        [ "$SECONDS" -lt "$deadline" ] || e2e_fail "the canvas never came up"
-        e2e_shows "The Tesseran" && e2e_keys F3
-        sleep 0.1
-    done
-}
-
 for run in "xterm-256color --no-mouse" "linux"; do
     # shellcheck disable=SC2086 # TERM and the options
     set -- $run
     e2e_start_held 80 25 "$1" -- "$TESSERAN_BIN" "${@:2}"
-    pass_title
+    e2e_pass_title_seen
     e2e_wait_row 25 "$E2E_START_STATUS" "$run: start-up"
     e2e_assert_eq "0 0" "$(reporting)" "$run: the mouse is left to the terminal"
     e2e_keys Escape

@@ -14,19 +14,9 @@ repainted() {  # ROW-1-TEXT
     [ "$(e2e_row 1)" = "$1" ] && [ "$(e2e_row 25 | cut -c1-13)" = "$STATUS" ]
 }
 
-# As e2e_pass_title, also for a terminal without an alternate screen.
-pass_title() {
-    local deadline=$((SECONDS + E2E_TIMEOUT))
-    until e2e_shows "FRGND - "; do
-        [ "$SECONDS" -lt "$deadline" ] || e2e_fail "the canvas never came up"
-        e2e_shows "The Tesseran" && e2e_keys F3
-        sleep 0.1
-    done
-}
-
 for term in screen-256color linux; do
     e2e_start_held 80 25 "$term" -- "$TESSERAN_BIN"
-    pass_title
+    e2e_pass_title_seen
     e2e_type 'AB'
     e2e_wait_for 'AB'
     pid=$(e2e_pid)

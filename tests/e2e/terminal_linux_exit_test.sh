@@ -4,12 +4,7 @@
 . "$(dirname "$0")/lib.sh"
 for answer in exported warned; do
     e2e_start_held 80 25 linux -- "$TESSERAN_BIN"
-    deadline=$((SECONDS + E2E_TIMEOUT))
-    until e2e_shows "FRGND - "; do
-        [ "$SECONDS" -lt "$deadline" ] || e2e_fail "the canvas never came up"
-        e2e_shows "The Tesseran" && e2e_keys F3
-        sleep 0.1
-    done
+    e2e_pass_title_seen
     e2e_type 'DRAWING'
     e2e_wait_for 'DRAWING'
     if [ $answer = exported ]; then

@@ -15,12 +15,7 @@ ENTRY
 tic -o "$HOME/.terminfo" "$E2E_TMP/bare.src" || e2e_fail "tic could not compile the entry"
 
 e2e_start_held 80 25 tesseran-bare -- "$TESSERAN_BIN"
-deadline=$((SECONDS + E2E_TIMEOUT))
-until e2e_shows "FRGND - "; do
-    [ "$SECONDS" -lt "$deadline" ] || e2e_fail "the canvas never came up"
-    e2e_shows "The Tesseran" && e2e_keys F3
-    sleep 0.1
-done
+e2e_pass_title_seen
 e2e_keys F10 4
 e2e_type 'Hello'
 e2e_keys Enter

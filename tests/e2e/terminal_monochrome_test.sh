@@ -7,12 +7,7 @@ ESC=$'\033'
 
 e2e_start 80 25 vt100 -- "$TESSERAN_BIN"
 # vt100 has no alternate screen for e2e_pass_title to wait for.
-deadline=$((SECONDS + E2E_TIMEOUT))
-until e2e_shows "FRGND - "; do
-    [ "$SECONDS" -lt "$deadline" ] || e2e_fail "the canvas never came up"
-    e2e_shows "The Tesseran" && e2e_keys F3
-    sleep 0.1
-done
+e2e_pass_title_seen
 e2e_wait_for "FRGND - WHITE"
 e2e_type 'a'
 e2e_keys F10 4 F9 E

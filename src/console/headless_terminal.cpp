@@ -53,6 +53,12 @@ void HeadlessTerminal::quit(int status) {
     throw ProgramQuit{status};
 }
 
+void HeadlessTerminal::endBySignal(int sig, std::string_view text) {
+    quitCalled = true;
+    farewell = text;
+    throw ProgramQuit{128 + sig};
+}
+
 std::string HeadlessTerminal::rowText(int row) const {
     std::string text;
     for (int c = 0; c < SCREEN_COLS; ++c)

@@ -10,11 +10,12 @@
 // the screen and repaints it with an explicit rendition. On the way out the
 // rendition is reset and the cursor shown before the tty modes are restored.
 //
-// Signals: the ending ones restore the terminal inside the handler with
-// async-signal-safe calls only (write, tcsetattr) from bytes prepared at start;
-// those signals are blocked while a frame is written, so the reset never lands in
-// the middle of an escape sequence. A stop (SIGTSTP) and a continue are noted in
-// a pipe that the input wait watches and handled on the program's own path.
+// Signals: handlers only take note, in a pipe that the input wait watches (and, for
+// a signal that ends the program, in g_endingSignal). Stops, continues and resizes
+// are handled by the wait itself; an ending signal is acted on by the console at its
+// next wait or dispatch point, which runs the editor's clean-up and then
+// endBySignal. Only the crash signals restore the terminal inside the handler, with
+// async-signal-safe calls (write, tcsetattr) from bytes prepared at start.
 
 #include "console/ncurses_terminal.h"
 
@@ -44,6 +45,7 @@ namespace {
 
 // Read by the signal handlers: plain data, prepared before any handler is set.
 volatile sig_atomic_t g_modeActive = 0;
+volatile sig_atomic_t g_endingSignal = 0; // the first signal that asked us to end
 termios g_savedModes{};
 char g_leaveBytes[256] = {}; // rendition reset, normal cursor, its shape, main screen
 std::size_t g_leaveLength = 0;
@@ -59,7 +61,7 @@ void writeRaw(const char* bytes, std::size_t length) {
     }
 }
 
-// Async-signal-safe: called from the handlers as well as on the normal path.
+// Async-signal-safe: called from the crash handler as well as on the normal path.
 void restoreTerminal() {
     if (!g_modeActive) return;
     g_modeActive = 0;
@@ -67,14 +69,25 @@ void restoreTerminal() {
     tcsetattr(STDIN_FILENO, TCSADRAIN, &g_savedModes);
 }
 
-extern "C" void onExitSignal(int sig) {
-    restoreTerminal();
-    _exit(128 + sig);
+// Wakes the input wait.
+void notePipe(char note) {
+    int saved = errno;
+    ssize_t ignored = write(g_signalPipe[1], &note, 1);
+    (void)ignored;
+    errno = saved;
 }
 
-// Leaves the terminal usable, then dies of the same signal (core dump and all):
-// the signal is blocked inside its handler and strikes again with the default
-// action as soon as the handler returns.
+// Only noted: ending the program (the terminal given back, an unsaved drawing
+// kept) is the console's business at its next wait, where nothing is half done.
+extern "C" void onEndingSignal(int sig) {
+    if (g_endingSignal == 0) g_endingSignal = sig;
+    notePipe('e');
+}
+
+// Memory may be corrupt: nothing of the program's is trusted (no drawing is kept).
+// The terminal is left usable with bytes prepared at start, then the process dies
+// of the same signal (core dump and all): the signal is blocked inside its handler
+// and strikes again with the default action as soon as the handler returns.
 extern "C" void onCrashSignal(int sig) {
     restoreTerminal();
     std::signal(sig, SIG_DFL);
@@ -83,53 +96,66 @@ extern "C" void onCrashSignal(int sig) {
 
 // Noted for the input wait: 'w' the window changed, 't' stop, 'c' continued.
 extern "C" void onNotedSignal(int sig) {
-    int saved = errno;
-    char note = sig == SIGWINCH ? 'w' : sig == SIGTSTP ? 't' : 'c';
-    ssize_t ignored = write(g_signalPipe[1], &note, 1);
-    (void)ignored;
-    errno = saved;
+    notePipe(sig == SIGWINCH ? 'w' : sig == SIGTSTP ? 't' : 'c');
 }
 
-constexpr int EXIT_SIGNALS[] = {SIGTERM, SIGHUP, SIGINT};
-constexpr int CRASH_SIGNALS[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT};
+// Every signal whose default action ends the process, but the crash signals (and
+// SIGXFSZ, ignored so that a write past the file size limit fails as a save).
+constexpr int ENDING_SIGNALS[] = {SIGHUP,  SIGINT,  SIGQUIT, SIGTERM,   SIGUSR1, SIGUSR2,
+                                  SIGALRM, SIGPIPE, SIGXCPU, SIGVTALRM, SIGPROF};
+constexpr int CRASH_SIGNALS[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 constexpr int NOTED_SIGNALS[] = {SIGWINCH, SIGTSTP, SIGCONT};
 
-void setHandler(int sig, void (*handler)(int)) {
+// The actions found at start, put back on the way out; a signal found ignored (as
+// nohup leaves SIGHUP) gets no handler and stays ignored.
+struct sigaction g_previousActions[NSIG];
+bool g_ours[NSIG] = {};
+
+void setAction(int sig, void (*handler)(int)) {
     struct sigaction sa {};
     sa.sa_handler = handler;
     sigemptyset(&sa.sa_mask);
+    // An ending signal's handler is not interrupted by another one.
+    for (int other : ENDING_SIGNALS) sigaddset(&sa.sa_mask, other);
     sa.sa_flags = SA_RESTART;
     sigaction(sig, &sa, nullptr);
 }
 
+void takeSignal(int sig, void (*handler)(int)) {
+    if (sigaction(sig, nullptr, &g_previousActions[sig]) != 0) return;
+    if (g_previousActions[sig].sa_handler == SIG_IGN) return;
+    g_ours[sig] = true;
+    setAction(sig, handler);
+}
+
 void installSignalHandlers() {
-    for (int sig : EXIT_SIGNALS) setHandler(sig, onExitSignal);
-    for (int sig : CRASH_SIGNALS) setHandler(sig, onCrashSignal);
-    for (int sig : NOTED_SIGNALS) setHandler(sig, onNotedSignal);
+    for (int sig : ENDING_SIGNALS) takeSignal(sig, onEndingSignal);
+    for (int sig : CRASH_SIGNALS) takeSignal(sig, onCrashSignal);
+    for (int sig : NOTED_SIGNALS) takeSignal(sig, onNotedSignal);
+    takeSignal(SIGXFSZ, SIG_IGN);
 }
 
 void removeSignalHandlers() {
-    for (int sig : EXIT_SIGNALS) setHandler(sig, SIG_DFL);
-    for (int sig : CRASH_SIGNALS) setHandler(sig, SIG_DFL);
-    for (int sig : NOTED_SIGNALS) setHandler(sig, SIG_DFL);
+    for (int sig = 1; sig < NSIG; ++sig) {
+        if (g_ours[sig]) sigaction(sig, &g_previousActions[sig], nullptr);
+        g_ours[sig] = false;
+    }
 }
 
-// Keeps the ending signals out while a frame is written.
-class ExitSignalsBlocked {
-  public:
-    ExitSignalsBlocked() {
+// Ends the process as sig would have; a signal the program was started with ignored
+// (the lost terminal standing for a nohup'd hang-up) ends it with the status a shell
+// would report for it instead.
+[[noreturn]] void dieOf(int sig) {
+    if (g_ours[sig]) {
+        std::signal(sig, SIG_DFL);
         sigset_t set;
         sigemptyset(&set);
-        for (int sig : EXIT_SIGNALS) sigaddset(&set, sig);
-        sigprocmask(SIG_BLOCK, &set, &old_);
+        sigaddset(&set, sig);
+        sigprocmask(SIG_UNBLOCK, &set, nullptr);
+        std::raise(sig);
     }
-    ~ExitSignalsBlocked() { sigprocmask(SIG_SETMASK, &old_, nullptr); }
-    ExitSignalsBlocked(const ExitSignalsBlocked&) = delete;
-    ExitSignalsBlocked& operator=(const ExitSignalsBlocked&) = delete;
-
-  private:
-    sigset_t old_{};
-};
+    _exit(128 + sig);
+}
 
 // The editor's tty modes, one reason per flag group.
 termios editorModes(termios t) {
@@ -309,6 +335,7 @@ class NcursesTerminal final : public Terminal {
         timespec start{};
         clock_gettime(CLOCK_MONOTONIC, &start);
         for (;;) {
+            if (g_endingSignal != 0) return true;
             pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {g_signalPipe[0], POLLIN, 0}};
             int n = poll(fds, 2, remainingMs(start, timeoutMs));
             if (n < 0 && errno == EINTR) continue;
@@ -349,6 +376,15 @@ class NcursesTerminal final : public Terminal {
         std::exit(status);
     }
 
+    int endingSignal() const override { return g_endingSignal; }
+
+    [[noreturn]] void endBySignal(int sig, std::string_view farewell) override {
+        flush();
+        restoreTerminal();
+        if (!farewell.empty()) (void)writeAll(STDERR_FILENO, std::string(farewell) + "\n");
+        dieOf(sig);
+    }
+
   private:
     bool utf8_;
     TerminalWriter writer_;
@@ -357,7 +393,6 @@ class NcursesTerminal final : public Terminal {
 
     void flush() {
         if (!writer_.hasOutput()) return;
-        ExitSignalsBlocked blocked;
         std::string bytes = writer_.take();
         (void)writeAll(STDOUT_FILENO, bytes);
     }
@@ -370,11 +405,8 @@ class NcursesTerminal final : public Terminal {
     // The editor's tty modes and screen; the picture starts unknown.
     void enterMode() {
         applyEditorModes();
-        {
-            ExitSignalsBlocked blocked;
-            writeRaw(enterScreen_.data(), enterScreen_.size());
-            g_modeActive = 1;
-        }
+        writeRaw(enterScreen_.data(), enterScreen_.size());
+        g_modeActive = 1;
         size_ = windowSize();
         writer_.forget();
     }
@@ -397,9 +429,9 @@ class NcursesTerminal final : public Terminal {
     void stop() {
         flush();
         restoreTerminal();
-        setHandler(SIGTSTP, SIG_DFL);
+        setAction(SIGTSTP, SIG_DFL);
         std::raise(SIGTSTP);
-        setHandler(SIGTSTP, onNotedSignal);
+        setAction(SIGTSTP, onNotedSignal);
         enterMode();
     }
 
@@ -412,11 +444,10 @@ class NcursesTerminal final : public Terminal {
             enterMode();
     }
 
-    // The terminal went away (hang-up without SIGHUP): nothing will ever be read
-    // again, so end as a hang-up would rather than spin on a dead descriptor.
-    [[noreturn]] void lostTerminal() {
-        restoreTerminal();
-        _exit(128 + SIGHUP);
+    // The terminal went away (its input ended or failed, with or without a SIGHUP):
+    // nothing will ever be read again, so the program ends as on a hang-up.
+    static void lostTerminal() {
+        if (g_endingSignal == 0) g_endingSignal = SIGHUP;
     }
 
     static int remainingMs(const timespec& start, int timeoutMs) {

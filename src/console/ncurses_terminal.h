@@ -6,6 +6,7 @@
 
 #include "console/terminal.h"
 
-// Sets up the terminal (raw mode, colours, signal handlers that restore it).
+// Sets up the terminal (raw mode, colours, the signal handlers that note signals
+// for the input wait, and the crash handlers that restore it).
 // Returns nullptr with a message on stderr when that is impossible.
 std::unique_ptr<Terminal> openNcursesTerminal();

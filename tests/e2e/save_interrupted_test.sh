@@ -38,7 +38,8 @@ for round in 1 2 3 4 5 6 7 8; do
     sleep "0.0$round"
     kill -TERM "$(e2e_pid)"
     e2e_assert_eq 143 "$(e2e_wait_exit)" "round $round: exit status"
-    work_holds TESSERAN.SCR TESSERAN.SCR~ || work_holds TESSERAN.SCR ||
+    # The drawing is saved, or, when the signal came first, kept as a copy.
+    work_holds TESSERAN.SCR || work_holds TESSERAN.SCR.save ||
         e2e_fail "round $round: left behind: $(ls -A "$E2E_WORK")"
 done
 echo "save_interrupted_test: ok"

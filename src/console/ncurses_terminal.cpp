@@ -254,9 +254,27 @@ TerminalStrings terminalStrings(bool utf8Locale) {
     return s;
 }
 
+// A stock xterm sends Alt+key as the key with its eighth bit set (Alt+1 types "±"),
+// unless told to send Esc first (metaSendsEscape, 1036; altSendsEscape, 1039, where
+// Alt is not Meta). Terminals whose terminfo switches xterm's eight-bit input (smm,
+// mode 1034) have those modes; others may not know them, so they get nothing. The
+// terminal's own setting is saved (XTSAVE) on the way in and put back (XTRESTORE) on
+// every way out, a stop included.
+bool hasXtermMetaModes() {
+    return terminfoRaw("smm") == "\x1b[?1034h";
+}
+
+std::string metaKeysEnter() {
+    return hasXtermMetaModes() ? "\x1b[?1036;1039s\x1b[?1036;1039h" : "";
+}
+
+std::string metaKeysLeave() {
+    return hasXtermMetaModes() ? "\x1b[?1036;1039r" : "";
+}
+
 // What restoreTerminal writes: a failure to fit leaves the shape reset out first.
 void prepareLeaveBytes() {
-    std::string leave = terminfoString("sgr0") + terminfoString("cnorm");
+    std::string leave = terminfoString("sgr0") + terminfoString("cnorm") + metaKeysLeave();
     std::string shape = terminfoString("Se");
     std::string screen = terminfoString("rmcup");
     if (leave.size() + shape.size() + screen.size() < sizeof g_leaveBytes) leave += shape;
@@ -305,7 +323,7 @@ class NcursesTerminal final : public Terminal {
   public:
     explicit NcursesTerminal(bool utf8Locale)
         : utf8_(utf8Locale), writer_(terminalStrings(utf8Locale)),
-          enterScreen_(terminfoString("smcup")) {
+          enterScreen_(terminfoString("smcup")), enterMetaKeys_(metaKeysEnter()) {
         enterMode();
     }
 
@@ -389,6 +407,7 @@ class NcursesTerminal final : public Terminal {
     bool utf8_;
     TerminalWriter writer_;
     std::string enterScreen_; // smcup: "" on terminals without an alternate screen
+    std::string enterMetaKeys_;
     ScreenSize size_ = windowSize();
 
     void flush() {
@@ -406,6 +425,7 @@ class NcursesTerminal final : public Terminal {
     void enterMode() {
         applyEditorModes();
         writeRaw(enterScreen_.data(), enterScreen_.size());
+        writeRaw(enterMetaKeys_.data(), enterMetaKeys_.size());
         g_modeActive = 1;
         size_ = windowSize();
         writer_.forget();

@@ -47,7 +47,8 @@ namespace {
 volatile sig_atomic_t g_modeActive = 0;
 volatile sig_atomic_t g_endingSignal = 0; // the first signal that asked us to end
 termios g_savedModes{};
-char g_leaveBytes[256] = {}; // rendition reset, normal cursor, its shape, main screen
+// Rendition reset, normal cursor, xterm's Alt setting, cursor shape, main screen.
+char g_leaveBytes[256] = {};
 std::size_t g_leaveLength = 0;
 int g_signalPipe[2] = {-1, -1};
 
@@ -99,8 +100,9 @@ extern "C" void onNotedSignal(int sig) {
     notePipe(sig == SIGWINCH ? 'w' : sig == SIGTSTP ? 't' : 'c');
 }
 
-// Every signal whose default action ends the process, but the crash signals (and
-// SIGXFSZ, ignored so that a write past the file size limit fails as a save).
+// The signals that end a process by default and are sent to end a program: by a
+// user, the terminal's hang-up, a timer or a resource limit. SIGXFSZ is not among
+// them: it is ignored, so that a write past the file size limit fails as a save.
 constexpr int ENDING_SIGNALS[] = {SIGHUP,  SIGINT,  SIGQUIT, SIGTERM,   SIGUSR1, SIGUSR2,
                                   SIGALRM, SIGPIPE, SIGXCPU, SIGVTALRM, SIGPROF};
 constexpr int CRASH_SIGNALS[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};

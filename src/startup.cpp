@@ -10,12 +10,14 @@
 #include "editor/notice.h"
 #include "editor/state.h"
 #include "editor/status_line.h"
+#include "export/keep_drawing.h"
 #include "export/open_drawing.h"
 #include "glyphs/help_page.h"
 #include "screens/title_screen.h"
 
 void startEditor(Terminal& terminal, const DrawingFile& file) {
     attachConsole(terminal);
+    onEnding(keepUnsavedDrawing);
     resetEditorState();
     initGlyphSets();
     showTitleScreen();

@@ -116,6 +116,14 @@ std::optional<double> promptNumberOrCancel(std::string_view prompt);
 
 [[noreturn]] void quitProgram();
 
+// What the program does when a signal or the loss of the terminal ends it
+// (Terminal::endingSignal): it runs at the next wait or dispatch point, on the
+// program's own path, never inside a signal handler, while the terminal is still in
+// the editor's hands; the line it returns (or "") goes to standard error once the
+// terminal is given back, and the process then ends as the signal would have. The
+// console itself knows nothing of files: the editor registers this at start-up.
+void onEnding(std::function<std::string()> keep);
+
 // For tests: the page as it would be shown now.
 const PageCells& pageCells(int page);
 CursorView cursorView();

@@ -4,6 +4,7 @@
 #include <array>
 #include <deque>
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -36,7 +37,8 @@ struct ConsoleCore {
     std::array<KeyEventSlot, KEY_EVENT_COUNT + 1> events{};
     std::vector<int> pendingOrder; // pending events, oldest first
     unsigned deferredEvents = 0;
-    bool lineInput = false; // inside promptNumber: no dispatch point
+    bool lineInput = false;                // inside promptNumber: no dispatch point
+    std::function<std::string()> onEnding; // see onEnding in console.h
     bool messageShown = false;
     ScreenSize messageSize{}; // the window size the too-small notice was worded for
 };

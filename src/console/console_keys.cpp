@@ -81,8 +81,18 @@ void showTooSmall() {
     consoleCore.messageSize = s;
 }
 
+// A signal asked the program to end while it was busy or asleep: its clean-up runs
+// here, on the program's own path.
+void endIfAsked() {
+    const int sig = consoleCore.terminal->endingSignal();
+    if (sig == 0) return;
+    const std::string farewell = consoleCore.onEnding ? consoleCore.onEnding() : std::string{};
+    consoleCore.terminal->endBySignal(sig, farewell);
+}
+
 // The next key that is not a key event, or nothing; a dispatch point.
 std::optional<Key> nextKey() {
+    endIfAsked();
     dispatchPending();
     while (auto key = takeKey()) {
         int n = keyEventOf(*key);
@@ -160,7 +170,9 @@ Key waitKey(const std::function<void()>& whileIdle) {
     }
 }
 
-bool waitForInputUpTo(int timeoutMs) {
+namespace {
+
+bool waitOnce(int timeoutMs) {
     showScreen();
     bool tooSmall = windowTooSmall();
     pumpInput();
@@ -174,6 +186,15 @@ bool waitForInputUpTo(int timeoutMs) {
         return true;
     }
     return consoleCore.terminal->waitInput(timeoutMs);
+}
+
+} // namespace
+
+bool waitForInputUpTo(int timeoutMs) {
+    endIfAsked();
+    const bool ready = waitOnce(timeoutMs);
+    endIfAsked();
+    return ready;
 }
 
 void waitForInput() {
@@ -195,6 +216,10 @@ void onKeyEvent(int n, std::function<void()> handler) {
     auto& slot = consoleCore.events[n];
     slot.handler = std::move(handler);
     slot.enabled = true;
+}
+
+void onEnding(std::function<std::string()> keep) {
+    consoleCore.onEnding = std::move(keep);
 }
 
 unsigned deferKeyEvents(unsigned mask) {

@@ -21,7 +21,8 @@ std::size_t HeadlessTerminal::readInput(unsigned char* buf, std::size_t cap) {
 bool HeadlessTerminal::waitInput(int timeoutMs) {
     ++waits;
     if (onWait) onWait();
-    if (!ready_.empty()) return true;
+    // A signal noted wakes the wait, as the real terminal's signal pipe does.
+    if (!ready_.empty() || endingSignalNoted != 0) return true;
     // A chunk stands for keys typed some time after the program went idle: later
     // than any time limit it waits with.
     if (timeoutMs >= 0) {
@@ -51,6 +52,12 @@ void HeadlessTerminal::showMessage(std::string_view text) {
 void HeadlessTerminal::quit(int status) {
     quitCalled = true;
     throw ProgramQuit{status};
+}
+
+void HeadlessTerminal::endBySignal(int sig, std::string_view text) {
+    quitCalled = true;
+    farewell = text;
+    throw ProgramQuit{128 + sig};
 }
 
 std::string HeadlessTerminal::rowText(int row) const {

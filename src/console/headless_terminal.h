@@ -35,6 +35,9 @@ class HeadlessTerminal : public Terminal {
     void showMessage(std::string_view text) override;
     void bell() override { ++bells; }
     [[noreturn]] void quit(int status) override;
+    int endingSignal() const override { return endingSignalNoted; }
+    // Throws ProgramQuit with the status a shell reports for that signal.
+    [[noreturn]] void endBySignal(int sig, std::string_view farewell) override;
 
     // What the user sees now.
     PageCells frame{};
@@ -46,6 +49,8 @@ class HeadlessTerminal : public Terminal {
     int chunksReleased = 0;
     long long clockMs = 0; // advanced by waits that time out
     bool quitCalled = false;
+    int endingSignalNoted = 0; // what a test sets for a signal that arrived
+    std::string farewell;      // what endBySignal was given for standard error
     // Runs whenever the program is about to sleep for input, after the frame was
     // presented: the moment a user would look at the screen.
     std::function<void()> onWait;

@@ -18,11 +18,12 @@
 // console names a mouse but reports it only in the old form, and its selection
 // would be lost for nothing: it is left alone.
 //
-// Signals: the ending ones restore the terminal inside the handler with
-// async-signal-safe calls only (write, tcsetattr) from bytes prepared at start;
-// those signals are blocked while a frame is written, so the reset never lands in
-// the middle of an escape sequence. A stop (SIGTSTP) and a continue are noted in
-// a pipe that the input wait watches and handled on the program's own path.
+// Signals: handlers only take note, in a pipe that the input wait watches (and, for
+// a signal that ends the program, in g_endingSignal). Stops, continues and resizes
+// are handled by the wait itself; an ending signal is acted on by the console at its
+// next wait or dispatch point, which runs the editor's clean-up and then
+// endBySignal. Only the crash signals restore the terminal inside the handler, with
+// async-signal-safe calls (write, tcsetattr) from bytes prepared at start.
 
 #include "console/ncurses_terminal.h"
 
@@ -53,8 +54,11 @@ namespace {
 
 // Read by the signal handlers: plain data, prepared before any handler is set.
 volatile sig_atomic_t g_modeActive = 0;
+volatile sig_atomic_t g_endingSignal = 0; // the first signal that asked us to end
 termios g_savedModes{};
-char g_leaveBytes[256] = {}; // mouse off, rendition reset, normal cursor, its shape, main screen
+// Mouse off, rendition reset, normal cursor, xterm's Alt setting, cursor shape,
+// main screen.
+char g_leaveBytes[256] = {};
 std::size_t g_leaveLength = 0;
 int g_signalPipe[2] = {-1, -1};
 
@@ -68,7 +72,7 @@ void writeRaw(const char* bytes, std::size_t length) {
     }
 }
 
-// Async-signal-safe: called from the handlers as well as on the normal path.
+// Async-signal-safe: called from the crash handler as well as on the normal path.
 void restoreTerminal() {
     if (!g_modeActive) return;
     g_modeActive = 0;
@@ -76,14 +80,25 @@ void restoreTerminal() {
     tcsetattr(STDIN_FILENO, TCSADRAIN, &g_savedModes);
 }
 
-extern "C" void onExitSignal(int sig) {
-    restoreTerminal();
-    _exit(128 + sig);
+// Wakes the input wait.
+void notePipe(char note) {
+    int saved = errno;
+    ssize_t ignored = write(g_signalPipe[1], &note, 1);
+    (void)ignored;
+    errno = saved;
 }
 
-// Leaves the terminal usable, then dies of the same signal (core dump and all):
-// the signal is blocked inside its handler and strikes again with the default
-// action as soon as the handler returns.
+// Only noted: ending the program (the terminal given back, an unsaved drawing
+// kept) is the console's business at its next wait, where nothing is half done.
+extern "C" void onEndingSignal(int sig) {
+    if (g_endingSignal == 0) g_endingSignal = sig;
+    notePipe('e');
+}
+
+// Memory may be corrupt: nothing of the program's is trusted (no drawing is kept).
+// The terminal is left usable with bytes prepared at start, then the process dies
+// of the same signal (core dump and all): the signal is blocked inside its handler
+// and strikes again with the default action as soon as the handler returns.
 extern "C" void onCrashSignal(int sig) {
     restoreTerminal();
     std::signal(sig, SIG_DFL);
@@ -92,53 +107,67 @@ extern "C" void onCrashSignal(int sig) {
 
 // Noted for the input wait: 'w' the window changed, 't' stop, 'c' continued.
 extern "C" void onNotedSignal(int sig) {
-    int saved = errno;
-    char note = sig == SIGWINCH ? 'w' : sig == SIGTSTP ? 't' : 'c';
-    ssize_t ignored = write(g_signalPipe[1], &note, 1);
-    (void)ignored;
-    errno = saved;
+    notePipe(sig == SIGWINCH ? 'w' : sig == SIGTSTP ? 't' : 'c');
 }
 
-constexpr int EXIT_SIGNALS[] = {SIGTERM, SIGHUP, SIGINT};
-constexpr int CRASH_SIGNALS[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT};
+// The signals that end a process by default and are sent to end a program: by a
+// user, the terminal's hang-up, a timer or a resource limit. SIGXFSZ is not among
+// them: it is ignored, so that a write past the file size limit fails as a save.
+constexpr int ENDING_SIGNALS[] = {SIGHUP,  SIGINT,  SIGQUIT, SIGTERM,   SIGUSR1, SIGUSR2,
+                                  SIGALRM, SIGPIPE, SIGXCPU, SIGVTALRM, SIGPROF};
+constexpr int CRASH_SIGNALS[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 constexpr int NOTED_SIGNALS[] = {SIGWINCH, SIGTSTP, SIGCONT};
 
-void setHandler(int sig, void (*handler)(int)) {
+// The actions found at start, put back on the way out; a signal found ignored (as
+// nohup leaves SIGHUP) gets no handler and stays ignored.
+struct sigaction g_previousActions[NSIG];
+bool g_ours[NSIG] = {};
+
+void setAction(int sig, void (*handler)(int)) {
     struct sigaction sa {};
     sa.sa_handler = handler;
     sigemptyset(&sa.sa_mask);
+    // An ending signal's handler is not interrupted by another one.
+    for (int other : ENDING_SIGNALS) sigaddset(&sa.sa_mask, other);
     sa.sa_flags = SA_RESTART;
     sigaction(sig, &sa, nullptr);
 }
 
+void takeSignal(int sig, void (*handler)(int)) {
+    if (sigaction(sig, nullptr, &g_previousActions[sig]) != 0) return;
+    if (g_previousActions[sig].sa_handler == SIG_IGN) return;
+    g_ours[sig] = true;
+    setAction(sig, handler);
+}
+
 void installSignalHandlers() {
-    for (int sig : EXIT_SIGNALS) setHandler(sig, onExitSignal);
-    for (int sig : CRASH_SIGNALS) setHandler(sig, onCrashSignal);
-    for (int sig : NOTED_SIGNALS) setHandler(sig, onNotedSignal);
+    for (int sig : ENDING_SIGNALS) takeSignal(sig, onEndingSignal);
+    for (int sig : CRASH_SIGNALS) takeSignal(sig, onCrashSignal);
+    for (int sig : NOTED_SIGNALS) takeSignal(sig, onNotedSignal);
+    takeSignal(SIGXFSZ, SIG_IGN);
 }
 
 void removeSignalHandlers() {
-    for (int sig : EXIT_SIGNALS) setHandler(sig, SIG_DFL);
-    for (int sig : CRASH_SIGNALS) setHandler(sig, SIG_DFL);
-    for (int sig : NOTED_SIGNALS) setHandler(sig, SIG_DFL);
+    for (int sig = 1; sig < NSIG; ++sig) {
+        if (g_ours[sig]) sigaction(sig, &g_previousActions[sig], nullptr);
+        g_ours[sig] = false;
+    }
 }
 
-// Keeps the ending signals out while a frame is written.
-class ExitSignalsBlocked {
-  public:
-    ExitSignalsBlocked() {
+// Ends the process as sig would have; a signal the program was started with ignored
+// (the lost terminal standing for a nohup'd hang-up) ends it with the status a shell
+// would report for it instead.
+[[noreturn]] void dieOf(int sig) {
+    if (g_ours[sig]) {
+        std::signal(sig, SIG_DFL);
         sigset_t set;
         sigemptyset(&set);
-        for (int sig : EXIT_SIGNALS) sigaddset(&set, sig);
-        sigprocmask(SIG_BLOCK, &set, &old_);
+        sigaddset(&set, sig);
+        sigprocmask(SIG_UNBLOCK, &set, nullptr);
+        std::raise(sig);
     }
-    ~ExitSignalsBlocked() { sigprocmask(SIG_SETMASK, &old_, nullptr); }
-    ExitSignalsBlocked(const ExitSignalsBlocked&) = delete;
-    ExitSignalsBlocked& operator=(const ExitSignalsBlocked&) = delete;
-
-  private:
-    sigset_t old_{};
-};
+    _exit(128 + sig);
+}
 
 // The editor's tty modes, one reason per flag group.
 termios editorModes(termios t) {
@@ -248,10 +277,28 @@ bool reportsMouseInSgrForm(const char* term) {
     return false;
 }
 
+// A stock xterm sends Alt+key as the key with its eighth bit set (Alt+1 types "±"),
+// unless told to send Esc first (metaSendsEscape, 1036; altSendsEscape, 1039, where
+// Alt is not Meta). Terminals whose terminfo switches xterm's eight-bit input (smm,
+// mode 1034) have those modes; others may not know them, so they get nothing. The
+// terminal's own setting is saved (XTSAVE) on the way in and put back (XTRESTORE) on
+// every way out, a stop included.
+bool hasXtermMetaModes() {
+    return terminfoRaw("smm") == "\x1b[?1034h";
+}
+
+std::string metaKeysEnter() {
+    return hasXtermMetaModes() ? "\x1b[?1036;1039s\x1b[?1036;1039h" : "";
+}
+
+std::string metaKeysLeave() {
+    return hasXtermMetaModes() ? "\x1b[?1036;1039r" : "";
+}
+
 // What restoreTerminal writes: a failure to fit leaves the shape reset out first.
 void prepareLeaveBytes(bool mouse) {
     std::string leave = mouse ? std::string{MOUSE_OFF} : std::string{};
-    leave += terminfoString("sgr0") + terminfoString("cnorm");
+    leave += terminfoString("sgr0") + terminfoString("cnorm") + metaKeysLeave();
     std::string shape = terminfoString("Se");
     std::string screen = terminfoString("rmcup");
     if (leave.size() + shape.size() + screen.size() < sizeof g_leaveBytes) leave += shape;
@@ -300,7 +347,7 @@ class NcursesTerminal final : public Terminal {
   public:
     NcursesTerminal(bool utf8Locale, bool mouse)
         : utf8_(utf8Locale), writer_(terminalStrings(utf8Locale)),
-          enterScreen_(terminfoString("smcup")), mouse_(mouse) {
+          enterScreen_(terminfoString("smcup")), enterMetaKeys_(metaKeysEnter()), mouse_(mouse) {
         enterMode();
     }
 
@@ -330,6 +377,7 @@ class NcursesTerminal final : public Terminal {
         timespec start{};
         clock_gettime(CLOCK_MONOTONIC, &start);
         for (;;) {
+            if (g_endingSignal != 0) return true;
             pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {g_signalPipe[0], POLLIN, 0}};
             int n = poll(fds, 2, remainingMs(start, timeoutMs));
             if (n < 0 && errno == EINTR) continue;
@@ -370,16 +418,25 @@ class NcursesTerminal final : public Terminal {
         std::exit(status);
     }
 
+    int endingSignal() const override { return g_endingSignal; }
+
+    [[noreturn]] void endBySignal(int sig, std::string_view farewell) override {
+        flush();
+        restoreTerminal();
+        if (!farewell.empty()) (void)writeAll(STDERR_FILENO, std::string(farewell) + "\n");
+        dieOf(sig);
+    }
+
   private:
     bool utf8_;
     TerminalWriter writer_;
     std::string enterScreen_; // smcup: "" on terminals without an alternate screen
-    bool mouse_;              // reporting switched on while the editor has the terminal
+    std::string enterMetaKeys_;
+    bool mouse_; // reporting switched on while the editor has the terminal
     ScreenSize size_ = windowSize();
 
     void flush() {
         if (!writer_.hasOutput()) return;
-        ExitSignalsBlocked blocked;
         std::string bytes = writer_.take();
         (void)writeAll(STDOUT_FILENO, bytes);
     }
@@ -392,12 +449,10 @@ class NcursesTerminal final : public Terminal {
     // The editor's tty modes and screen; the picture starts unknown.
     void enterMode() {
         applyEditorModes();
-        {
-            ExitSignalsBlocked blocked;
-            writeRaw(enterScreen_.data(), enterScreen_.size());
-            g_modeActive = 1;
-            mouseOn();
-        }
+        writeRaw(enterScreen_.data(), enterScreen_.size());
+        writeRaw(enterMetaKeys_.data(), enterMetaKeys_.size());
+        g_modeActive = 1;
+        mouseOn();
         size_ = windowSize();
         writer_.forget();
     }
@@ -420,9 +475,9 @@ class NcursesTerminal final : public Terminal {
     void stop() {
         flush();
         restoreTerminal();
-        setHandler(SIGTSTP, SIG_DFL);
+        setAction(SIGTSTP, SIG_DFL);
         std::raise(SIGTSTP);
-        setHandler(SIGTSTP, onNotedSignal);
+        setAction(SIGTSTP, onNotedSignal);
         enterMode();
     }
 
@@ -435,18 +490,16 @@ class NcursesTerminal final : public Terminal {
     void continued() {
         if (g_modeActive) {
             applyEditorModes();
-            ExitSignalsBlocked blocked;
             mouseOn();
         } else {
             enterMode();
         }
     }
 
-    // The terminal went away (hang-up without SIGHUP): nothing will ever be read
-    // again, so end as a hang-up would rather than spin on a dead descriptor.
-    [[noreturn]] void lostTerminal() {
-        restoreTerminal();
-        _exit(128 + SIGHUP);
+    // The terminal went away (its input ended or failed, with or without a SIGHUP):
+    // nothing will ever be read again, so the program ends as on a hang-up.
+    static void lostTerminal() {
+        if (g_endingSignal == 0) g_endingSignal = SIGHUP;
     }
 
     static int remainingMs(const timespec& start, int timeoutMs) {

@@ -72,4 +72,14 @@ class Terminal {
 
     // Restores the terminal and ends the process (a scripted terminal throws instead).
     [[noreturn]] virtual void quit(int status) = 0;
+
+    // The signal that asked the program to end (a hang-up, a termination, a timer
+    // nobody set up...), or 0. The terminal's input ending or failing counts as a
+    // hang-up. Signal handlers only note it; the console acts on it at its next wait
+    // or dispatch point, on the program's own path (console.h, onEnding).
+    virtual int endingSignal() const { return 0; }
+
+    // Restores the terminal, writes farewell and a line break to standard error when
+    // it is not empty, and ends the process as the signal would have.
+    [[noreturn]] virtual void endBySignal(int sig, std::string_view farewell) = 0;
 };

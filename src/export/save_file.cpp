@@ -11,6 +11,10 @@ namespace {
 // A temporary name must stay within the 255 bytes a directory entry allows.
 constexpr size_t TEMP_BASE_MAX = 200;
 
+// path, path.1, ... path.999: then the directory is full of them, and a fresh name
+// is not worth looking further for.
+constexpr int FREE_NAME_TRIES = 1000;
+
 std::string directoryOf(const std::string& path) {
     const size_t slash = path.find_last_of('/');
     if (slash == std::string::npos) return ".";
@@ -128,6 +132,25 @@ std::string backupPath(const std::string& path) {
 
 IoResult saveFileWhole(const std::string& path, std::string_view bytes) {
     return save(path, bytes, false).result;
+}
+
+IoResult saveFileUnderFreeName(const std::string& path, std::string_view bytes,
+                               std::string& savedAs) {
+    if (baseOf(path).empty()) return IoResult::failure(EISDIR);
+    std::string tempName;
+    if (IoResult written = writeTempFile(path, bytes, tempName); !written) return written;
+    for (int n = 0; n < FREE_NAME_TRIES; ++n) {
+        const std::string name = n == 0 ? path : path + "." + std::to_string(n);
+        if (link(tempName.c_str(), name.c_str()) != 0) {
+            if (errno == EEXIST) continue;
+            return discard(tempName, IoResult::fromErrno());
+        }
+        unlink(tempName.c_str());
+        syncDirectory(directoryOf(path));
+        savedAs = name;
+        return IoResult::success();
+    }
+    return discard(tempName, IoResult::failure(EEXIST));
 }
 
 SaveOutcome saveFileKeepingOld(const std::string& path, std::string_view bytes) {

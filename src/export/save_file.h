@@ -22,6 +22,13 @@ std::string backupPath(const std::string& path);
 // failure nothing is left behind and the target is as it was.
 IoResult saveFileWhole(const std::string& path, std::string_view bytes);
 
+// Writes bytes as saveFileWhole does, but under the first of path, path.1, path.2,
+// ... that is free, and never over anything: the finished temporary file is linked
+// to the name, which fails when something stands there, also when another process
+// made it a moment before. Puts the name taken in savedAs.
+IoResult saveFileUnderFreeName(const std::string& path, std::string_view bytes,
+                               std::string& savedAs);
+
 struct SaveOutcome {
     IoResult result = IoResult::success();
     // The failed step was keeping the old file: nothing was replaced.

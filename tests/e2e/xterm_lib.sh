@@ -12,6 +12,7 @@
 #   xt_screen / xt_screen_esc       # the screen, without / with its SGR renditions
 #   xt_row 3 / xt_attr_row 3        # one row's text / colours, as e2e_attr_row shows them
 #   xt_wait_exit                    # exit status of the command once it ended
+#   xt_pid                          # process id of $TESSERAN_BIN under this xterm
 #
 # Every test script gets its own X server on a display of its own (Xvfb picks a
 # free one), its own xterm started with -xrm resources only (no user resources:
@@ -209,6 +210,26 @@ xt_attrs() {
         }'
 }
 xt_attr_row() { xt_attrs | sed -n "${1}p"; }
+
+# The process id of PROGRAM (by default $TESSERAN_BIN) among the xterm's
+# descendants, or nothing.
+xt_pid() {
+    local want tree=" $XT_XTERM_PID " grew=1 stat pid rest fields
+    want=$(readlink -f "${1:-$TESSERAN_BIN}")
+    while [ "$grew" = 1 ]; do
+        grew=0
+        for stat in /proc/[0-9]*/stat; do
+            { read -r pid rest <"$stat"; } 2>/dev/null || continue
+            rest=${rest##*) }  # the name in parentheses may hold blanks
+            read -r -a fields <<<"$rest"  # state, parent, ...
+            case $tree in *" $pid "*) continue ;; esac
+            case $tree in *" ${fields[1]} "*) tree+="$pid " grew=1 ;; esac
+        done
+    done
+    for pid in $tree; do
+        [ "$(readlink "/proc/$pid/exe" 2>/dev/null)" = "$want" ] && echo "$pid" && return
+    done
+}
 
 # Waits for the command to end and prints its exit status.
 xt_wait_exit() {

@@ -199,3 +199,30 @@ TEST_F(SaveFile, TheBackupOfATargetElsewhereIsBesideIt) {
     EXPECT_EQ(entriesOf("sub"), (std::vector<std::string>{"pic.scr", "pic.scr~"}));
     EXPECT_EQ(entries(), std::vector<std::string>{"sub"});
 }
+
+TEST_F(SaveFile, AFreeNameIsTakenAndNothingThereIsEverReplaced) {
+    // A file, a dangling link and a directory: each makes its name taken.
+    writeWholeFile("pic.scr.save", "first");
+    ASSERT_EQ(symlink("nowhere", "pic.scr.save.1"), 0);
+    ASSERT_TRUE(fs::create_directory("pic.scr.save.2"));
+    std::string savedAs;
+    ASSERT_TRUE(saveFileUnderFreeName("pic.scr.save", content, savedAs));
+    EXPECT_EQ(savedAs, "pic.scr.save.3");
+    EXPECT_EQ(readWholeFile("pic.scr.save.3"), content);
+    EXPECT_EQ(readWholeFile("pic.scr.save"), "first");
+    EXPECT_FALSE(fs::exists("nowhere"));
+    EXPECT_EQ(entries(), (std::vector<std::string>{"pic.scr.save", "pic.scr.save.1",
+                                                   "pic.scr.save.2", "pic.scr.save.3"}));
+
+    ASSERT_TRUE(saveFileUnderFreeName("new.save", content, savedAs));
+    EXPECT_EQ(savedAs, "new.save") << "the name itself first";
+}
+
+TEST_F(SaveFile, AFreeNameThatCannotBeWrittenLeavesNothing) {
+    std::string savedAs = "unchanged";
+    const IoResult failure = saveFileUnderFreeName("gone/pic.scr.save", content, savedAs);
+    ASSERT_FALSE(failure);
+    EXPECT_EQ(failure.message(), std::strerror(ENOENT));
+    EXPECT_EQ(savedAs, "unchanged");
+    EXPECT_TRUE(entries().empty());
+}

@@ -1,0 +1,16 @@
+// The emergency copy: when a signal or the loss of the terminal ends the editor
+// while the drawing has changes not saved, the drawing is written, as F2 would
+// write it, beside the save name with ".save" added (".save.1", ".save.2", ... when
+// that is taken: an earlier copy is never replaced). Registered with onEnding at
+// start-up, so it runs on the program's own path, never in a signal handler.
+#pragma once
+
+#include <string>
+
+inline constexpr const char* KEPT_SUFFIX = ".save";
+
+// Writes the copy when there is something to keep: modified is set and the drawing
+// is not the empty screen of start-up (an editor ended before anything was drawn
+// leaves nothing). Returns the line for standard error that names the copy, or says
+// why none could be written; "" when nothing needed keeping.
+std::string keepUnsavedDrawing();

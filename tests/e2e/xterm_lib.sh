@@ -12,8 +12,8 @@
 #   xt_screen / xt_screen_esc       # the screen, without / with its SGR renditions
 #   xt_row 3 / xt_attr_row 3        # one row's text (no trailing blanks) / colours,
 #                                   # as e2e_attr_row shows them
-#   xt_renditions 1                 # one row's bold and reverse video, from the
-#                                   # xterm's HTML dump
+#   xt_renditions [ROW]             # bold and reverse video, from the xterm's
+#                                   # HTML dump
 #   xt_default_background_cells     # cells on the xterm's own background colour
 #   xt_pass_title                   # cuts the title short, waits for the canvas
 #   xt_matrix_run TERM              # the terminal matrix's drawing, help, export, exit
@@ -274,16 +274,22 @@ xt_html_cells() {
 XT_BLACK=000000
 XT_WHITE=ffffff  # the xterm's own background (xt_start sets black on white)
 
-# One row's bold and reverse video, two characters a cell: "B" or "-" for bold,
-# "R" or "-" for reverse video (the xterm's own colours swapped); "??" for a cell
-# in any other colours.
-xt_renditions() {  # ROW
-    xt_html_cells | sed -n "${1}p" | tr ' ' '\n' | awk -F/ -v k=$XT_BLACK -v w=$XT_WHITE '
-        { bold = $3 == "b" ? "B" : "-" }
-        $1 == k && $2 == w { printf "%s-", bold; next }
-        $1 == w && $2 == k { printf "%sR", bold; next }
-        { printf "??" }
-        END { print "" }'
+# The bold and reverse video of one row, or of every row, a line each: two
+# characters a cell, "B" or "-" for bold, "R" or "-" for reverse video (the xterm's
+# own colours swapped); "??" for a cell in any other colours.
+xt_renditions() {  # [ROW]
+    xt_html_cells | sed -n "${1:-1,\$}p" | awk -v k=$XT_BLACK -v w=$XT_WHITE '
+        {
+            out = ""
+            for (i = 1; i <= NF; i++) {
+                split($i, c, "/")
+                bold = c[3] == "b" ? "B" : "-"
+                if (c[1] == k && c[2] == w) out = out bold "-"
+                else if (c[1] == w && c[2] == k) out = out bold "R"
+                else out = out "??"
+            }
+            print out
+        }'
 }
 
 # The cells, as ROW:COLUMN, that show the xterm's own background: on a screen the

@@ -6,44 +6,22 @@
 # UTF-8 locale, since the file holds code page 437 codes whatever the terminal.
 . "$(dirname "$0")/terminal_matrix_common.sh"
 
-LAYOUT="!@#\$%^&*()_+1234567890-=QWERTYUIOP[]ASDFGHJKL;'\`\\ZXCVBNM,./"
-PRINTABLE=$(printf '%b' "$(printf '\\%03o' $(seq 32 126))")
-
-# Every key of the layout in sets 2, 3 and 4, one row each (keys without a glyph
-# place nothing; "," and "." of set 2 draw codes 28 and 29 as their glyphs), then
-# the printable ASCII characters in set 1, in yellow on blue, and the control codes
-# that are no command (Ctrl+G, K, L, ^ and _; Ctrl+J is Enter), which
-# draw their pictographs.
+# The glyph run of matrix_expected.sh, the printable characters in yellow on blue,
+# then the control codes that are no command (Ctrl+G, K, L, ^ and _; Ctrl+J is
+# Enter), which draw their pictographs.
 draw_glyphs() {
     local set
     for set in F4 F5 F6; do
         e2e_keys "$set"
-        e2e_type "$LAYOUT"
+        e2e_type "$GLYPH_LAYOUT"
         e2e_keys Enter
     done
     e2e_keys F3 F10 1 F9 E
-    e2e_type "$PRINTABLE"
+    e2e_type "$GLYPH_PRINTABLE"
     e2e_hex 07 0b 0c 1e 1f
     e2e_keys F10 0 F9 7
     e2e_wait_row 25 "$STATUS_TEXT" "the pen back to white on black"
 }
-
-# Rows 1-3 and the control codes' pictographs at the end of row 5, as the code page
-# 437 table draws them, in UTF-8 and as stand-ins.
-UTF8_ROWS=(
-    "áíóú≡ÄÅÉôöòûoÿÖÜ¢◄↨♣↕¶↓§☼►░▒☺‼♦♠◘←→↑♥▬☻♫∟↔ƒ"
-    "¡ñ½£¼ª⌂º∞æÆÑÇçêëè¥ïîì₧⌐¬αßΓπΣσµτΦΘΩδφε∩âäàå«»¿"
-    "±≥≤⌠⌡÷≈°∙·√ⁿ┌┐─│├┼╞╡╛╘█■└┘┬┴┤╪╒╕╤╧▄▀╔╗═║╠╬╟╢╜╙▌▐²╚╝╦╩╣╫╓╖╥╨"
-    "•♂♀▲▼"
-)
-ASCII_ROWS=(
-    "aiou=AAEooouoyOUc<|*|PvS*>##o!**#<>^*-@JL-f"
-    "!n2L4a^o8aANCceeeYiiiP--aBGpSsutFOOdfenaaaa<>?"
-    "+><||/~o..vn++-|++++++##++++++++++##++=|++++++##2++++++++++"
-    "*mf^v"
-)
-UTF8_KEYMAP_ROW4="  1 ┌   2 ┐   3 ─   4 │   5 ├   6 ┼   7 ╞   8 ╡   9 ╛   0 ╘   - █   = ■"
-ASCII_KEYMAP_ROW4="  1 +   2 +   3 -   4 |   5 +   6 +   7 +   8 +   9 +   0 +   - #   = #"
 
 check_canvas() {  # NAME ROW...
     local name=$1 r
@@ -52,8 +30,8 @@ check_canvas() {  # NAME ROW...
     for r in 1 2 3; do
         e2e_assert_eq "${!r}" "$(e2e_row $r)" "$name: glyph row $r"
     done
-    e2e_assert_eq "${PRINTABLE:0:80}" "$(e2e_screen | sed -n 4p)" "$name: ASCII row 4"
-    e2e_assert_eq "${PRINTABLE:80}$controls" "$(e2e_row 5)" "$name: ASCII row 5"
+    e2e_assert_eq "${GLYPH_PRINTABLE:0:80}" "$(e2e_screen | sed -n 4p)" "$name: ASCII row 4"
+    e2e_assert_eq "${GLYPH_PRINTABLE:80}$controls" "$(e2e_row 5)" "$name: ASCII row 5"
     e2e_assert_eq "E1-E1-E1-" "$(e2e_attr_row 5 | cut -c1-9)" "$name: ASCII in yellow on blue"
     e2e_assert_blank 6 24 "$name: rows 6-24 blank"
     e2e_assert_eq "$STATUS_TEXT" "$(e2e_row 25)" "$name: status row"
@@ -81,11 +59,11 @@ run() {  # LANG TERM
     matrix_start "$2" "$1"
     draw_glyphs
     if [ "$1" = C.UTF-8 ]; then
-        check_canvas "$name" "${UTF8_ROWS[@]}"
-        check_help "$name" "$UTF8_KEYMAP_ROW4" "↑↓→←"
+        check_canvas "$name" "${GLYPH_UTF8_ROWS[@]}"
+        check_help "$name" "$GLYPH_UTF8_KEYMAP_ROW4" "$GLYPH_UTF8_ARROWS"
     else
-        check_canvas "$name" "${ASCII_ROWS[@]}"
-        check_help "$name" "$ASCII_KEYMAP_ROW4" "^v><"
+        check_canvas "$name" "${GLYPH_ASCII_ROWS[@]}"
+        check_help "$name" "$GLYPH_ASCII_KEYMAP_ROW4" "$GLYPH_ASCII_ARROWS"
     fi
     export_to "$name" "$E2E_TMP/$1.$2.scr"
     e2e_log "ok: $name"
@@ -93,9 +71,8 @@ run() {  # LANG TERM
 
 run C.UTF-8 xterm-256color
 reference=$E2E_TMP/C.UTF-8.xterm-256color.scr
-# 43 + 46 + 59 glyphs, 95 characters and 5 control codes: 248 records.
 records=$(grep -o $'\033\[[0-9]*;[0-9]*H' "$reference" | wc -l)
-e2e_assert_eq 248 "$records" "records in the UTF-8 export"
+e2e_assert_eq "$GLYPH_RECORDS" "$records" "records in the UTF-8 export"
 for term in xterm-256color screen; do
     run C "$term"
     cmp "$reference" "$E2E_TMP/C.$term.scr" >&2 ||

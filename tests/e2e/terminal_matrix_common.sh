@@ -11,12 +11,9 @@
 # byte, and a clean exit.
 
 . "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/matrix_expected.sh"
 
 STATUS_TEXT=$E2E_START_STATUS
-HEX_DIGITS=(0 1 2 3 4 5 6 7 8 9 A B C D E F)
-DRAWN_ROW=0123456789ABCDEF0123456789ABCDEF
-# The ANSI digit of each PC colour 0-7 (ANSI puts red in bit 0, the PC blue).
-ANSI_DIGIT=(0 4 2 6 1 5 3 7)
 
 # Starts the editor and cuts its title screen short with a key.
 matrix_start() {  # TERM [LANG]
@@ -61,15 +58,6 @@ matrix_draw() {
     e2e_wait_row 25 "$STATUS_TEXT" "the pen back to white on black"
 }
 
-# What tmux must report for row b+1 of the drawing.
-matrix_expected_attrs() {  # BACKGROUND
-    local blink f out=""
-    for blink in - b; do
-        for f in "${HEX_DIGITS[@]}"; do out+="$f$1$blink"; done
-    done
-    printf '%s' "$out"
-}
-
 matrix_check_drawing() {  # TERM
     local b row attrs
     for b in 0 1 2 3 4 5 6 7; do
@@ -81,39 +69,17 @@ matrix_check_drawing() {  # TERM
     e2e_assert_blank 9 24 "$1: rows 9-24 blank"
 }
 
-# A few rows of the help page, exactly; set 1 leaves every glyph cell blank.
+# A few rows of the help page, exactly.
 matrix_check_help() {  # TERM [ARROWS]
-    local arrows=${2:-↑↓→←}
+    local row text
     e2e_keys F1
     e2e_wait_for "PRESS F1 TO RETURN"
-    e2e_assert_eq "  !     @     #     \$     %     ^     &     *     (     )     _     +" \
-        "$(e2e_row 2)" "$1: help row 2"
-    e2e_assert_eq "      A     S     D     F     G     H     J     K     L     ;     '     \`" \
-        "$(e2e_row 8)" "$1: help row 8"
-    e2e_assert_eq "F1  = Display Help Screen              <Esc> = Exit" \
-        "$(e2e_row 15)" "$1: help row 15"
-    e2e_assert_eq "F9  = Set Foreground Color             $arrows = Cursor movement" \
-        "$(e2e_row 22)" "$1: help row 22"
-    e2e_assert_eq "                             PRESS F1 TO RETURN" "$(e2e_row 25)" "$1: help row 25"
+    while IFS=$'\t' read -r row text; do
+        e2e_assert_eq "$text" "$(e2e_row "$row")" "$1: help row $row"
+    done < <(matrix_help_rows "${2:-}")
     e2e_assert_eq "70-70-70-70-70-" "$(e2e_attr_row 15 | cut -c1-15)" "$1: help text colours"
     e2e_keys F1
     e2e_wait_for "$STATUS_TEXT"
-}
-
-# The bytes the drawing must export to: header, one record per drawn cell in row
-# order, end mark.
-matrix_expected_export() {
-    local e=$'\033' b c f blink fgcode
-    printf '%s' "$e[0m$e[2J"
-    for b in 0 1 2 3 4 5 6 7; do
-        for c in $(seq 1 32); do
-            f=$(((c - 1) % 16))
-            if [ $f -lt 8 ]; then fgcode="3${ANSI_DIGIT[$f]}"; else fgcode="1;3${ANSI_DIGIT[$((f - 8))]}"; fi
-            if [ $c -gt 16 ]; then blink=";5m"; else blink="m"; fi
-            printf '%s' "$e[$((b + 1));${c}H$e[4${ANSI_DIGIT[$b]};$fgcode$blink${HEX_DIGITS[$f]}$e[0m"
-        done
-    done
-    printf '\032'
 }
 
 matrix_export_done() { e2e_export_done; }  # the name scripts used before lib.sh had it
@@ -127,7 +93,7 @@ matrix_export() {  # MESSAGE
 
 matrix_check_export() {  # TERM
     matrix_export "$1"
-    matrix_expected_export >"$E2E_TMP/expected.scr"
+    matrix_expected_export 0 1 2 3 4 5 6 7 >"$E2E_TMP/expected.scr"
     cmp "$E2E_TMP/expected.scr" "$E2E_WORK/TESSERAN.SCR" >&2 ||
         e2e_fail "$1: TESSERAN.SCR differs from the drawing's bytes"
 }

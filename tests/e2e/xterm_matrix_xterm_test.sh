@@ -1,0 +1,5 @@
+#!/usr/bin/env bash
+# The terminal matrix in a real xterm on TERM=xterm: colours, help page, export, exit.
+. "$(dirname "$0")/xterm_lib.sh"
+xt_require
+xt_matrix_run xterm

@@ -6,22 +6,13 @@
 . "$(dirname "$0")/xterm_lib.sh"
 xt_require
 
-pass_title() {
-    local deadline=$((SECONDS + XT_TIMEOUT))
-    until xt_shows "FRGND - "; do
-        [ "$SECONDS" -lt "$deadline" ] || xt_fail "the canvas never came up"
-        xt_keys F3
-        sleep 0.2
-    done
-}
-
 # cat -v shows Alt+1 with its eighth bit set: "M-1" for the byte B1, "M-BM-1" for
 # "±" in UTF-8; with Esc first it would be "^[1".
 eight_bit_alt() { xt_screen | grep -qE '^(M-1|M-BM-1)$'; }
 
 for term in xterm xterm-256color; do
     xt_start "$term" -- /bin/sh -c '"$0"; echo "[left $?]"; exec cat -v' "$TESSERAN_BIN"
-    pass_title
+    xt_pass_title
     xt_keys alt+1
     xt_wait_for "PRESS F1 TO RETURN"
     xt_keys alt+1

@@ -80,12 +80,17 @@ xt_stop_xterm() {
     XT_XTERM_PID=
 }
 
-xt_cleanup() {
-    xt_stop_xterm
+xt_stop_x() {
     if [ -n "$XT_XVFB_PID" ]; then
         kill "$XT_XVFB_PID" 2>/dev/null
         wait "$XT_XVFB_PID" 2>/dev/null
     fi
+    XT_XVFB_PID=
+}
+
+xt_cleanup() {
+    xt_stop_xterm
+    xt_stop_x
     rm -rf "$XT_TMP"
 }
 trap xt_cleanup EXIT
@@ -123,6 +128,7 @@ xt_wait_until() {  # MESSAGE CONDITION...
 # The X server, on a display it chooses itself (-displayfd), started once.
 xt_start_x() {
     [ -n "$XT_XVFB_PID" ] && return
+    rm -f "$XT_TMP/display"
     Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$XT_TMP/display" \
         >"$XT_TMP/xvfb.log" 2>&1 &
     XT_XVFB_PID=$!
@@ -147,21 +153,39 @@ xt_start() {
     fi
     [ "${1:-}" = "--" ] || xt_fail "xt_start: missing -- before the command"
     shift
-    xt_start_x
-    xt_stop_xterm
-    rm -f "$XT_TMP/exit"
-    local note='cd "$1" || exit 1; t=$2; shift 2; "$@"; echo $? >"$t/exit.new"; mv "$t/exit.new" "$t/exit"'
-    (cd "$XT_DUMPS" && LC_ALL=$lang exec xterm -geometry 80x25 -tn "$term" -fg black -bg white \
-        -xrm "XTerm*printerCommand: cat >'$XT_PRINT.new' && mv '$XT_PRINT.new' '$XT_PRINT'" \
-        -xrm 'XTerm*printAttributes: 2' \
-        -xrm 'XTerm*VT100.translations: #override Ctrl Shift <Key>F12: print()\n Ctrl Shift <Key>F11: dump-html()' \
-        "${XT_XTERM_OPTS[@]}" \
-        -e env -i "PATH=$PATH" "HOME=$HOME" "TERM=$term" "LANG=$lang" \
-        /bin/sh -c "$note" sh "$XT_WORK" "$XT_TMP" "$@") >"$XT_TMP/xterm.log" 2>&1 &
-    XT_XTERM_PID=$!
-    XT_WINDOW=
-    xt_wait_until "no xterm window" xt_find_window
+    local try
+    for try in 1 2 3; do
+        xt_start_x
+        xt_stop_xterm
+        rm -f "$XT_TMP/exit"
+        local note='cd "$1" || exit 1; t=$2; shift 2; "$@"; echo $? >"$t/exit.new"; mv "$t/exit.new" "$t/exit"'
+        (cd "$XT_DUMPS" && LC_ALL=$lang exec xterm -geometry 80x25 -tn "$term" -fg black -bg white \
+            -xrm "XTerm*printerCommand: cat >'$XT_PRINT.new' && mv '$XT_PRINT.new' '$XT_PRINT'" \
+            -xrm 'XTerm*printAttributes: 2' \
+            -xrm 'XTerm*VT100.translations: #override Ctrl Shift <Key>F12: print()\n Ctrl Shift <Key>F11: dump-html()' \
+            "${XT_XTERM_OPTS[@]}" \
+            -e env -i "PATH=$PATH" "HOME=$HOME" "TERM=$term" "LANG=$lang" \
+            /bin/sh -c "$note" sh "$XT_WORK" "$XT_TMP" "$@") >"$XT_TMP/xterm.log" 2>&1 &
+        XT_XTERM_PID=$!
+        XT_WINDOW=
+        xt_wait_until "no xterm window" xt_window_or_gone
+        [ -n "$XT_WINDOW" ] && break
+        # With many tests at once, an X server of another test that is going away
+        # can still answer on the display number this one was given, and the xterm
+        # cannot open it: a new X server gets a new number.
+        xt_log "try $try: the xterm could not open $DISPLAY; starting another X server"
+        xt_stop_x
+    done
+    [ -n "$XT_WINDOW" ] || xt_fail "no xterm window"
     xdotool windowfocus --sync "$XT_WINDOW" 2>/dev/null || xt_fail "cannot focus the xterm"
+}
+
+# The xterm has a window, or it has ended (it could not open the display).
+xt_window_or_gone() {
+    xt_find_window && return
+    local state
+    state=$(cut -d')' -f2 "/proc/$XT_XTERM_PID/stat" 2>/dev/null | cut -d' ' -f2)
+    [ -z "$state" ] || [ "$state" = Z ]
 }
 
 xt_find_window() {

@@ -170,7 +170,14 @@ check_esc_then_keys() {  # TERM
     wipe "$t"
     e2e_keys Escape
     e2e_keys Escape
+    # The second Esc is known for itself only after the quiet spell; an arrow's
+    # sequence ends that spell at once, and its move shows that both Escs were
+    # taken, so the letter after it cannot make an Alt+letter with a pending Esc.
+    e2e_keys Right
     e2e_wait_until "$t: Esc Esc left the warning up" e2e_not_shows "$E2E_WARNING_BANNER"
+    expect_cursor "1 0 1" block "$t: Esc Esc, then an arrow"
+    e2e_keys Left
+    expect_cursor "0 0 1" block "$t: Esc Esc, then the arrow back"
     e2e_type 'e'
     e2e_wait_row 1 "e" "$t: Esc Esc, then a letter"
     expect_cursor "1 0 1" block "$t: Esc Esc"

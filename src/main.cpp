@@ -5,7 +5,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "console/ncurses_terminal.h"
+#include "console/terminfo_terminal.h"
 #include "export/read_drawing_file.h"
 #include "startup.h"
 
@@ -112,7 +112,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tesseran: needs a terminal: run it in a terminal window\n");
         return 1;
     }
-    auto terminal = openNcursesTerminal(!line.noMouse);
+    auto terminal = openTerminfoTerminal(!line.noMouse);
     if (!terminal) return 1;
     startEditor(*terminal, file);
 }

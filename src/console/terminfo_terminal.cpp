@@ -1,4 +1,5 @@
-// The terminal backend for real terminals, on terminfo (ncursesw's low-level calls).
+// The terminal backend for real terminals: terminfo, termios and our own writer.
+// No curses screen is used: only ncursesw's low-level terminfo calls.
 //
 // We own the terminal: the tty modes are set with termios, the capability strings
 // come from terminfo (terminfo_strings.cpp), and every byte of output is built by
@@ -25,7 +26,7 @@
 // endBySignal. Only the crash signals restore the terminal inside the handler, with
 // async-signal-safe calls (write, tcsetattr) from bytes prepared at start.
 
-#include "console/ncurses_terminal.h"
+#include "console/terminfo_terminal.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -343,22 +344,22 @@ ScreenSize windowSize() {
     return {rows > 0 ? rows : SCREEN_ROWS, cols > 0 ? cols : SCREEN_COLS};
 }
 
-class NcursesTerminal final : public Terminal {
+class TerminfoTerminal final : public Terminal {
   public:
-    NcursesTerminal(bool utf8Locale, bool mouse)
+    TerminfoTerminal(bool utf8Locale, bool mouse)
         : utf8_(utf8Locale), writer_(terminalStrings(utf8Locale)),
           enterScreen_(terminfoString("smcup")), enterMetaKeys_(metaKeysEnter()), mouse_(mouse) {
         enterMode();
     }
 
-    ~NcursesTerminal() override {
+    ~TerminfoTerminal() override {
         flush();
         restoreTerminal();
         removeSignalHandlers();
     }
 
-    NcursesTerminal(const NcursesTerminal&) = delete;
-    NcursesTerminal& operator=(const NcursesTerminal&) = delete;
+    TerminfoTerminal(const TerminfoTerminal&) = delete;
+    TerminfoTerminal& operator=(const TerminfoTerminal&) = delete;
 
     std::size_t readInput(unsigned char* buf, std::size_t cap) override {
         pollfd p{STDIN_FILENO, POLLIN, 0};
@@ -518,7 +519,7 @@ bool openSignalPipe() {
 
 } // namespace
 
-std::unique_ptr<Terminal> openNcursesTerminal(bool useMouse) {
+std::unique_ptr<Terminal> openTerminfoTerminal(bool useMouse) {
     // Only the character encoding: under LC_ALL the C library would read numbers
     // with the locale's decimal comma.
     std::setlocale(LC_CTYPE, "");
@@ -548,5 +549,5 @@ std::unique_ptr<Terminal> openNcursesTerminal(bool useMouse) {
     const bool mouse = useMouse && reportsMouseInSgrForm(term);
     prepareLeaveBytes(mouse);
     installSignalHandlers();
-    return std::make_unique<NcursesTerminal>(utf8Locale, mouse);
+    return std::make_unique<TerminfoTerminal>(utf8Locale, mouse);
 }

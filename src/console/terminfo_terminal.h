@@ -1,5 +1,6 @@
-// The terminal backend for real terminals, on ncursesw's terminfo. With
-// terminfo_strings.cpp the only code that touches ncurses.
+// The terminal backend for real terminals: terminfo (ncursesw's low-level calls)
+// for the capabilities, termios for the modes, our own writer for every byte sent.
+// With terminfo_strings.cpp the only code that touches the terminal library.
 #pragma once
 
 #include <memory>
@@ -12,4 +13,4 @@
 // the editor has the terminal (off again at exit and on a stop); without, the
 // terminal keeps the mouse for itself (selecting text).
 // Returns nullptr with a message on stderr when that is impossible.
-std::unique_ptr<Terminal> openNcursesTerminal(bool useMouse = true);
+std::unique_ptr<Terminal> openTerminfoTerminal(bool useMouse = true);

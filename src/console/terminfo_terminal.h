@@ -12,5 +12,8 @@
 // a terminal that can report the mouse in the SGR form, mouse reporting is on while
 // the editor has the terminal (off again at exit and on a stop); without, the
 // terminal keeps the mouse for itself (selecting text).
+// With vgaPalette, and a terminal whose colours can be changed, its 16 colours are
+// the VGA palette while the editor has the terminal, and its own on every way out
+// and during a stop.
 // Returns nullptr with a message on stderr when that is impossible.
-std::unique_ptr<Terminal> openTerminfoTerminal(bool useMouse = true);
+std::unique_ptr<Terminal> openTerminfoTerminal(bool useMouse = true, bool vgaPalette = false);

@@ -4,8 +4,10 @@
 # brown is terminal colour 3, its bright blue 12) when the editor takes the
 # terminal, and its own colours are put back (oc) on every way out: at a stop,
 # again at the continue, at the exit and at an ending signal. Without the option,
-# or without ccc, no colour is touched.
+# or without ccc, no colour is touched. The viewer shows its picture in the VGA
+# palette until a key, or Ctrl+C, ends it.
 . "$(dirname "$0")/lib.sh"
+: "${TESSERAN_VIEW_BIN:=$E2E_LIB_DIR/../../build/tesseran-view}"
 
 # The VGA colours in terminal colour order.
 VGA=(000000 AA0000 00AA00 AA5500 0000AA AA00AA 00AAAA AAAAAA
@@ -23,15 +25,21 @@ palette_linux() {
     for n in "${!VGA[@]}"; do printf '\033]P%x%s' "$n" "${VGA[$n],,}"; done
 }
 
-# The editor's output from its first byte: it starts once pipe-pane is there.
-start_piped() {  # TERM ARG...
+# The program's output from its first byte: it starts once pipe-pane is there.
+launch_piped() {  # TERM PROGRAM ARG...
     local term=$1
     shift
     rm -f "$E2E_TMP/out" "$E2E_TMP/go"
     mkfifo "$E2E_TMP/go"
-    e2e_launch_under 'read -r go <"$1/go"; shift; exec "$@"' 80 25 "$term" -- "$TESSERAN_BIN" "$@"
+    e2e_launch_under 'read -r go <"$1/go"; shift; exec "$@"' 80 25 "$term" -- "$@"
     e2e_tmux pipe-pane -t "$E2E_SESSION" -O "cat >$E2E_TMP/out"
     echo go >"$E2E_TMP/go"
+}
+
+start_piped() {  # TERM ARG...: the editor, up to its canvas
+    local term=$1
+    shift
+    launch_piped "$term" "$TESSERAN_BIN" "$@"
     e2e_pass_title_seen
 }
 
@@ -75,5 +83,17 @@ for run in "xterm-256color" "screen-256color --vga-palette"; do
     start_piped "${args[@]}"
     finish_by_keys
     e2e_assert_eq "" "$(palette_changes NONE NONE)" "$run: colours left alone"
+done
+# The viewer: the picture in the VGA palette until a key, or until Ctrl+C.
+printf '\033[0m\033[2J\033[1;1H\033[46;37mA\033[0m\032' >"$E2E_WORK/a.scr"
+for key in x C-c; do
+    launch_piped xterm-256color "$TESSERAN_VIEW_BIN" --vga-palette a.scr
+    e2e_wait_for A
+    e2e_assert_eq P "$(palette_changes "$(palette_xterm)" $'\033]104\007')" \
+        "viewer: the palette while the picture shows"
+    e2e_keys "$key"
+    e2e_wait_until "viewer: did not end after $key" e2e_dead
+    e2e_assert_eq PR "$(palette_changes "$(palette_xterm)" $'\033]104\007')" \
+        "viewer: the palette put back after $key"
 done
 echo "vga_palette_test: ok"

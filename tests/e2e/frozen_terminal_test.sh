@@ -24,12 +24,13 @@ for entry in "TERM 143" "HUP 129"; do
     server=$(e2e_info '#{pid}')
 
     kill -STOP "$server"
-    for _ in $(seq 100); do
+    # Repaints for a second or two: far more than the pty's buffer holds
+    # (each one is some 2 kB), however slowly the machine runs.
+    until_time=$((SECONDS + 2))
+    while [ "$SECONDS" -lt "$until_time" ]; do
         kill -WINCH "$pid"
-        sleep 0.01
+        sleep 0.005
     done
-    # Blocked: the editor waits for the terminal, not in a write.
-    sleep 0.3
     kill -s "$sig" "$pid"
     deadline=$((SECONDS + 5))
     while kill -0 "$pid" 2>/dev/null; do

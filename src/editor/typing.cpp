@@ -13,6 +13,7 @@
 #include "editor/canvas.h"
 #include "editor/glyph_sets.h"
 #include "editor/history.h"
+#include "editor/screen_view.h"
 #include "editor/state.h"
 #include "editor/status_line.h"
 
@@ -39,7 +40,7 @@ std::optional<uint8_t> codeToWrite(Key key) {
 void advance() {
     if (++editorState.cursorCol > CANVAS_COLS) {
         editorState.cursorCol = 1;
-        editorState.cursorRow = editorState.cursorRow % CANVAS_ROWS + 1;
+        editorState.cursorRow = editorState.cursorRow % canvas.rows() + 1;
     }
 }
 
@@ -55,7 +56,7 @@ void typeKey(Key key) {
     canvas.write(editorState.cursorRow, editorState.cursorCol, penCell(*code));
     editorState.brush = *code;
     advance();
-    moveCursor(editorState.cursorRow, editorState.cursorCol);
+    moveToEditingPosition();
 }
 
 // The cell at the editing position stays as it was (it stands twice until typeKey

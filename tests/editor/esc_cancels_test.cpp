@@ -37,8 +37,8 @@ struct Snapshot {
 bool sameShadow(const ShadowCanvas& a, const ShadowCanvas& b) {
     for (int r = 1; r <= CANVAS_ROWS; ++r)
         for (int c = 1; c <= CANVAS_COLS; ++c)
-            if (a.fgMap[r][c] != b.fgMap[r][c] || a.bgMap[r][c] != b.bgMap[r][c] ||
-                a.glyphMap[r][c] != b.glyphMap[r][c] || a.blinkMap[r][c] != b.blinkMap[r][c])
+            if (a.fgMap(r, c) != b.fgMap(r, c) || a.bgMap(r, c) != b.bgMap(r, c) ||
+                a.glyphMap(r, c) != b.glyphMap(r, c) || a.blinkMap(r, c) != b.blinkMap(r, c))
                 return false;
     return true;
 }

@@ -199,8 +199,8 @@ TEST_F(HelpPageTest, ToggleHelpFlipsTheVisiblePageOnly) {
     EXPECT_EQ(term.rowText(2), row(HELP_SCREEN[1]));
     EXPECT_EQ(term.cursor.row, 1);
     EXPECT_EQ(term.cursor.col, 80);
-    // Typing meanwhile lands on the canvas page.
-    putText("hi");
+    // Typing meanwhile lands on the drawing.
+    drawText(12, 40, "hi");
     editorState.cursorCol = 42;
     press(keys::F(1));
     EXPECT_EQ(editorState.helpShown, 0);

@@ -23,9 +23,6 @@ void endScan() {
     moveToEditingPosition();
     setCursorShape(1, 0, 7);
     setColors(editorState.penFg(), editorState.penBg());
-    // Set once a colour is chosen: Esc at the menu leaves the drawing, and whether
-    // it was saved, alone.
-    editorState.modified = 1;
 }
 
 // The prefix takes its parameters with the separator in front: ";44", ";1;31".

@@ -94,19 +94,20 @@ struct History {
     OpenStep open;
     std::optional<SavedDrawing> saved;
     bool replaying = false; // undo and redo write the canvas too
+    bool changeSeen = false; // a change was recorded since modified was last worked out
 };
 
 History history;
 
-void refreshModified(bool changed) {
+// modified's one writer: whether the document (the drawing with its height, and the
+// prefix) differs from what was last saved or opened; before the first save or open
+// a drawing counts as unsaved, even an empty one.
+void refreshModified() {
     const std::optional<SavedDrawing>& saved = history.saved;
-    if (saved) {
-        const bool same =
-            saved->shadow == canvas.shadow() && saved->prefix == editorState.ansiResetPrefix;
-        editorState.modified = same ? 0 : 1;
-    } else if (changed) {
-        editorState.modified = 1;
-    }
+    const bool same = saved && saved->shadow == canvas.shadow() &&
+                      saved->prefix == editorState.ansiResetPrefix;
+    editorState.modified = same ? 0 : 1;
+    history.changeSeen = false;
 }
 
 std::size_t stepLength(std::size_t start) {
@@ -204,7 +205,7 @@ void closeStep() {
     }
     history.open.touched.clear();
     history.open.order.clear();
-    refreshModified(changed);
+    refreshModified();
 }
 
 std::string readTails(std::size_t at, std::size_t bytes) {
@@ -287,6 +288,11 @@ void endStep() {
 
 void recordChange(const CanvasChange& change) {
     if (history.replaying) return;
+    // The first change after a save counts at once, not only once its step closes:
+    // a stroke of the mouse stays open across keys, and an ending signal in the
+    // middle of it must find the drawing unsaved.
+    if (!history.changeSeen) refreshModified();
+    history.changeSeen = true;
     OpenStep& open = history.open;
     if (open.depth == 0) {
         HistoryStep own;
@@ -310,7 +316,7 @@ bool undoStep() {
     const std::size_t start = history.end - history.log[history.end - 1];
     applyStep(start, true);
     history.end = start;
-    refreshModified(true);
+    refreshModified();
     return true;
 }
 
@@ -318,13 +324,13 @@ bool redoStep() {
     assert(history.open.depth == 0);
     if (history.end == history.log.size()) return false;
     history.end = applyStep(history.end, false);
-    refreshModified(true);
+    refreshModified();
     return true;
 }
 
 void markSaved() {
     history.saved.emplace(SavedDrawing{canvas.shadow(), editorState.ansiResetPrefix});
-    editorState.modified = 0;
+    refreshModified();
 }
 
 void resetHistory() {
@@ -335,6 +341,7 @@ void resetHistory() {
     history.open.order.clear();
     history.saved.reset();
     history.replaying = false;
+    history.changeSeen = false;
 }
 
 std::size_t historyBytes() {

@@ -13,10 +13,12 @@
 // canvas.write, the prefix and the editing position. Pen, blink, glyph set, insert mode and the
 // page shown are not part of a step.
 //
-// modified follows the drawing: a save or an open takes a copy of drawing and prefix
-// (markSaved), and from then on every closed step, undo and redo set modified to
-// whether they differ from that copy. Before the first save or open, a step that
-// changed something sets it to 1 and one that did not leaves it alone.
+// modified follows the drawing and has one writer, here: a save or an open takes a
+// copy of drawing (its height too) and prefix (markSaved), and modified is whether
+// they differ from that copy, worked out after every closed step, undo and redo,
+// and at the first change after it was last worked out, so that a step still open
+// (a mouse stroke) counts as soon as it changes something. Before the first save or
+// open there is no copy and modified is 1. Commands never set it.
 //
 // Memory: the steps lie back to back in one store of 32-bit words, each holding
 // only the cells it changed, as runs of neighbours in row order: a typed key costs

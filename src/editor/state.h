@@ -53,8 +53,8 @@ struct EditorState {
     int helpShown = 0;
     int helpBusy = 0;
     int helpPending = 0;
-    // 1 while canvas or prefix differ from what was last saved or opened; the
-    // history keeps it so through undo and redo.
+    // 1 while drawing or prefix differ from what was last saved or opened (always
+    // before the first); written by the history alone (history.h).
     int modified = 1;
     // What a mouse stroke paints: the last glyph typeKey wrote, a full block before
     // the first.

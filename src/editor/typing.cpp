@@ -51,7 +51,6 @@ void typeKey(Key key) {
     editorState.pendingKey.clear();
     std::optional<uint8_t> code = codeToWrite(key);
     if (!code) return;
-    editorState.modified = 1;
     if (editorState.insertMode) insertShift();
     canvas.write(editorState.cursorRow, editorState.cursorCol, penCell(*code));
     editorState.brush = *code;
@@ -75,7 +74,6 @@ void deleteLeft() {
     editorState.pendingKey.clear();
     const int row = editorState.cursorRow, from = editorState.cursorCol;
     if (from == 1) return; // rows are never joined
-    editorState.modified = 1;
     setCursorShape(0);
     for (int i = from - 1; i < CANVAS_COLS; ++i) canvas.write(row, i, canvas.cell(row, i + 1));
     // Column 80 becomes a blank in the colours of the cell that stood there.

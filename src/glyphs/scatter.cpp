@@ -116,7 +116,6 @@ void scatterGlyphs() {
         // Each symbol is the same glyph in the same colours, and positions repeat with
         // the seed: one period of seeds gives the canvas any larger count would.
         placeSymbols(scatterPlacements(*count), scatterSeed, glyph);
-        s.modified = 1;
     }
     s.pendingKey.clear();
 

@@ -8,6 +8,7 @@
 
 #include "console/console.h"
 #include "console/headless_terminal.h"
+#include "editor/history.h"
 #include "editor/editor_fixture.h"
 #include "editor/state.h"
 #include "editor/status_line.h"
@@ -31,7 +32,7 @@ class RecolourTest : public ::testing::Test {
         writeShadow(3, 10, {20, 1, 'A', 1});
         editorState.cursorRow = 7;
         editorState.cursorCol = 9;
-        editorState.modified = 0;
+        markSaved(); // as a save leaves it
         setCursorShape(0);
     }
 
@@ -127,7 +128,7 @@ TEST_F(RecolourTest, CodesAppendInOrderOnePerUseEvenForTheColourInUse) {
     std::string want = PREFIX_START;
     for (const auto& step : steps) {
         SCOPED_TRACE(step.key);
-        editorState.modified = 0;
+        markSaved(); // as a save leaves it
         term.typeNow(step.key);
         if (step.background)
             recolourBackground();

@@ -5,6 +5,7 @@
 
 #include "colour/pickers.h"
 #include "colour/recolour.h"
+#include "editor/history.h"
 #include "editor/command_fixture.h"
 #include "export/temp_dir.h"
 #include "glyphs/help_page.h"
@@ -74,7 +75,7 @@ class EscCancelsTest : public CommandTest {
         setPen(10, 4);
         typeAt(12, 70, "box");
         editorState.ansiResetPrefix += ";44";
-        editorState.modified = 0;
+        markSaved(); // as a save leaves it
         editorState.pendingKey.clear();
         moveTo(5, 7);
         setCursorShape(1, 0, 7);

@@ -133,7 +133,7 @@ class WipeExitTest : public CommandTest {
 
 TEST_F(WipeExitTest, EscAfterAnExportLeavesAtOnceAndClearsEveryPage) {
     scribbleOnAllPages();
-    editorState.modified = 0;
+    markSaved(); // as a save leaves it
     EXPECT_FALSE(exitCancelled());
     EXPECT_EQ(term.waits, 0) << "no warning, no wait";
     for (int page = 0; page < 4; ++page) EXPECT_TRUE(pageBlank(page)) << "page " << page;

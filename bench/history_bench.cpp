@@ -92,6 +92,6 @@ int main() {
                      "4\x02"
                      "1";
     report("1,000 Ctrl+B", recolours, 1);
-    std::printf("(a step holds only the cells it changed; the shadow canvas is %zu bytes)\n",
-                sizeof(ShadowCanvas));
+    std::printf("(a step holds only the cells it changed; the drawing's cells are %zu bytes)\n",
+                std::size_t(canvas.rows() * CANVAS_COLS) * sizeof(CanvasCell));
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "editor/screen_view.h"
 #include "editor/state.h"
 #include "editor/status_line.h"
 
@@ -142,7 +143,7 @@ int keyValue(char key) {
 
 void backToCanvas() {
     setPages(canvasPage, canvasPage);
-    moveCursor(editorState.cursorRow, editorState.cursorCol);
+    moveToEditingPosition();
     editorState.helpShown = 0;
     editorState.pendingKey.clear();
 }

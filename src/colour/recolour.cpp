@@ -7,6 +7,7 @@
 #include "editor/ansi_colours.h"
 #include "editor/canvas.h"
 #include "editor/history.h"
+#include "editor/screen_view.h"
 #include "editor/state.h"
 
 namespace {
@@ -19,12 +20,9 @@ void startScan() {
 }
 
 void endScan() {
-    moveCursor(editorState.cursorRow, editorState.cursorCol);
+    moveToEditingPosition();
     setCursorShape(1, 0, 7);
     setColors(editorState.penFg(), editorState.penBg());
-    // Set once a colour is chosen: Esc at the menu leaves the drawing, and whether
-    // it was saved, alone.
-    editorState.modified = 1;
 }
 
 // The prefix takes its parameters with the separator in front: ";44", ";1;31".
@@ -43,7 +41,7 @@ void recolourBackground() {
     if (!pickBackground()) return;
     int bg = editorState.penBg();
     startScan();
-    for (int r = 1; r <= CANVAS_ROWS; ++r) {
+    for (int r = 1; r <= canvas.rows(); ++r) {
         for (int c = 1; c <= CANVAS_COLS; ++c) {
             // Each cell keeps its glyph and foreground; a cell shown blinking is
             // recorded blinking.
@@ -63,7 +61,7 @@ void recolourForeground() {
     // The drawing is repainted in the pen's colour, steady whatever the pen's blink.
     int fg = editorState.pen.colour;
     startScan();
-    for (int r = 1; r <= CANVAS_ROWS; ++r) {
+    for (int r = 1; r <= canvas.rows(); ++r) {
         for (int c = 1; c <= CANVAS_COLS; ++c) {
             // Cells that show a blank keep their colours, those never written too.
             CanvasCell cell = canvas.cell(r, c);

@@ -5,6 +5,7 @@
 
 #include <cassert>
 #include <cstdlib>
+#include <utility>
 
 #include "console/console_internal.h"
 
@@ -12,9 +13,11 @@ ConsoleCore consoleCore;
 
 namespace {
 
+// A cell to write: page 0 must be composed again before it is shown or read.
 Cell& cellAt(int page, int row, int col) {
     assert(row >= 1 && row <= SCREEN_ROWS && col >= 1 && col <= SCREEN_COLS);
-    return consoleCore.pages[page][(row - 1) * SCREEN_COLS + (col - 1)];
+    if (page == 0) consoleCore.composed = false;
+    return consoleCore.pages[std::size_t(page)][std::size_t((row - 1) * SCREEN_COLS + (col - 1))];
 }
 
 void placeCursor(int row, int col) {
@@ -29,7 +32,8 @@ void fillRow(int page, int row, uint8_t attr) {
 
 // Rows 1-24 move up one row; row 25 stays where it is.
 void scrollUp() {
-    auto& page = consoleCore.pages[consoleCore.active];
+    if (consoleCore.active == 0) consoleCore.composed = false;
+    auto& page = consoleCore.pages[std::size_t(consoleCore.active)];
     for (int r = 1; r < 24; ++r)
         for (int c = 0; c < SCREEN_COLS; ++c)
             page[(r - 1) * SCREEN_COLS + c] = page[r * SCREEN_COLS + c];
@@ -153,14 +157,16 @@ void putGlyph(uint8_t code) {
 }
 
 int readCellChar(int row, int col) {
-    return cellAt(consoleCore.active, row, col).ch;
+    assert(row >= 1 && row <= SCREEN_ROWS && col >= 1 && col <= SCREEN_COLS);
+    return composedPage(consoleCore.active)[std::size_t((row - 1) * SCREEN_COLS + (col - 1))].ch;
 }
 int readCellAttr(int row, int col) {
-    return cellAt(consoleCore.active, row, col).attr;
+    assert(row >= 1 && row <= SCREEN_ROWS && col >= 1 && col <= SCREEN_COLS);
+    return composedPage(consoleCore.active)[std::size_t((row - 1) * SCREEN_COLS + (col - 1))].attr;
 }
 
 void setPages(int active, int visible) {
-    assert(active >= 0 && active < 4 && visible >= 0 && visible < 4);
+    assert(active >= 0 && active < PAGE_COUNT && visible >= 0 && visible < PAGE_COUNT);
     consoleCore.active = active;
     consoleCore.visible = visible;
 }
@@ -194,8 +200,26 @@ DrawElsewhere::~DrawElsewhere() {
     consoleCore.marks[active_] = {markRow_, markCol_};
 }
 
+void setCanvasComposer(CanvasComposer composer) {
+    consoleCore.composer = std::move(composer);
+    consoleCore.composed = false;
+}
+
+void invalidateCanvasPage() {
+    consoleCore.composed = false;
+}
+
+const PageCells& composedPage(int page) {
+    PageCells& cells = consoleCore.pages[std::size_t(page)];
+    if (page == 0 && consoleCore.composer && !consoleCore.composed) {
+        consoleCore.composer(cells);
+        consoleCore.composed = true;
+    }
+    return cells;
+}
+
 const PageCells& pageCells(int page) {
-    return consoleCore.pages[page];
+    return composedPage(page);
 }
 
 CursorView cursorView() {
@@ -210,7 +234,7 @@ void quitProgram() {
     // is what stays there after the program.
     ScreenSize s = consoleCore.terminal->size();
     if (s.rows >= SCREEN_ROWS && s.cols >= SCREEN_COLS)
-        consoleCore.terminal->present(consoleCore.pages[consoleCore.visible], cursorView());
+        consoleCore.terminal->present(composedPage(consoleCore.visible), cursorView());
     consoleCore.terminal->quit(0);
     std::abort(); // quit does not come back
 }

@@ -1,4 +1,4 @@
-// The console: four text pages of 80 x 25 cells kept in memory, the cursor, text
+// The console: text pages of 80 x 25 cells kept in memory, the cursor, text
 // output with its control codes, key polling with the 14 key events, and number
 // input. Only the visible page reaches the terminal, when the program is about to
 // wait for input.
@@ -24,6 +24,14 @@
 
 // Number of key events: 1-10 are F1-F10, 11 Up, 12 Left, 13 Right, 14 Down.
 inline constexpr int KEY_EVENT_COUNT = 14;
+
+// Pages 0 to PAGE_COUNT - 1, each 80 x 25 and keeping its content while another
+// is shown.
+inline constexpr int PAGE_COUNT = 8;
+
+// Makes what page 0 shows of something the console does not hold (the editor's
+// drawing): it writes the rows it owns into the page and leaves the others alone.
+using CanvasComposer = std::function<void(PageCells& page)>;
 
 // Starts (or restarts, in tests) the console on a terminal: all pages blank in 7 on
 // 0, page 0 active and visible, cursor hidden at row 1, column 1, no key events.
@@ -109,6 +117,15 @@ class DrawElsewhere {
     int markCol_;
 };
 
+// Registers the composer of page 0. It runs whenever page 0 is shown (just before
+// the terminal gets it) or read (readCellChar, readCellAttr, pageCells), so what it
+// composes is what page 0 shows whatever was written or scrolled there meanwhile.
+// It runs only when something changed since it last ran: a write, clear or scroll
+// on page 0, or a call of invalidateCanvasPage, which whoever changes what it
+// composes from makes. attachConsole forgets it.
+void setCanvasComposer(CanvasComposer composer);
+void invalidateCanvasPage();
+
 // Line input of one number after prompt and "? "; asks again until the line is one.
 double promptNumber(std::string_view prompt);
 // The same, but a lone Esc leaves the input, and nothing is returned.
@@ -124,6 +141,6 @@ std::optional<double> promptNumberOrCancel(std::string_view prompt);
 // console itself knows nothing of files: the editor registers this at start-up.
 void onEnding(std::function<std::string()> keep);
 
-// For tests: the page as it would be shown now.
+// The page as it would be shown now (page 0 composed): for tests.
 const PageCells& pageCells(int page);
 CursorView cursorView();

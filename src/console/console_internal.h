@@ -20,13 +20,13 @@ struct KeyEventSlot {
 
 struct ConsoleCore {
     Terminal* terminal = nullptr;
-    std::array<PageCells, 4> pages{};
+    std::array<PageCells, PAGE_COUNT> pages{};
     int active = 0;
     int visible = 0;
     uint8_t attr = 7;
     int row = 1;
     int col = 1;
-    std::array<std::pair<int, int>, 4> marks{{{1, 1}, {1, 1}, {1, 1}, {1, 1}}};
+    std::array<std::pair<int, int>, PAGE_COUNT> marks = startMarks();
     bool cursorVisible = false;
     int firstLine = 6;
     int lastLine = 7;
@@ -41,9 +41,20 @@ struct ConsoleCore {
     std::function<std::string()> onEnding; // see onEnding in console.h
     bool messageShown = false;
     ScreenSize messageSize{}; // the window size the too-small notice was worded for
+    CanvasComposer composer;  // see setCanvasComposer in console.h
+    bool composed = false;    // page 0 holds what the composer last made of it
+
+    static std::array<std::pair<int, int>, PAGE_COUNT> startMarks() {
+        std::array<std::pair<int, int>, PAGE_COUNT> marks;
+        marks.fill({1, 1});
+        return marks;
+    }
 };
 
 extern ConsoleCore consoleCore;
+
+// The page as it is shown: page 0 with its rows 1-23 composed first.
+const PageCells& composedPage(int page);
 
 // Takes the next key typed, or nothing; nothing at all while the window is too
 // small, so no key is answered blind.

@@ -111,7 +111,7 @@ void showScreen() {
         return;
     }
     consoleCore.messageShown = false;
-    consoleCore.terminal->present(consoleCore.pages[consoleCore.visible], cursorView());
+    consoleCore.terminal->present(composedPage(consoleCore.visible), cursorView());
 }
 
 } // namespace

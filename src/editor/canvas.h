@@ -1,35 +1,47 @@
-// The drawing: rows 1-23 of the canvas page and the shadow canvas beside them. The
-// page is what the user sees, the shadow canvas what the export writes, and the two
-// must agree cell for cell; Canvas holds them together and is the one writer of
-// both. Every command that changes a cell of the drawing calls canvas.write (or
-// clear), and both report each change to the history (history.h): undo has one
-// place to listen. A command groups its writes into one undo step with a
-// HistoryStep; a write outside any step is a step of its own.
+// The drawing: one grid of cells, 80 columns wide and rows() rows tall, the only
+// copy of it in the program. The screen shows it through the view and the overlay
+// (screen_view.h); the export writes it; insert, delete and the recolourings read
+// it. Canvas is its one writer: every command that changes a cell calls
+// canvas.write (or clear, or resize), and each change is reported to the history
+// (history.h), so undo has one place to listen. A command groups its writes into one
+// undo step with a HistoryStep; a write outside any step is a step of its own.
 //
-// What the two hold for a cell, once written: the page shows the glyph (a blank
-// while glyphMap is 0) in the attribute setColors(fg, bg) gives; the shadow canvas
-// keeps the numbers. Everything is indexed (row, column), both 1-based.
+// Everything is indexed (row, column), both 1-based: row 1 is the drawing's top row,
+// whichever row of the screen shows it.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <vector>
 
+#include "editor/cell.h"
 #include "editor/state.h"
 
-// Indexed [row][column], both 1-based; index 0 is never used.
-struct ShadowCanvas {
-    uint8_t fgMap[CANVAS_ROWS + 1][CANVAS_COLS + 1];
-    uint8_t bgMap[CANVAS_ROWS + 1][CANVAS_COLS + 1];
-    uint8_t glyphMap[CANVAS_ROWS + 1][CANVAS_COLS + 1];
-    uint8_t blinkMap[CANVAS_ROWS + 1][CANVAS_COLS + 1];
-};
+// The most rows a drawing may have.
+inline constexpr int MAX_CANVAS_ROWS = 5000;
 
-// One cell of the drawing, as the shadow canvas records it.
-struct CanvasCell {
-    uint8_t glyph = 0; // 0-255; 0: nothing written since the canvas was cleared
-    uint8_t fg = 7;    // 0-31: the colour, plus 16 when drawn blinking (as setColors)
-    uint8_t bg = 0;    // 0-7
-    uint8_t blink = 0; // the blink switch recorded for the export, 0 or 1
-    bool operator==(const CanvasCell&) const = default;
+// The cells of a drawing, row by row; a drawing of rows() rows, every cell empty,
+// when made. The four maps name the fields of a cell as the export and the tests
+// read them: fgMap(row, col) is cell(row, col).fg, and so on.
+class ShadowCanvas {
+  public:
+    explicit ShadowCanvas(int rows = CANVAS_ROWS);
+
+    int rows() const { return int(rows_.size()); }
+    const CanvasCell& cell(int row, int col) const;
+
+    uint8_t fgMap(int row, int col) const { return cell(row, col).fg; }
+    uint8_t bgMap(int row, int col) const { return cell(row, col).bg; }
+    uint8_t glyphMap(int row, int col) const { return cell(row, col).glyph; }
+    uint8_t blinkMap(int row, int col) const { return cell(row, col).blink; }
+
+    bool operator==(const ShadowCanvas&) const = default;
+
+  private:
+    friend class Canvas;
+    using Row = std::array<CanvasCell, CANVAS_COLS>;
+    CanvasCell& at(int row, int col);
+    std::vector<Row> rows_;
 };
 
 // What one write did: the cell before and after it.
@@ -44,30 +56,39 @@ CanvasCell penCell(uint8_t glyph);
 
 class Canvas {
   public:
-    const ShadowCanvas& shadow() const { return shadow_; }
+    const ShadowCanvas& shadow() const { return grid_; }
+    int rows() const { return grid_.rows(); }
 
-    // The cell as the shadow canvas holds it.
-    CanvasCell cell(int row, int col) const;
+    CanvasCell cell(int row, int col) const { return grid_.cell(row, col); }
 
-    // Draws the cell on the canvas page, whichever page is active, and records it in
-    // the shadow canvas. The glyph is drawn as itself, never acted on as a control
-    // code. The active page, the colours and the cursor are left as they were.
+    // Sets one cell. What a cell holds is shown as its glyph, never acted on as a
+    // control code; the screen shows it at the next frame.
     CanvasChange write(int row, int col, CanvasCell cell);
 
-    // The whole canvas page blank in 7 on 0 (rows 24 and 25 too: their owners draw
-    // them again) and every shadow entry empty, as one step of the history (or part
-    // of the open one). Leaves colours and cursor alone.
+    // Every cell empty, as one step of the history (or part of the open one). The
+    // canvas page's rows 24 and 25 are blanked too, in 7 on 0 (their owners draw them
+    // again): the screen a leaving editor shows is empty. Leaves the active page,
+    // colours and cursor alone.
     void clear();
 
-    // The shadow canvas alone back to empty: start-up, before the page holds a
-    // drawing. Not recorded: it goes with a fresh history (resetEditorState).
+    // The drawing becomes rows tall (1 to MAX_CANVAS_ROWS): rows are added empty at
+    // the bottom, or taken away from it, as one step of the history (or part of the
+    // open one), so undo brings the height and the cells back.
+    void resize(int rows);
+
+    // The cell, or an empty one for a row the drawing does not have (the history
+    // compares with cells a resize took away).
+    CanvasCell cellOrEmpty(int row, int col) const;
+
+    // Every cell empty, the height CANVAS_ROWS, unrecorded: it goes with a fresh
+    // history (resetEditorState).
     void resetShadow();
 
   private:
-    ShadowCanvas shadow_;
+    ShadowCanvas grid_;
 };
 
 extern Canvas canvas;
 
-// The shadow canvas, for reading (the export, the tests); only canvas writes it.
+// The drawing, for reading (the export, the tests); only canvas writes it.
 extern const ShadowCanvas& shadowCanvas;

@@ -3,38 +3,44 @@
 // crossed it.
 #include "editor/canvas_mouse.h"
 
-#include <bitset>
 #include <cstdlib>
+#include <optional>
+#include <set>
+#include <utility>
 
 #include "console/console.h"
 #include "editor/canvas.h"
 #include "editor/history.h"
 #include "editor/main_loop.h"
+#include "editor/screen_view.h"
 #include "editor/state.h"
 
 namespace {
 
 struct Stroke {
-    bool pressed = false;  // a left press on the canvas, not yet released
-    bool painting = false; // dragged since: the step is open
-    ScreenPos last{1, 1};  // where the pointer was last reported
-    std::bitset<CANVAS_ROWS * CANVAS_COLS> painted;
+    bool pressed = false;                  // a left press on the canvas, not yet released
+    bool painting = false;                 // dragged since: the step is open
+    ScreenPos last{1, 1};                  // where the pointer was last reported, on the screen
+    std::set<std::pair<int, int>> painted; // drawing cells, (row, column)
 };
 
 Stroke stroke;
 
-bool onCanvas(ScreenPos p) {
-    return p.row >= 1 && p.row <= CANVAS_ROWS && p.col >= 1 && p.col <= CANVAS_COLS;
+// The cell of the drawing a screen cell shows, or nothing (rows 24 and 25).
+std::optional<ScreenPos> drawingCellAt(ScreenPos screen) {
+    const int row = drawingRowOf(screen.row);
+    if (row == 0 || screen.col < 1 || screen.col > CANVAS_COLS) return std::nullopt;
+    return ScreenPos{row, screen.col};
 }
 
+// p is a cell of the screen, as the terminal reports it.
 void paintCell(ScreenPos p) {
-    if (!onCanvas(p)) return;
-    const auto i = std::size_t((p.row - 1) * CANVAS_COLS + (p.col - 1));
-    editorState.cursorRow = p.row;
-    editorState.cursorCol = p.col;
-    if (stroke.painted[i]) return;
-    stroke.painted.set(i);
-    canvas.write(p.row, p.col, penCell(editorState.brush));
+    const std::optional<ScreenPos> at = drawingCellAt(p);
+    if (!at) return;
+    editorState.cursorRow = at->row;
+    editorState.cursorCol = at->col;
+    if (!stroke.painted.insert({at->row, at->col}).second) return;
+    canvas.write(at->row, at->col, penCell(editorState.brush));
 }
 
 // Every cell of the line from one report to the next, both ends included.
@@ -57,13 +63,14 @@ void paintLine(ScreenPos from, ScreenPos to) {
     }
 }
 
-void press(ScreenPos at) {
+void press(ScreenPos on) {
     endStroke();
-    if (!onCanvas(at)) return;
+    const std::optional<ScreenPos> at = drawingCellAt(on);
+    if (!at) return;
     stroke.pressed = true;
-    stroke.last = at;
-    editorState.cursorRow = at.row;
-    editorState.cursorCol = at.col;
+    stroke.last = on;
+    editorState.cursorRow = at->row;
+    editorState.cursorCol = at->col;
 }
 
 void drag(ScreenPos to) {
@@ -104,5 +111,5 @@ void endStroke() {
 void forgetStroke() {
     stroke.pressed = false;
     stroke.painting = false;
-    stroke.painted.reset();
+    stroke.painted.clear();
 }

@@ -1,6 +1,6 @@
-// The mouse on the canvas. A left press on a cell of rows 1-23 moves the editing
-// position there; dragging with the left button held paints the brush (the last
-// glyph typed, editorState.brush) in the pen's colours into every cell the pointer
+// The mouse on the canvas. A left press on a cell of screen rows 1-23 moves the
+// editing position to the drawing's cell shown there; dragging with the left button held paints the
+// brush (the last glyph typed, editorState.brush) in the pen's colours into every cell the pointer
 // crosses, from the pressed cell on, each cell once per stroke, the editing position
 // following it. A stroke is one undo step, from the first drag to the release.
 // Other buttons, the wheel, presses on rows 24 and 25 and beyond the canvas, and

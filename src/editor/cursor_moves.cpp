@@ -1,17 +1,19 @@
-// The arrow keys' handlers. Each wraps at the canvas edge, so the editing position
-// never leaves columns 1-80 and rows 1-23.
+// The arrow keys' handlers. Each wraps at the drawing's edge, so the editing
+// position never leaves columns 1-80 and the drawing's rows.
 #include "console/console.h"
+#include "editor/canvas.h"
 #include "editor/main_loop.h"
+#include "editor/screen_view.h"
 #include "editor/state.h"
 
 void showEditingPosition() {
     if (activePage() == canvasPage) {
-        moveCursor(editorState.cursorRow, editorState.cursorCol);
+        moveToEditingPosition();
         return;
     }
     DrawElsewhere keep;
     setPages(canvasPage, visiblePage());
-    moveCursor(editorState.cursorRow, editorState.cursorCol);
+    moveToEditingPosition();
 }
 
 void backToPen() {
@@ -20,12 +22,12 @@ void backToPen() {
 }
 
 void cursorUp() {
-    editorState.cursorRow = editorState.cursorRow == 1 ? CANVAS_ROWS : editorState.cursorRow - 1;
+    editorState.cursorRow = editorState.cursorRow == 1 ? canvas.rows() : editorState.cursorRow - 1;
     showEditingPosition();
 }
 
 void cursorDown() {
-    editorState.cursorRow = editorState.cursorRow == CANVAS_ROWS ? 1 : editorState.cursorRow + 1;
+    editorState.cursorRow = editorState.cursorRow == canvas.rows() ? 1 : editorState.cursorRow + 1;
     showEditingPosition();
 }
 

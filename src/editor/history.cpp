@@ -1,22 +1,23 @@
 // The step store. A step, in 32-bit words:
 //
 //   positions   editing position before (row, column) and after, a byte each
-//   head        number of runs; the top bit set when the prefix changed
-//   runs        each a word (first cell index | count << 16) and count cells
+//   head        number of runs; the top bit set when the prefix changed, the next
+//               when the height did
+//   height      when it changed: the height before | the height after << 16
+//   runs        each a word (first cell index | count << 20) and count cells
 //   prefix      when it changed: the length both share, the lengths of the two
 //               tails, then the tails' bytes (before's, then after's), four a word
 //   length      the step's word count, so that undo can walk back
 //
 // A run's cells hold the values the canvas does not show now: before the step while
 // it stands, after it once undone. Undo and redo swap them with the canvas, so a
-// step keeps one copy of each changed cell, never two.
+// step keeps one copy of each changed cell, never two. A cell of a row the drawing
+// does not have (a resize took it away) counts as empty.
 #include "editor/history.h"
 
 #include <algorithm>
-#include <bitset>
 #include <cassert>
 #include <cstdint>
-#include <cstring>
 #include <deque>
 #include <new>
 #include <optional>
@@ -28,11 +29,16 @@
 
 namespace {
 
-constexpr int CELLS = CANVAS_ROWS * CANVAS_COLS;
 constexpr uint32_t PREFIX_CHANGED = 1u << 31;
+constexpr uint32_t HEIGHT_CHANGED = 1u << 30;
+constexpr uint32_t RUN_COUNT = HEIGHT_CHANGED - 1;
+constexpr int RUN_INDEX_BITS = 20;
+constexpr uint32_t RUN_INDEX = (1u << RUN_INDEX_BITS) - 1;
+constexpr uint32_t MAX_RUN = (1u << (32 - RUN_INDEX_BITS)) - 1;
+static_assert(MAX_CANVAS_ROWS * CANVAS_COLS <= int(RUN_INDEX) + 1);
 
-int cellIndex(ScreenPos p) {
-    return (p.row - 1) * CANVAS_COLS + (p.col - 1);
+std::size_t cellIndex(ScreenPos p) {
+    return std::size_t((p.row - 1) * CANVAS_COLS + (p.col - 1));
 }
 
 ScreenPos cellPos(uint32_t index) {
@@ -69,10 +75,11 @@ ScreenPos editingPosition() {
 struct OpenStep {
     int depth = 0;
     ScreenPos before{1, 1};
+    int heightBefore = CANVAS_ROWS;
     std::string prefixBefore;
-    std::bitset<CELLS> touched;
-    CanvasCell original[CELLS];
-    std::vector<uint16_t> order; // the touched cells, as they came
+    std::vector<bool> touched;        // by cell index, as far as a cell was touched
+    std::vector<CanvasCell> original; // likewise
+    std::vector<uint32_t> order;      // the touched cells, as they came
 };
 
 struct SavedDrawing {
@@ -87,27 +94,28 @@ struct History {
     OpenStep open;
     std::optional<SavedDrawing> saved;
     bool replaying = false; // undo and redo write the canvas too
+    bool changeSeen = false; // a change was recorded since modified was last worked out
 };
 
 History history;
 
-void refreshModified(bool changed) {
+// modified's one writer: whether the document (the drawing with its height, and the
+// prefix) differs from what was last saved or opened; before the first save or open
+// a drawing counts as unsaved, even an empty one.
+void refreshModified() {
     const std::optional<SavedDrawing>& saved = history.saved;
-    if (saved) {
-        const bool same =
-            std::memcmp(&saved->shadow, &canvas.shadow(), sizeof(ShadowCanvas)) == 0 &&
-            saved->prefix == editorState.ansiResetPrefix;
-        editorState.modified = same ? 0 : 1;
-    } else if (changed) {
-        editorState.modified = 1;
-    }
+    const bool same = saved && saved->shadow == canvas.shadow() &&
+                      saved->prefix == editorState.ansiResetPrefix;
+    editorState.modified = same ? 0 : 1;
+    history.changeSeen = false;
 }
 
 std::size_t stepLength(std::size_t start) {
     const std::deque<uint32_t>& log = history.log;
     std::size_t j = start + 1;
     const uint32_t head = log[j++];
-    for (uint32_t r = 0; r < (head & ~PREFIX_CHANGED); ++r) j += 1 + (log[j] >> 16);
+    if (head & HEIGHT_CHANGED) ++j;
+    for (uint32_t r = 0; r < (head & RUN_COUNT); ++r) j += 1 + (log[j] >> RUN_INDEX_BITS);
     if (head & PREFIX_CHANGED) j += 3 + wordsFor(std::size_t(log[j + 1]) + log[j + 2]);
     return j + 1 - start;
 }
@@ -146,24 +154,27 @@ std::vector<uint32_t> encodeOpenStep() {
     OpenStep& open = history.open;
     std::sort(open.order.begin(), open.order.end());
     std::vector<uint32_t> words{packPositions(open.before, editingPosition()), 0};
+    const bool heightChanged = open.heightBefore != canvas.rows();
+    if (heightChanged) words.push_back(uint32_t(open.heightBefore) | uint32_t(canvas.rows()) << 16);
     uint32_t runs = 0;
     std::size_t runHead = 0;
-    int previous = -2;
-    for (uint16_t i : open.order) {
-        if (canvas.cell(cellPos(i).row, cellPos(i).col) == open.original[i]) continue;
-        if (i != previous + 1) {
+    uint32_t previous = RUN_INDEX; // no cell's index
+    for (uint32_t i : open.order) {
+        const ScreenPos at = cellPos(i);
+        if (canvas.cellOrEmpty(at.row, at.col) == open.original[i]) continue;
+        if (i != previous + 1 || words[runHead] >> RUN_INDEX_BITS == MAX_RUN) {
             runHead = words.size();
             words.push_back(i);
             ++runs;
         }
-        words[runHead] += 1u << 16;
+        words[runHead] += 1u << RUN_INDEX_BITS;
         words.push_back(packCell(open.original[i]));
         previous = i;
     }
     const bool prefixChanged = open.prefixBefore != editorState.ansiResetPrefix;
-    if (runs == 0 && !prefixChanged) return {};
+    if (runs == 0 && !prefixChanged && !heightChanged) return {};
     if (prefixChanged) appendPrefixChange(words, open.prefixBefore, editorState.ansiResetPrefix);
-    words[1] = runs | (prefixChanged ? PREFIX_CHANGED : 0);
+    words[1] = runs | (prefixChanged ? PREFIX_CHANGED : 0) | (heightChanged ? HEIGHT_CHANGED : 0);
     words.push_back(uint32_t(words.size() + 1));
     return words;
 }
@@ -192,9 +203,9 @@ void closeStep() {
         history.log.clear();
         history.end = 0;
     }
-    history.open.touched.reset();
+    history.open.touched.clear();
     history.open.order.clear();
-    refreshModified(changed);
+    refreshModified();
 }
 
 std::string readTails(std::size_t at, std::size_t bytes) {
@@ -211,16 +222,25 @@ std::size_t applyStep(std::size_t start, bool undo) {
     std::size_t j = start;
     const uint32_t positions = log[j++];
     const uint32_t head = log[j++];
+    // A drawing grows before its cells are put back and shrinks after, so every
+    // cell of the step has its row while it is swapped.
+    int height = canvas.rows();
+    if (head & HEIGHT_CHANGED) {
+        const uint32_t heights = log[j++];
+        height = int(undo ? heights & 0xffff : heights >> 16);
+    }
     history.replaying = true;
-    for (uint32_t r = 0; r < (head & ~PREFIX_CHANGED); ++r) {
+    if (height > canvas.rows()) canvas.resize(height);
+    for (uint32_t r = 0; r < (head & RUN_COUNT); ++r) {
         const uint32_t run = log[j++];
-        for (uint32_t k = 0; k < run >> 16; ++k, ++j) {
-            const ScreenPos at = cellPos((run & 0xffff) + k);
+        for (uint32_t k = 0; k < run >> RUN_INDEX_BITS; ++k, ++j) {
+            const ScreenPos at = cellPos((run & RUN_INDEX) + k);
             const CanvasCell shown = canvas.cell(at.row, at.col);
             canvas.write(at.row, at.col, unpackCell(log[j]));
             log[j] = packCell(shown);
         }
     }
+    if (height < canvas.rows()) canvas.resize(height);
     history.replaying = false;
     if (head & PREFIX_CHANGED) {
         const std::size_t shared = log[j], beforeLen = log[j + 1], afterLen = log[j + 2];
@@ -246,32 +266,48 @@ HistoryStep::~HistoryStep() {
     endStep();
 }
 
+// Undo and redo resize the canvas, whose own step must not be kept.
 void beginStep() {
+    if (history.replaying) return;
     OpenStep& open = history.open;
     if (open.depth++ > 0) return;
     open.before = editingPosition();
+    open.heightBefore = canvas.rows();
     open.prefixBefore = editorState.ansiResetPrefix;
-    open.order.reserve(CELLS);
+    const auto cells = std::size_t(canvas.rows() * CANVAS_COLS);
+    open.touched.assign(cells, false);
+    open.original.resize(cells);
+    open.order.reserve(cells);
 }
 
 void endStep() {
+    if (history.replaying) return;
     assert(history.open.depth > 0);
     if (--history.open.depth == 0) closeStep();
 }
 
 void recordChange(const CanvasChange& change) {
     if (history.replaying) return;
+    // The first change after a save counts at once, not only once its step closes:
+    // a stroke of the mouse stays open across keys, and an ending signal in the
+    // middle of it must find the drawing unsaved.
+    if (!history.changeSeen) refreshModified();
+    history.changeSeen = true;
     OpenStep& open = history.open;
     if (open.depth == 0) {
         HistoryStep own;
         recordChange(change);
         return;
     }
-    const int i = cellIndex(change.pos);
-    if (open.touched[std::size_t(i)]) return;
-    open.touched.set(std::size_t(i));
+    const std::size_t i = cellIndex(change.pos);
+    if (i >= open.touched.size()) { // a row the drawing grew in this step
+        open.touched.resize(i + 1, false);
+        open.original.resize(i + 1);
+    }
+    if (open.touched[i]) return;
+    open.touched[i] = true;
     open.original[i] = change.before;
-    open.order.push_back(uint16_t(i));
+    open.order.push_back(uint32_t(i));
 }
 
 bool undoStep() {
@@ -280,7 +316,7 @@ bool undoStep() {
     const std::size_t start = history.end - history.log[history.end - 1];
     applyStep(start, true);
     history.end = start;
-    refreshModified(true);
+    refreshModified();
     return true;
 }
 
@@ -288,23 +324,24 @@ bool redoStep() {
     assert(history.open.depth == 0);
     if (history.end == history.log.size()) return false;
     history.end = applyStep(history.end, false);
-    refreshModified(true);
+    refreshModified();
     return true;
 }
 
 void markSaved() {
     history.saved.emplace(SavedDrawing{canvas.shadow(), editorState.ansiResetPrefix});
-    editorState.modified = 0;
+    refreshModified();
 }
 
 void resetHistory() {
     history.log.clear();
     history.end = 0;
     history.open.depth = 0;
-    history.open.touched.reset();
+    history.open.touched.clear();
     history.open.order.clear();
     history.saved.reset();
     history.replaying = false;
+    history.changeSeen = false;
 }
 
 std::size_t historyBytes() {

@@ -1,7 +1,7 @@
 // The drawing's history, for undo and redo.
 //
-// A step is one command's change of the drawing: the cells it changed (page and
-// shadow canvas alike), ansiResetPrefix, and the editing position before and after.
+// A step is one command's change of the drawing: the cells it changed, its height
+// when that changed, ansiResetPrefix, and the editing position before and after.
 // Canvas::write and Canvas::clear report every cell they touch here and nothing else
 // does, so no change escapes the history. A command opens a HistoryStep for its whole
 // run; steps nest, an inner one joining the outer, so insertShift inside typeKey is
@@ -9,19 +9,21 @@
 // that changed nothing (Ctrl+D in column 1, a key with no glyph) is not kept, and
 // does not drop the redo steps; any other does.
 //
-// Undo and redo put back the cells through canvas.write, the prefix and the editing
-// position. Pen, blink, glyph set, insert mode and the page shown are not part of a
-// step.
+// Undo and redo put back the height through canvas.resize, the cells through
+// canvas.write, the prefix and the editing position. Pen, blink, glyph set, insert mode and the
+// page shown are not part of a step.
 //
-// modified follows the drawing: a save or an open takes a copy of canvas and prefix
-// (markSaved), and from then on every closed step, undo and redo set modified to
-// whether they differ from that copy. Before the first save or open, a step that
-// changed something sets it to 1 and one that did not leaves it alone.
+// modified follows the drawing and has one writer, here: a save or an open takes a
+// copy of drawing (its height too) and prefix (markSaved), and modified is whether
+// they differ from that copy, worked out after every closed step, undo and redo,
+// and at the first change after it was last worked out, so that a step still open
+// (a mouse stroke) counts as soon as it changes something. Before the first save or
+// open there is no copy and modified is 1. Commands never set it.
 //
 // Memory: the steps lie back to back in one store of 32-bit words, each holding
 // only the cells it changed, as runs of neighbours in row order: a typed key costs
-// 20 bytes, and no step's cells take more than 7,376 bytes (the shadow canvas
-// itself is 7,776), a changed prefix adding its new or old codes. The history
+// 20 bytes, and a step that changes all 1,840 cells of a drawing of 23 rows takes
+// 7,376 bytes for them, a changed prefix adding its new or old codes. The history
 // reaches back to start-up; when memory runs out, the oldest half of it goes.
 #pragma once
 

@@ -3,8 +3,10 @@
 #include <string>
 
 #include "console/console.h"
+#include "editor/canvas.h"
 #include "editor/canvas_mouse.h"
 #include "editor/notice.h"
+#include "editor/screen_view.h"
 #include "editor/state.h"
 #include "editor/typing.h"
 
@@ -25,7 +27,7 @@ void mainLoop(const MainLoopKeys& keys) {
         for (const ExtendedKey& extended : keys.extended)
             if (key.code == 0 && key.scan == extended.scan) extended.action();
         if (editorState.pendingKey.empty()) {
-            moveCursor(editorState.cursorRow, editorState.cursorCol);
+            moveToEditingPosition();
             continue;
         }
         typeKey(key);
@@ -35,5 +37,5 @@ void mainLoop(const MainLoopKeys& keys) {
 void newLine() {
     editorState.pendingKey.clear();
     editorState.cursorCol = 1;
-    editorState.cursorRow = editorState.cursorRow % CANVAS_ROWS + 1;
+    editorState.cursorRow = editorState.cursorRow % canvas.rows() + 1;
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "editor/screen_view.h"
 #include "editor/state.h"
 
 namespace {
@@ -31,7 +32,7 @@ void writeRow24(std::string_view text, int fg) {
     setColors(fg, 0);
     putText(line);
     // The canvas page's cursor stays on the editing position.
-    moveCursor(editorState.cursorRow, editorState.cursorCol);
+    moveToEditingPosition();
 }
 
 } // namespace

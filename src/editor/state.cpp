@@ -3,6 +3,7 @@
 #include "editor/canvas.h"
 #include "editor/canvas_mouse.h"
 #include "editor/history.h"
+#include "editor/screen_view.h"
 
 EditorState editorState;
 
@@ -15,4 +16,5 @@ void resetEditorState() {
     canvas.resetShadow();
     resetHistory();
     forgetStroke();
+    showDrawingOnCanvasPage();
 }

@@ -1,11 +1,14 @@
 // The editor's two global records. EditorState holds the editing position, the pen,
-// the modes and the flags of the help and key protocols; ShadowCanvas (canvas.h)
-// holds, for every cell of the drawing area, what the editor last wrote there, in
-// numbers, and is written together with the canvas page by canvas.write alone.
+// the modes, the view and overlay the screen is composed with, and the flags of the
+// help and key protocols; the drawing itself (ShadowCanvas, canvas.h) holds every
+// cell, in numbers, and is written by the canvas alone.
 #pragma once
 
 #include <cstdint>
 #include <string>
+
+#include "editor/cell.h"
+#include "editor/screen_view.h"
 
 inline constexpr int CANVAS_COLS = 80;
 inline constexpr int CANVAS_ROWS = 23;
@@ -16,6 +19,8 @@ inline constexpr int canvasPage = 0;
 inline constexpr int helpPage = 1;
 inline constexpr int menuPage = 2;
 inline constexpr int warningPage = 3;
+// Screens of their own beyond the first four.
+inline constexpr int titlePage = 4;
 
 inline constexpr char ESC = 27;
 
@@ -33,7 +38,10 @@ struct Pen {
 
 struct EditorState {
     int cursorCol = 1; // 1-80
-    int cursorRow = 1; // 1-23
+    int cursorRow = 1; // a row of the drawing, 1 to canvas.rows()
+    // Which rows of the drawing the screen shows, and what a tool shows over them.
+    View view;
+    Overlay overlay;
     Pen pen;
     // The pen as setColors takes it: the colour, plus 16 while blink is on.
     int penFg() const { return pen.colour + 16 * pen.blink; }
@@ -45,8 +53,8 @@ struct EditorState {
     int helpShown = 0;
     int helpBusy = 0;
     int helpPending = 0;
-    // 1 while canvas or prefix differ from what was last saved or opened; the
-    // history keeps it so through undo and redo.
+    // 1 while drawing or prefix differ from what was last saved or opened (always
+    // before the first); written by the history alone (history.h).
     int modified = 1;
     // What a mouse stroke paints: the last glyph typeKey wrote, a full block before
     // the first.
@@ -66,13 +74,6 @@ struct EditorState {
 
 extern EditorState editorState;
 
-// A cell of a page or of the drawing: row first, as everywhere in the program.
-struct ScreenPos {
-    int row;
-    int col;
-    bool operator==(const ScreenPos&) const = default;
-};
-
 struct DecodedAttr {
     int blink;
     int background;
@@ -82,6 +83,6 @@ struct DecodedAttr {
 
 DecodedAttr decodeAttr(int attribute);
 
-// Both records back to their start values, with an empty history (start-up, and
-// the test fixtures).
+// Both records back to their start values, with an empty history, and the canvas
+// page composed from them (start-up, and the test fixtures, after attachConsole).
 void resetEditorState();

@@ -13,6 +13,7 @@
 #include "editor/canvas.h"
 #include "editor/glyph_sets.h"
 #include "editor/history.h"
+#include "editor/screen_view.h"
 #include "editor/state.h"
 #include "editor/status_line.h"
 
@@ -39,7 +40,7 @@ std::optional<uint8_t> codeToWrite(Key key) {
 void advance() {
     if (++editorState.cursorCol > CANVAS_COLS) {
         editorState.cursorCol = 1;
-        editorState.cursorRow = editorState.cursorRow % CANVAS_ROWS + 1;
+        editorState.cursorRow = editorState.cursorRow % canvas.rows() + 1;
     }
 }
 
@@ -50,12 +51,11 @@ void typeKey(Key key) {
     editorState.pendingKey.clear();
     std::optional<uint8_t> code = codeToWrite(key);
     if (!code) return;
-    editorState.modified = 1;
     if (editorState.insertMode) insertShift();
     canvas.write(editorState.cursorRow, editorState.cursorCol, penCell(*code));
     editorState.brush = *code;
     advance();
-    moveCursor(editorState.cursorRow, editorState.cursorCol);
+    moveToEditingPosition();
 }
 
 // The cell at the editing position stays as it was (it stands twice until typeKey
@@ -74,7 +74,6 @@ void deleteLeft() {
     editorState.pendingKey.clear();
     const int row = editorState.cursorRow, from = editorState.cursorCol;
     if (from == 1) return; // rows are never joined
-    editorState.modified = 1;
     setCursorShape(0);
     for (int i = from - 1; i < CANVAS_COLS; ++i) canvas.write(row, i, canvas.cell(row, i + 1));
     // Column 80 becomes a blank in the colours of the cell that stood there.

@@ -3,7 +3,7 @@
 //
 // Layout, one run of bytes without line breaks:
 //   header   ansiResetPrefix "m" ESC "[2J"
-//   records  for each written cell in row order (rows 1-23, then columns 1-80):
+//   records  for each written cell in row order (the drawing's rows, then columns 1-80):
 //            ESC "[" row ";" col "H"  ESC "[" background foreground ("m" | ";5m")
 //            glyph (one raw byte, any value)  ESC "[0m"
 //   END_MARK and nothing after it.

@@ -5,6 +5,7 @@
 
 #include "console/console.h"
 #include "editor/glyph_sets.h"
+#include "editor/screen_view.h"
 #include "editor/state.h"
 
 namespace {
@@ -106,7 +107,7 @@ void toggleHelp() {
     }
     setPages(canvasPage, canvasPage);
     s.helpShown = 0;
-    moveCursor(s.cursorRow, s.cursorCol);
+    moveToEditingPosition();
 }
 
 void finishHelpRedraw() {

@@ -8,6 +8,7 @@
 #include "editor/canvas.h"
 #include "editor/glyph_sets.h"
 #include "editor/history.h"
+#include "editor/screen_view.h"
 #include "editor/state.h"
 #include "glyphs/help_page.h"
 #include "glyphs/random.h"
@@ -63,7 +64,7 @@ void restoreHelpPage() {
     drawKeyMap();
     setPages(canvasPage, canvasPage);
     setColors(s.penFg(), s.penBg());
-    moveCursor(s.cursorRow, s.cursorCol);
+    moveToEditingPosition();
     finishHelpRedraw();
 }
 
@@ -115,11 +116,10 @@ void scatterGlyphs() {
         // Each symbol is the same glyph in the same colours, and positions repeat with
         // the seed: one period of seeds gives the canvas any larger count would.
         placeSymbols(scatterPlacements(*count), scatterSeed, glyph);
-        s.modified = 1;
     }
     s.pendingKey.clear();
 
-    moveCursor(s.cursorRow, s.cursorCol);
+    moveToEditingPosition();
     setCursorShape(1, 0, 7);
     restoreHelpPage();
     // Keys held meanwhile run at the next poll, in the order they came.

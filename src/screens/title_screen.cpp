@@ -46,12 +46,12 @@ constexpr int RIGHTS_COL = 8;
 constexpr std::string_view RIGHTS_LINE =
     "Free to use, copy and share. It comes with no warranty of any kind.";
 
-// The title stands on the canvas page, which holds no drawing yet; start-up clears
-// it before the editor opens.
+// The title has a page of its own; the drawing starts empty.
 void drawTitle() {
     canvas.clear();
+    setPages(titlePage, titlePage);
     setColors(7, 0);
-    moveCursor(1, 1);
+    clearScreen();
     setCursorShape(0);
     for (const TitleLine& line : TITLE_LINES) {
         setColors(line.fg, 0);

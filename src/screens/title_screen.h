@@ -15,7 +15,7 @@ inline constexpr int TITLE_WAIT_POLLS = 25000;
 inline constexpr int TITLE_POLLS_PER_PAUSE = 5000;
 inline constexpr int TITLE_PAUSE_MS = 600;
 
-// Draws the title on the canvas page, empties the shadow canvas and waits. Leaves
+// Draws the title on its own page, empties the drawing and waits. Leaves
 // the title on screen, the cursor hidden and the colours 7 on 0; the keys read
 // during the wait are thrown away.
 void showTitleScreen();

@@ -153,8 +153,7 @@ class MenuTest : public ::testing::Test {
         setPages(menuPage, canvasPage);
         putText("left over");
         setPages(canvasPage, canvasPage);
-        moveCursor(1, 1);
-        putText("drawing");
+        drawText(1, 1, "drawing");
     }
 
     void expectMenu(const char* const text[25], const char* const colours[25]) {

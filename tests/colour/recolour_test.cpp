@@ -8,6 +8,7 @@
 
 #include "console/console.h"
 #include "console/headless_terminal.h"
+#include "editor/history.h"
 #include "editor/editor_fixture.h"
 #include "editor/state.h"
 #include "editor/status_line.h"
@@ -31,7 +32,7 @@ class RecolourTest : public ::testing::Test {
         writeShadow(3, 10, {20, 1, 'A', 1});
         editorState.cursorRow = 7;
         editorState.cursorCol = 9;
-        editorState.modified = 0;
+        markSaved(); // as a save leaves it
         setCursorShape(0);
     }
 
@@ -56,18 +57,18 @@ TEST_F(RecolourTest, BackgroundRepaintsEveryCellKeepingItsForegroundAndBlink) {
     term.typeNow("2");
     recolourBackground();
     EXPECT_EQ(pageCell(canvasPage, 3, 10), (Cell{'A', 0xA4}));
-    EXPECT_EQ(shadowCanvas.fgMap[3][10], 20);
-    EXPECT_EQ(shadowCanvas.bgMap[3][10], 2);
-    EXPECT_EQ(shadowCanvas.blinkMap[3][10], 1);
-    EXPECT_EQ(shadowCanvas.glyphMap[3][10], 'A');
+    EXPECT_EQ(shadowCanvas.fgMap(3, 10), 20);
+    EXPECT_EQ(shadowCanvas.bgMap(3, 10), 2);
+    EXPECT_EQ(shadowCanvas.blinkMap(3, 10), 1);
+    EXPECT_EQ(shadowCanvas.glyphMap(3, 10), 'A');
     for (int r = 1; r <= CANVAS_ROWS; ++r)
         for (int c = 1; c <= CANVAS_COLS; ++c) {
             if (r == 3 && c == 10) continue;
             ASSERT_EQ(pageCell(canvasPage, r, c), (Cell{32, 0x27})) << r << "," << c;
-            ASSERT_EQ(shadowCanvas.bgMap[r][c], 2);
-            ASSERT_EQ(shadowCanvas.fgMap[r][c], 7) << "a blank keeps its own foreground";
-            ASSERT_EQ(shadowCanvas.glyphMap[r][c], 0);
-            ASSERT_EQ(shadowCanvas.blinkMap[r][c], 0);
+            ASSERT_EQ(shadowCanvas.bgMap(r, c), 2);
+            ASSERT_EQ(shadowCanvas.fgMap(r, c), 7) << "a blank keeps its own foreground";
+            ASSERT_EQ(shadowCanvas.glyphMap(r, c), 0);
+            ASSERT_EQ(shadowCanvas.blinkMap(r, c), 0);
         }
     EXPECT_EQ(pageText(canvasPage, STATUS_ROW, BG_NAME_COL, 16), "GREEN           ");
     EXPECT_EQ(editorState.ansiResetPrefix, PREFIX_START + ";42");
@@ -78,15 +79,15 @@ TEST_F(RecolourTest, ForegroundRepaintsNonBlankCellsSteadyOnTheirOwnBackground) 
     term.typeNow("E");
     recolourForeground();
     EXPECT_EQ(pageCell(canvasPage, 3, 10), (Cell{'A', 0x1E}));
-    EXPECT_EQ(shadowCanvas.fgMap[3][10], 14);
-    EXPECT_EQ(shadowCanvas.bgMap[3][10], 1);
-    EXPECT_EQ(shadowCanvas.blinkMap[3][10], 0);
+    EXPECT_EQ(shadowCanvas.fgMap(3, 10), 14);
+    EXPECT_EQ(shadowCanvas.bgMap(3, 10), 1);
+    EXPECT_EQ(shadowCanvas.blinkMap(3, 10), 0);
     for (int r = 1; r <= CANVAS_ROWS; ++r)
         for (int c = 1; c <= CANVAS_COLS; ++c) {
             if (r == 3 && c == 10) continue;
             ASSERT_EQ(pageCell(canvasPage, r, c), (Cell{32, 0x07})) << r << "," << c;
-            ASSERT_EQ(shadowCanvas.fgMap[r][c], 7);
-            ASSERT_EQ(shadowCanvas.bgMap[r][c], 0);
+            ASSERT_EQ(shadowCanvas.fgMap(r, c), 7);
+            ASSERT_EQ(shadowCanvas.bgMap(r, c), 0);
         }
     EXPECT_EQ(pageText(canvasPage, STATUS_ROW, FG_NAME_COL, 16), "YELLOW          ");
     EXPECT_EQ(editorState.ansiResetPrefix, PREFIX_START + ";1;33");
@@ -109,8 +110,8 @@ TEST_F(RecolourTest, ForegroundRepaintsInThePlainColourWhileThePenBlinks) {
     recolourForeground();
     EXPECT_EQ(editorState.penFg(), 20) << "the pen keeps its blink";
     EXPECT_EQ(pageCell(canvasPage, 3, 10), (Cell{'A', 0x14}));
-    EXPECT_EQ(shadowCanvas.fgMap[3][10], 4);
-    EXPECT_EQ(shadowCanvas.blinkMap[3][10], 0);
+    EXPECT_EQ(shadowCanvas.fgMap(3, 10), 4);
+    EXPECT_EQ(shadowCanvas.blinkMap(3, 10), 0);
     EXPECT_EQ(editorState.ansiResetPrefix, PREFIX_START + ";31");
     expectNormalStateAfterwards(0x84);
 }
@@ -127,7 +128,7 @@ TEST_F(RecolourTest, CodesAppendInOrderOnePerUseEvenForTheColourInUse) {
     std::string want = PREFIX_START;
     for (const auto& step : steps) {
         SCOPED_TRACE(step.key);
-        editorState.modified = 0;
+        markSaved(); // as a save leaves it
         term.typeNow(step.key);
         if (step.background)
             recolourBackground();
@@ -171,8 +172,8 @@ TEST_F(RecolourTest, BackgroundOnANeverWrittenCanvasRecordsTheBackgroundOnly) {
     for (int r = 1; r <= CANVAS_ROWS; ++r)
         for (int c = 1; c <= CANVAS_COLS; ++c) {
             ASSERT_EQ(pageCell(canvasPage, r, c), (Cell{32, 0x67}));
-            ASSERT_EQ(shadowCanvas.bgMap[r][c], 6);
-            ASSERT_EQ(shadowCanvas.glyphMap[r][c], 0);
+            ASSERT_EQ(shadowCanvas.bgMap(r, c), 6);
+            ASSERT_EQ(shadowCanvas.glyphMap(r, c), 0);
         }
 }
 
@@ -193,7 +194,7 @@ TEST_F(RecolourEditorTest, AnExportWhileTheMenuWaitsLeavesTheRecolouringUnsaved)
     EXPECT_EQ(editorState.modified, 1);
     EXPECT_EQ(pageCell(canvasPage, 1, 1), (Cell{'A', 0x37}));
     EXPECT_EQ(pageText(canvasPage, 1, 2, 2), "  ") << "neither Ctrl+B nor the colour key is typed";
-    EXPECT_EQ(shadowCanvas.glyphMap[1][2], 0);
+    EXPECT_EQ(shadowCanvas.glyphMap(1, 2), 0);
 }
 
 TEST_F(RecolourEditorTest, EscAfterAnExportWhileTheMenuWaitedStillWarns) {

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "console/headless_terminal.h"
 #include "editor/canvas.h"
+#include "editor/history.h"
+#include "editor/screen_view.h"
 #include "support/screen_checks.h"
 
 namespace {
@@ -53,6 +57,74 @@ TEST_F(CanvasTest, ClearEmptiesPageAndShadowAndLeavesColoursAndCursor) {
     expectShadowEmpty();
     EXPECT_EQ(currentAttr(), 1 << 4 | 9);
     EXPECT_EQ(cursorRow(), 7);
+}
+
+// Rows 1-23 of the canvas page, as shown, against the drawing cell for cell.
+void expectPageShowsDrawing() {
+    for (int r = 1; r <= CANVAS_ROWS; ++r)
+        for (int c = 1; c <= CANVAS_COLS; ++c)
+            ASSERT_EQ(pageCell(canvasPage, r, c), shownCell(canvas.cell(r, c)))
+                << "row " << r << ", column " << c;
+}
+
+// Text that reaches column 80 of row 24 scrolls the page, as a PC screen does; the
+// drawing is not on the page to be scrolled, and the next frame shows it unmoved.
+TEST_F(CanvasTest, AScrollOfTheCanvasPageLeavesTheDrawingAndWhatIsShownOfIt) {
+    canvas.write(1, 1, CanvasCell{'A', 14, 1, 0});
+    canvas.write(23, 5, CanvasCell{'Z', 7, 0, 0});
+    moveCursor(24, 1);
+    putText(std::string(80, '-'));
+    EXPECT_EQ(cursorRow(), 24) << "the page did scroll";
+    EXPECT_EQ(canvas.cell(1, 1), (CanvasCell{'A', 14, 1, 0}));
+    expectPageShowsDrawing();
+    waitForInputUpTo(0);
+    EXPECT_EQ(cellAt(term.frame, 1, 1), (Cell{'A', 1 << 4 | 14}));
+    EXPECT_EQ(cellAt(term.frame, 23, 5).ch, 'Z');
+    EXPECT_EQ(cellAt(term.frame, 22, 5).ch, ' ');
+}
+
+// A tool's preview stands over the drawing without changing it, and goes with clear.
+TEST_F(CanvasTest, TheOverlayShowsOverTheDrawingAndLeavesIt) {
+    canvas.write(4, 10, CanvasCell{'x', 12, 2, 0});
+    canvas.write(4, 11, CanvasCell{'y', 20, 1, 1});
+    Overlay& overlay = editorState.overlay;
+    overlay.put({4, 10}, CanvasCell{'#', 15, 4, 0});
+    overlay.highlight({4, 11});
+    overlay.highlight({5, 1});                      // a cell never written: blank, in 0 on 7
+    overlay.put({24, 1}, CanvasCell{'!', 7, 0, 0}); // below the view: not shown
+    EXPECT_EQ(pageCell(canvasPage, 4, 10), (Cell{'#', 4 << 4 | 15}));
+    EXPECT_EQ(pageCell(canvasPage, 4, 11), (Cell{'y', 0x80 | 4 << 4 | 1})) << "blink kept";
+    EXPECT_EQ(pageCell(canvasPage, 5, 1), (Cell{' ', 7 << 4}));
+    EXPECT_EQ(pageText(canvasPage, 24, 1, 1), " ");
+    EXPECT_EQ(canvas.cell(4, 10), (CanvasCell{'x', 12, 2, 0})) << "the drawing is untouched";
+    overlay.clear();
+    expectPageShowsDrawing();
+}
+
+// The height is part of the drawing: a resize is a step of the history like a write.
+TEST_F(CanvasTest, ResizeGoesThroughTheHistory) {
+    canvas.write(20, 3, CanvasCell{'q', 7, 0, 0});
+    markSaved();
+    canvas.resize(10);
+    EXPECT_EQ(canvas.rows(), 10);
+    EXPECT_EQ(editorState.modified, 1);
+    EXPECT_EQ(pageCell(canvasPage, 11, 1), Cell{}) << "below the drawing: blank";
+    canvas.resize(400);
+    canvas.write(400, 80, CanvasCell{'w', 7, 0, 0});
+    EXPECT_EQ(canvas.cell(20, 3), CanvasCell{}) << "a row taken away comes back empty";
+    ASSERT_TRUE(undoStep());
+    ASSERT_TRUE(undoStep());
+    EXPECT_EQ(canvas.rows(), 10);
+    ASSERT_TRUE(undoStep());
+    EXPECT_EQ(canvas.rows(), CANVAS_ROWS);
+    EXPECT_EQ(canvas.cell(20, 3).glyph, 'q');
+    EXPECT_EQ(editorState.modified, 0);
+    expectPageShowsDrawing();
+    while (redoStep()) {
+    }
+    EXPECT_EQ(canvas.rows(), 400);
+    EXPECT_EQ(canvas.cell(400, 80).glyph, 'w');
+    EXPECT_EQ(canvas.cell(20, 3), CanvasCell{});
 }
 
 } // namespace

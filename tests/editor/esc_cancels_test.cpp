@@ -5,6 +5,7 @@
 
 #include "colour/pickers.h"
 #include "colour/recolour.h"
+#include "editor/history.h"
 #include "editor/command_fixture.h"
 #include "export/temp_dir.h"
 #include "glyphs/help_page.h"
@@ -37,8 +38,8 @@ struct Snapshot {
 bool sameShadow(const ShadowCanvas& a, const ShadowCanvas& b) {
     for (int r = 1; r <= CANVAS_ROWS; ++r)
         for (int c = 1; c <= CANVAS_COLS; ++c)
-            if (a.fgMap[r][c] != b.fgMap[r][c] || a.bgMap[r][c] != b.bgMap[r][c] ||
-                a.glyphMap[r][c] != b.glyphMap[r][c] || a.blinkMap[r][c] != b.blinkMap[r][c])
+            if (a.fgMap(r, c) != b.fgMap(r, c) || a.bgMap(r, c) != b.bgMap(r, c) ||
+                a.glyphMap(r, c) != b.glyphMap(r, c) || a.blinkMap(r, c) != b.blinkMap(r, c))
                 return false;
     return true;
 }
@@ -74,7 +75,7 @@ class EscCancelsTest : public CommandTest {
         setPen(10, 4);
         typeAt(12, 70, "box");
         editorState.ansiResetPrefix += ";44";
-        editorState.modified = 0;
+        markSaved(); // as a save leaves it
         editorState.pendingKey.clear();
         moveTo(5, 7);
         setCursorShape(1, 0, 7);

@@ -1,8 +1,8 @@
 // Long random streams of every kind of key, through the whole editor on the
 // scripted terminal. At every moment the editor waits for a key it must be sound:
-// the editing position on the canvas, every cell of the canvas page showing what
-// the shadow canvas says it holds, and an export just made reading back to the
-// shadow canvas. Every key of a stream is fed: when one leaves the editor, the
+// the editing position on the canvas, the frame shown being the canvas page when it
+// is on view, every cell of the canvas page showing what the drawing holds, and an export just made
+// reading back to the shadow canvas. Every key of a stream is fed: when one leaves the editor, the
 // editor starts again on the rest. A failing stream prints its seed;
 // TESSERAN_STREAM_SEED=N runs that stream alone.
 #include <csignal>
@@ -73,6 +73,10 @@ std::string readFile(const char* name) {
 class KeyStreamTest : public EditorTest {
   protected:
     void checkCanvasMatchesShadow() {
+        // What the terminal was just given is the page composed from the drawing.
+        if (visiblePage() == canvasPage) {
+            ASSERT_TRUE(term.frame == pageCells(canvasPage));
+        }
         ASSERT_GE(editorState.cursorRow, 1);
         ASSERT_LE(editorState.cursorRow, CANVAS_ROWS);
         ASSERT_GE(editorState.cursorCol, 1);
@@ -81,18 +85,18 @@ class KeyStreamTest : public EditorTest {
             for (int c = 1; c <= CANVAS_COLS; ++c) {
                 const Cell cell = pageCell(canvasPage, r, c);
                 DecodedAttr shown = decodeAttr(cell.attr);
-                int glyph = shadowCanvas.glyphMap[r][c];
-                ASSERT_EQ(shown.background, shadowCanvas.bgMap[r][c])
+                int glyph = shadowCanvas.glyphMap(r, c);
+                ASSERT_EQ(shown.background, shadowCanvas.bgMap(r, c))
                     << "row " << r << " col " << c;
                 if (glyph == 0) {
                     ASSERT_EQ(cell.ch, 32) << "row " << r << " col " << c;
                     continue;
                 }
                 ASSERT_EQ(cell.ch, glyph) << "row " << r << " col " << c;
-                ASSERT_EQ(shown.foreground, shadowCanvas.fgMap[r][c] % 16)
+                ASSERT_EQ(shown.foreground, shadowCanvas.fgMap(r, c) % 16)
                     << "row " << r << " col " << c;
-                ASSERT_EQ(shown.blink, shadowCanvas.blinkMap[r][c]) << "row " << r << " col " << c;
-                ASSERT_EQ(shadowCanvas.fgMap[r][c] >= 16, shadowCanvas.blinkMap[r][c] == 1)
+                ASSERT_EQ(shown.blink, shadowCanvas.blinkMap(r, c)) << "row " << r << " col " << c;
+                ASSERT_EQ(shadowCanvas.fgMap(r, c) >= 16, shadowCanvas.blinkMap(r, c) == 1)
                     << "row " << r << " col " << c;
             }
     }

@@ -41,7 +41,7 @@ TEST_F(EditorTest, EnterWritesNothing) {
     runScript({repeat("\x1b[C", 39), "\r"});
     EXPECT_EQ(editorState.cursorRow, 2);
     EXPECT_EQ(canvasText(1, 1, 80), std::string(80, ' '));
-    EXPECT_EQ(shadowCanvas.glyphMap[1][40], 0);
+    EXPECT_EQ(shadowCanvas.glyphMap(1, 40), 0);
 }
 
 TEST_F(EditorTest, StartsOnABlankCanvasWithTheStatusRowAndABlockCursor) {

@@ -1,6 +1,7 @@
 #include <optional>
 #include <string>
 
+#include "editor/history.h"
 #include "editor/command_fixture.h"
 #include "editor/typing.h"
 
@@ -81,7 +82,7 @@ TEST_F(TypingTest, EachSetWritesItsCodeOrNothing) {
             typeAt(3, 80, "Z");
             editorState.glyphSet = c.set;
             editorState.insertMode = insert;
-            editorState.modified = 0;
+            markSaved(); // as a save leaves it
             setPen(30, 1, 1);
             moveTo(3, 2);
             PageCells before = pageCells(canvasPage);
@@ -185,7 +186,7 @@ TEST_F(TypingTest, DeleteLeftPullsTheRowLeftWithItsColoursAndShadow) {
         typeAt(6, 4, "D");
         Cell c = cell(6, 3), d = cell(6, 4), z = cell(6, 80);
         Shadow sc = shadow(6, 3), sd = shadow(6, 4), sz = shadow(6, 80);
-        editorState.modified = 0;
+        markSaved(); // as a save leaves it
         moveTo(6, 3);
         editorState.pendingKey = name == "Ctrl+D" ? "\x04" : "\x08";
         deleteLeft();
@@ -211,7 +212,7 @@ TEST_F(TypingTest, DeleteLeftPullsTheRowLeftWithItsColoursAndShadow) {
 TEST_F(TypingTest, DeleteLeftInColumn1ChangesNothing) {
     drawColouredRow(2);
     PageCells before = pageCells(canvasPage);
-    editorState.modified = 0;
+    markSaved(); // as a save leaves it
     moveTo(2, 1);
     editorState.pendingKey = "\x04";
     deleteLeft();

@@ -1,7 +1,6 @@
 // Alt+U and Alt+E through the whole editor: each kind of step undone and redone,
 // checked against the file F2 writes, the canvas page, the shadow canvas, the prefix
 // and the editing position; redo dropped by a new change; modified after undo.
-#include <cstring>
 #include <map>
 #include <optional>
 #include <string>
@@ -45,8 +44,7 @@ struct Snapshot {
     int modified;
 
     bool sameDrawing(const Snapshot& o) const {
-        return canvasRows == o.canvasRows && std::memcmp(&shadow, &o.shadow, sizeof shadow) == 0 &&
-               prefix == o.prefix;
+        return canvasRows == o.canvasRows && shadow == o.shadow && prefix == o.prefix;
     }
 };
 
@@ -196,10 +194,10 @@ TEST_F(UndoTest, OpeningAFileIsAStepAndItsDrawingTheSavedOne) {
     file = DrawingFile{"house.scr", loadScreen(house)};
     script({ALT_U, ALT_U, ALT_E, "x", ALT_U});
     EXPECT_EQ(at(0).prefix, "\x1b[0;44");
-    EXPECT_EQ(at(0).shadow.glyphMap[3][5], 'A');
+    EXPECT_EQ(at(0).shadow.glyphMap(3, 5), 'A');
     EXPECT_EQ(at(0).modified, 0);
     EXPECT_EQ(at(1).prefix, "\x1b[0") << "undone: the empty drawing";
-    EXPECT_EQ(at(1).shadow.glyphMap[3][5], 0);
+    EXPECT_EQ(at(1).shadow.glyphMap(3, 5), 0);
     EXPECT_EQ(at(1).canvasRows[2 * SCREEN_COLS + 4], (Cell{' ', 7}));
     EXPECT_EQ(at(1).modified, 1);
     EXPECT_TRUE(at(2).sameDrawing(at(1))) << "nothing before the open";
@@ -216,13 +214,13 @@ TEST_F(UndoTest, AClickMovesTheEditingPositionAndADragPaintsTheBrushAsOneStep) {
     EXPECT_EQ(at(3).editing, (ScreenPos{5, 10})) << "the press moves the editing position";
     const Snapshot& stroke = at(6);
     for (int col = 10; col <= 14; ++col)
-        EXPECT_EQ(stroke.shadow.glyphMap[5][col], '*') << "column " << col;
+        EXPECT_EQ(stroke.shadow.glyphMap(5, col), '*') << "column " << col;
     for (int row = 6; row <= 8; ++row)
-        EXPECT_EQ(stroke.shadow.glyphMap[row][14], '*') << "row " << row << ": no gap";
-    EXPECT_EQ(stroke.shadow.fgMap[7][14], 12) << "the pen's colour";
-    EXPECT_EQ(stroke.shadow.glyphMap[6][13], 0) << "only cells the line crosses";
+        EXPECT_EQ(stroke.shadow.glyphMap(row, 14), '*') << "row " << row << ": no gap";
+    EXPECT_EQ(stroke.shadow.fgMap(7, 14), 12) << "the pen's colour";
+    EXPECT_EQ(stroke.shadow.glyphMap(6, 13), 0) << "only cells the line crosses";
     EXPECT_EQ(stroke.editing, (ScreenPos{8, 14}));
-    EXPECT_EQ(at(7).shadow.glyphMap[8][14], 'z') << "typing goes on where the stroke ended";
+    EXPECT_EQ(at(7).shadow.glyphMap(8, 14), 'z') << "typing goes on where the stroke ended";
     EXPECT_TRUE(at(9).sameDrawing(at(3))) << "the key, then the whole stroke";
     EXPECT_EQ(at(9).editing, (ScreenPos{5, 10}));
 }
@@ -234,15 +232,15 @@ TEST_F(UndoTest, BeforeAnyKeyTheBrushIsAFullBlockAndAFastDragLeavesNoGap) {
     int inRow[CANVAS_ROWS + 1] = {}, inCol[CANVAS_COLS + 1] = {};
     for (int row = 1; row <= CANVAS_ROWS; ++row)
         for (int col = 1; col <= CANVAS_COLS; ++col)
-            if (shadowCanvas.glyphMap[row][col] != 0) {
-                EXPECT_EQ(shadowCanvas.glyphMap[row][col], 219);
+            if (shadowCanvas.glyphMap(row, col) != 0) {
+                EXPECT_EQ(shadowCanvas.glyphMap(row, col), 219);
                 ++inRow[row];
                 ++inCol[col];
             }
     for (int row = 1; row <= CANVAS_ROWS; ++row) EXPECT_GE(inRow[row], 1) << "row " << row;
     for (int col = 1; col <= CANVAS_COLS; ++col) EXPECT_EQ(inCol[col], 1) << "column " << col;
-    EXPECT_EQ(shadowCanvas.glyphMap[1][1], 219);
-    EXPECT_EQ(shadowCanvas.glyphMap[23][80], 219);
+    EXPECT_EQ(shadowCanvas.glyphMap(1, 1), 219);
+    EXPECT_EQ(shadowCanvas.glyphMap(23, 80), 219);
 }
 
 TEST_F(UndoTest, OnlyALeftPressOnTheCanvasShownDoesAnything) {

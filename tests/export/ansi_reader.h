@@ -112,11 +112,11 @@ inline void expectMatchesShadow(const ReadScreen& screen) {
     for (int row = 1; row <= CANVAS_ROWS; ++row)
         for (int col = 1; col <= CANVAS_COLS; ++col) {
             ReadCell want;
-            if (shadowCanvas.glyphMap[row][col] != 0) {
-                want.glyph = shadowCanvas.glyphMap[row][col];
-                want.fg = shadowCanvas.fgMap[row][col] % 16;
-                want.bg = shadowCanvas.bgMap[row][col];
-                want.blink = shadowCanvas.blinkMap[row][col] == 1;
+            if (shadowCanvas.glyphMap(row, col) != 0) {
+                want.glyph = shadowCanvas.glyphMap(row, col);
+                want.fg = shadowCanvas.fgMap(row, col) % 16;
+                want.bg = shadowCanvas.bgMap(row, col);
+                want.blink = shadowCanvas.blinkMap(row, col) == 1;
             }
             ASSERT_EQ(screen.cells[row][col], want) << "row " << row << ", column " << col;
         }

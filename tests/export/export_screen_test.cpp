@@ -155,7 +155,7 @@ TEST_F(ExportScreen, AFailureIsNamedOnRow24AndChangesNothingElse) {
         EXPECT_TRUE(editorState.noticeShown);
         EXPECT_EQ(editorState.modified, 1);
         EXPECT_EQ(editorState.ansiResetPrefix, std::string{ESC} + "[0;44");
-        EXPECT_EQ(shadowCanvas.glyphMap[3][2], 'H');
+        EXPECT_EQ(shadowCanvas.glyphMap(3, 2), 'H');
         EXPECT_EQ(consoleState(), before);
         // Nothing scrolled: the drawing and the status row are where they were.
         for (int row : {1, 2, 3, 4, 5, 23, 25}) {

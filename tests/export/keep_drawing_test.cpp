@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <optional>
 
+#include "editor/history.h"
 #include "editor/command_fixture.h"
 #include "editor/editor_fixture.h"
 #include "export/export_bytes.h"
@@ -45,7 +46,7 @@ TEST_F(KeepDrawing, NothingUnsavedOrNothingDrawnKeepsNothing) {
     EXPECT_EQ(editorState.modified, 1) << "as start-up leaves it";
     EXPECT_EQ(keepUnsavedDrawing(), "") << "the empty screen of start-up";
     typeAt(1, 1, "x");
-    editorState.modified = 0;
+    markSaved(); // as a save leaves it
     EXPECT_EQ(keepUnsavedDrawing(), "") << "saved";
     EXPECT_TRUE(std::filesystem::is_empty(dir_->path()));
 }
@@ -81,6 +82,22 @@ TEST_F(KeepDrawingEditor, AHangUpWhileWaitingKeepsTheDrawing) {
     EXPECT_EQ(term.farewell, "tesseran: unsaved drawing kept in TESSERAN.SCR.save");
     EXPECT_EQ(readWholeFile("TESSERAN.SCR.save"), exportBytes());
     EXPECT_EQ(canvasText(1, 1, 2), "AB");
+}
+
+// A stroke of the mouse is one undo step, open from the first drag to the release;
+// what it painted is unsaved from the first cell on.
+TEST_F(KeepDrawingEditor, AHangUpInTheMiddleOfAStrokeKeepsWhatItPainted) {
+    type("AB");
+    type(fkey(2));
+    type("\x1b[<0;5;3M\x1b[<32;9;3M"); // pressed on row 3, column 5, dragged on
+    term.onWait = [this] {
+        if (term.scriptDone()) term.endingSignalNoted = SIGHUP;
+    };
+    run();
+    EXPECT_EQ(quitStatus, 128 + SIGHUP);
+    EXPECT_EQ(term.farewell, "tesseran: unsaved drawing kept in TESSERAN.SCR.save");
+    EXPECT_EQ(canvasText(3, 5, 5), "BBBBB") << "the brush: the last glyph typed";
+    EXPECT_EQ(readWholeFile("TESSERAN.SCR.save"), exportBytes());
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "console/console_fixture.h"
+#include "editor/history.h"
 #include "editor/glyph_sets.h"
 #include "editor/state.h"
 #include "editor/status_line.h"
@@ -167,7 +168,7 @@ TEST_F(HelpPageTest, SelectGlyphSetWritesTheDigitAndRestoresThePen) {
     editorState.cursorCol = 33;
     moveCursor(3, 3);
     putText("x");
-    editorState.modified = 0;
+    markSaved(); // as a save leaves it
     selectGlyphSet(3);
     EXPECT_EQ(editorState.glyphSet, 3);
     EXPECT_EQ(pageText(canvasPage, STATUS_ROW, SET_DIGIT_COL, 1), "3");
@@ -199,8 +200,8 @@ TEST_F(HelpPageTest, ToggleHelpFlipsTheVisiblePageOnly) {
     EXPECT_EQ(term.rowText(2), row(HELP_SCREEN[1]));
     EXPECT_EQ(term.cursor.row, 1);
     EXPECT_EQ(term.cursor.col, 80);
-    // Typing meanwhile lands on the canvas page.
-    putText("hi");
+    // Typing meanwhile lands on the drawing.
+    drawText(12, 40, "hi");
     editorState.cursorCol = 42;
     press(keys::F(1));
     EXPECT_EQ(editorState.helpShown, 0);

@@ -117,7 +117,7 @@ CellSet writtenCells() {
     CellSet cells;
     for (int r = 1; r <= CANVAS_ROWS; ++r)
         for (int c = 1; c <= CANVAS_COLS; ++c)
-            if (shadowCanvas.glyphMap[r][c] != 0) cells.insert({r, c});
+            if (shadowCanvas.glyphMap(r, c) != 0) cells.insert({r, c});
     return cells;
 }
 
@@ -188,10 +188,10 @@ TEST_F(ScatterTest, OneSymbolLandsWhereItsSeedSaysInThePenColours) {
     runScript({EXPORT_FIRST, fkey(4), CTRL_R, "1\r", "A", "z"});
     ScreenPos at = pinnedCell(SET2_A_SEED);
     EXPECT_EQ(pageCell(canvasPage, at.row, at.col), (Cell{1, 7}));
-    EXPECT_EQ(shadowCanvas.glyphMap[at.row][at.col], 1);
-    EXPECT_EQ(shadowCanvas.fgMap[at.row][at.col], 7);
-    EXPECT_EQ(shadowCanvas.bgMap[at.row][at.col], 0);
-    EXPECT_EQ(shadowCanvas.blinkMap[at.row][at.col], 0);
+    EXPECT_EQ(shadowCanvas.glyphMap(at.row, at.col), 1);
+    EXPECT_EQ(shadowCanvas.fgMap(at.row, at.col), 7);
+    EXPECT_EQ(shadowCanvas.bgMap(at.row, at.col), 0);
+    EXPECT_EQ(shadowCanvas.blinkMap(at.row, at.col), 0);
     CellSet want{{at.row, at.col}};
     want.insert({1, 1}); // the "z" typed afterwards, at the editing position
     EXPECT_EQ(writtenCells(), want);
@@ -250,7 +250,7 @@ TEST_F(ScatterTest, ALowerCaseLetterChoosesItsUpperCaseKey) {
     runScript({fkey(5), CTRL_R, "1\r", "a"});
     ScreenPos at = pinnedCell(7 * 37 * 3);
     EXPECT_EQ(pageCell(canvasPage, at.row, at.col).ch, 224);
-    EXPECT_EQ(shadowCanvas.glyphMap[at.row][at.col], 224);
+    EXPECT_EQ(shadowCanvas.glyphMap(at.row, at.col), 224);
 }
 
 TEST_F(ScatterTest, CodesThatWouldMoveTheCursorAreDrawnAsGlyphs) {
@@ -259,7 +259,7 @@ TEST_F(ScatterTest, CodesThatWouldMoveTheCursorAreDrawnAsGlyphs) {
     EXPECT_EQ(writtenCells(), want);
     for (auto [row, col] : want) {
         EXPECT_EQ(pageCell(canvasPage, row, col).ch, 28);
-        EXPECT_EQ(shadowCanvas.glyphMap[row][col], 28);
+        EXPECT_EQ(shadowCanvas.glyphMap(row, col), 28);
     }
 }
 
@@ -328,9 +328,9 @@ TEST(ScatterGlyphs, WithBlinkOnTheSymbolsBlinkAndRecordIt) {
     EXPECT_EQ(writtenCells(), want);
     for (auto [row, col] : want) {
         EXPECT_EQ(pageCell(canvasPage, row, col), (Cell{6, 0x94}));
-        EXPECT_EQ(shadowCanvas.fgMap[row][col], 20);
-        EXPECT_EQ(shadowCanvas.bgMap[row][col], 1);
-        EXPECT_EQ(shadowCanvas.blinkMap[row][col], 1);
+        EXPECT_EQ(shadowCanvas.fgMap(row, col), 20);
+        EXPECT_EQ(shadowCanvas.bgMap(row, col), 1);
+        EXPECT_EQ(shadowCanvas.blinkMap(row, col), 1);
     }
     EXPECT_EQ(currentAttr(), 0x94);
     EXPECT_EQ(deferKeyEvents(0), 0u) << "the held events are released";

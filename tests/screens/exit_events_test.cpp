@@ -92,8 +92,8 @@ TEST_F(ExitEventsTest, F7WhileTheWarningWaitsShowsOnTheCanvasAfterwards) {
     EXPECT_EQ(shownCell(25, BLINK_COL).attr, 0x87);
     EXPECT_EQ(shown(1, 1, 3), "abq");
     EXPECT_EQ(shownCell(1, 3).attr, 0x87);
-    EXPECT_EQ(shadowCanvas.blinkMap[1][3], 1);
-    EXPECT_EQ(shadowCanvas.fgMap[1][3], 23);
+    EXPECT_EQ(shadowCanvas.blinkMap(1, 3), 1);
+    EXPECT_EQ(shadowCanvas.fgMap(1, 3), 23);
 }
 
 } // namespace

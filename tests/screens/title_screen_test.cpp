@@ -34,26 +34,26 @@ TEST_F(TitleScreenTest, EveryLineStandsAtItsRowColumnAndColour) {
     for (const auto& line : lines) {
         SCOPED_TRACE(line.row);
         written.insert(line.row);
-        std::string text = pageText(canvasPage, line.row);
+        std::string text = pageText(titlePage, line.row);
         std::size_t first = text.find_first_not_of(' ');
         std::size_t last = text.find_last_not_of(' ');
         ASSERT_NE(first, std::string::npos);
         EXPECT_EQ(int(first) + 1, line.col);
         EXPECT_LT(int(last) + 1, 80) << "the line must end before column 80";
         for (std::size_t c = first; c <= last; ++c)
-            EXPECT_EQ(pageAttr(canvasPage, line.row, int(c) + 1), line.fg);
+            EXPECT_EQ(pageAttr(titlePage, line.row, int(c) + 1), line.fg);
     }
     for (int r = 1; r <= SCREEN_ROWS; ++r)
         if (!written.count(r)) {
-            EXPECT_EQ(pageText(canvasPage, r), std::string(80, ' ')) << r;
+            EXPECT_EQ(pageText(titlePage, r), std::string(80, ' ')) << r;
         }
 
-    EXPECT_EQ(pageText(canvasPage, 3).substr(32, 12), "The Tesseran");
-    EXPECT_EQ(pageText(canvasPage, 5).substr(38, 4), "ANSI");
-    EXPECT_EQ(pageText(canvasPage, 6).substr(32, 16), "Screen Generator");
-    EXPECT_EQ(pageText(canvasPage, 9).substr(16),
+    EXPECT_EQ(pageText(titlePage, 3).substr(32, 12), "The Tesseran");
+    EXPECT_EQ(pageText(titlePage, 5).substr(38, 4), "ANSI");
+    EXPECT_EQ(pageText(titlePage, 6).substr(32, 16), "Screen Generator");
+    EXPECT_EQ(pageText(titlePage, 9).substr(16),
               "Tesseran is free software: share it, copy it, give it away." + std::string(5, ' '));
-    EXPECT_EQ(pageText(canvasPage, 19).substr(34, 20), "The Tesseran project");
+    EXPECT_EQ(pageText(titlePage, 19).substr(34, 20), "The Tesseran project");
 }
 
 TEST_F(TitleScreenTest, EndsWithTheCursorHiddenInLightGreyOnBlackAndTheShadowEmpty) {
@@ -144,8 +144,8 @@ TEST_F(EditorTest, KeysPressedDuringTheTitleAreDroppedAndFKeysDoNothing) {
     EXPECT_EQ(editorState.helpShown, 0);
     EXPECT_EQ(canvasText(1, 1, 3), "y  ");
     EXPECT_EQ(canvasText(2, 1, 1), " ");
-    EXPECT_EQ(shadowCanvas.glyphMap[1][1], 'y');
-    EXPECT_EQ(shadowCanvas.glyphMap[1][2], 0);
+    EXPECT_EQ(shadowCanvas.glyphMap(1, 1), 'y');
+    EXPECT_EQ(shadowCanvas.glyphMap(1, 2), 0);
     EXPECT_EQ(editorState.cursorRow, 1);
     EXPECT_EQ(editorState.cursorCol, 2);
 }

@@ -1,4 +1,3 @@
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -79,7 +78,7 @@ TEST_F(ExitTest, OnlyYAndLowerYLeaveEveryOtherAnswerReturnsToTheDrawing) {
         EXPECT_EQ(editorState.modified, 1);
         for (int col = 1; col <= 80; ++col)
             for (int row = 1; row <= 23; ++row)
-                EXPECT_NE(shadowCanvas.glyphMap[row][col], 27) << col << ", " << row;
+                EXPECT_NE(shadowCanvas.glyphMap(row, col), 27) << col << ", " << row;
     }
 }
 
@@ -102,9 +101,9 @@ TEST_F(ExitTest, CtrlWEmptiesTheDrawingAndTypingStartsAtHome) {
               "FRGND - WHITE             BKGND - BLACK                    INS  CHRSET - 1      ");
     EXPECT_EQ(term.cursor.row, 1);
     EXPECT_EQ(term.cursor.col, 2);
-    EXPECT_EQ(shadowCanvas.glyphMap[1][1], 'k');
-    EXPECT_EQ(shadowCanvas.glyphMap[1][2], 0);
-    EXPECT_EQ(shadowCanvas.glyphMap[2][1], 0);
+    EXPECT_EQ(shadowCanvas.glyphMap(1, 1), 'k');
+    EXPECT_EQ(shadowCanvas.glyphMap(1, 2), 0);
+    EXPECT_EQ(shadowCanvas.glyphMap(2, 1), 0);
 }
 
 // --- Commands called directly ------------------------------------------------
@@ -134,7 +133,7 @@ class WipeExitTest : public CommandTest {
 
 TEST_F(WipeExitTest, EscAfterAnExportLeavesAtOnceAndClearsEveryPage) {
     scribbleOnAllPages();
-    editorState.modified = 0;
+    markSaved(); // as a save leaves it
     EXPECT_FALSE(exitCancelled());
     EXPECT_EQ(term.waits, 0) << "no warning, no wait";
     for (int page = 0; page < 4; ++page) EXPECT_TRUE(pageBlank(page)) << "page " << page;
@@ -157,7 +156,7 @@ TEST_F(WipeExitTest, ACancelledExitChangesNothingButThePagesShown) {
     EXPECT_EQ(editorState.modified, 1);
     EXPECT_EQ(currentAttr(), 0x2D) << "the pen's colours";
     EXPECT_TRUE(pageCells(canvasPage) == canvas);
-    EXPECT_EQ(std::memcmp(&shadowBefore, &shadowCanvas, sizeof shadowCanvas), 0);
+    EXPECT_TRUE(shadowBefore == shadowCanvas);
 }
 
 // A key event that brings another page into view while the warning waits (F1

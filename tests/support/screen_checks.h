@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 #include "console/console.h"
 #include "editor/canvas.h"
@@ -71,6 +72,13 @@ inline Shadow shadowAt(int row, int col) {
 inline void writeShadow(int row, int col, Shadow s) {
     canvas.write(row, col,
                  CanvasCell{uint8_t(s.glyph), uint8_t(s.fg), uint8_t(s.bg), uint8_t(s.blink)});
+}
+
+// Puts text into the drawing from (row, col) in the given colours, one cell a
+// character, through canvas.write.
+inline void drawText(int row, int col, std::string_view text, int fg = 7, int bg = 0) {
+    for (char ch : text)
+        canvas.write(row, col++, CanvasCell{uint8_t(ch), uint8_t(fg), uint8_t(bg), 0});
 }
 
 // Every cell as an empty drawing has it: foreground 7, background 0, nothing

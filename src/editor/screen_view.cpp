@@ -1,0 +1,81 @@
+#include "editor/screen_view.h"
+
+#include "console/console.h"
+#include "editor/canvas.h"
+#include "editor/state.h"
+
+namespace {
+
+Cell& pageCell(PageCells& page, int row, int col) {
+    return page[std::size_t((row - 1) * SCREEN_COLS + (col - 1))];
+}
+
+// Foreground and background change places; blink stays, a bright foreground gives
+// its normal form as the background.
+Cell reversed(Cell c) {
+    const int fg = c.attr & 15, bg = c.attr >> 4 & 7;
+    return {c.ch, uint8_t((c.attr & 0x80) | (fg & 7) << 4 | bg)};
+}
+
+} // namespace
+
+// Each change of what the page is composed from has it composed again.
+void View::setTop(int row) {
+    top_ = row;
+    invalidateCanvasPage();
+}
+
+void Overlay::put(ScreenPos at, CanvasCell cell) {
+    cells_.push_back({at, OverlayCell::Kind::replace, cell});
+    invalidateCanvasPage();
+}
+
+void Overlay::highlight(ScreenPos at) {
+    cells_.push_back({at, OverlayCell::Kind::highlight, CanvasCell{}});
+    invalidateCanvasPage();
+}
+
+void Overlay::clear() {
+    cells_.clear();
+    invalidateCanvasPage();
+}
+
+int screenRowOf(int drawingRow) {
+    const int row = drawingRow - editorState.view.top() + 1;
+    return row >= 1 && row <= VIEW_ROWS ? row : 0;
+}
+
+int drawingRowOf(int screenRow) {
+    if (screenRow < 1 || screenRow > VIEW_ROWS) return 0;
+    const int row = editorState.view.top() + screenRow - 1;
+    return row <= canvas.rows() ? row : 0;
+}
+
+void moveToEditingPosition() {
+    const int row = screenRowOf(editorState.cursorRow);
+    moveCursor(row != 0 ? row : 1, editorState.cursorCol);
+}
+
+Cell shownCell(CanvasCell cell) {
+    const int blink = cell.fg >= 16 ? 1 : 0;
+    return {cell.glyph != 0 ? cell.glyph : uint8_t(' '),
+            uint8_t(blink << 7 | cell.bg << 4 | (cell.fg & 15))};
+}
+
+void composeCanvasPage(PageCells& page) {
+    for (int r = 1; r <= VIEW_ROWS; ++r) {
+        const int row = drawingRowOf(r);
+        for (int c = 1; c <= CANVAS_COLS; ++c)
+            pageCell(page, r, c) = row != 0 ? shownCell(canvas.cell(row, c)) : Cell{};
+    }
+    for (const OverlayCell& o : editorState.overlay.cells()) {
+        const int r = screenRowOf(o.at.row);
+        if (r == 0 || o.at.col < 1 || o.at.col > CANVAS_COLS) continue;
+        Cell& shown = pageCell(page, r, o.at.col);
+        shown = o.kind == OverlayCell::Kind::replace ? shownCell(o.cell) : reversed(shown);
+    }
+}
+
+void showDrawingOnCanvasPage() {
+    setCanvasComposer(composeCanvasPage);
+}

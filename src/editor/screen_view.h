@@ -1,0 +1,73 @@
+// What the canvas page shows: rows 1-23 are composed, each time the page is shown or
+// read, from the drawing seen through the view, then the overlay; rows 24 and 25
+// are the notice's and the status line's, written by them. Nothing else writes
+// rows 1-23 of the canvas page, so no scroll or stray write there can change what
+// the user sees of the drawing, and the drawing is what F2 saves.
+//
+// The view says which row of the drawing stands on screen row 1 (always the first
+// today). The overlay holds what a tool shows before it changes the drawing (a
+// selection's highlight, a block being moved, a line being drawn), in drawing
+// coordinates: a cell it puts stands in place of the drawing's, a highlighted cell
+// shows the drawing's cell in reverse video. A tool clears it when it commits (its
+// change then goes through canvas.write, as one history step) or cancels.
+#pragma once
+
+#include <vector>
+
+#include "console/terminal.h"
+#include "editor/cell.h"
+
+// The screen rows the drawing is shown on: 1 to VIEW_ROWS.
+inline constexpr int VIEW_ROWS = 23;
+
+class View {
+  public:
+    // The drawing row shown on screen row 1.
+    int top() const { return top_; }
+    void setTop(int row);
+
+  private:
+    int top_ = 1;
+};
+
+struct OverlayCell {
+    enum class Kind { replace, highlight };
+    ScreenPos at; // in the drawing
+    Kind kind;
+    CanvasCell cell; // what a replacement shows
+};
+
+class Overlay {
+  public:
+    // Shows cell at the drawing's position in place of what the drawing holds.
+    void put(ScreenPos at, CanvasCell cell);
+    // Shows the drawing's cell at the position in reverse video.
+    void highlight(ScreenPos at);
+    void clear();
+    bool empty() const { return cells_.empty(); }
+    // In the order put: a later one over an earlier one at the same position.
+    const std::vector<OverlayCell>& cells() const { return cells_; }
+
+  private:
+    std::vector<OverlayCell> cells_;
+};
+
+// The screen row a drawing row is shown on through the view, or 0 when it is not.
+int screenRowOf(int drawingRow);
+// The drawing row a screen row shows, or 0 when it shows none (rows 24 and 25, and
+// rows below a drawing shorter than the view).
+int drawingRowOf(int screenRow);
+
+// Moves the cursor (on the active page) to where the editing position is shown.
+void moveToEditingPosition();
+
+// How the canvas page shows a drawing cell: its glyph (a blank for one never
+// written) in the attribute setColors(fg, bg) gives.
+Cell shownCell(CanvasCell cell);
+
+// Writes rows 1 to VIEW_ROWS of the page from the drawing, the view and the overlay.
+void composeCanvasPage(PageCells& page);
+
+// Makes composeCanvasPage the console's composer of the canvas page: start-up and
+// the test fixtures, after attachConsole (resetEditorState does it).
+void showDrawingOnCanvasPage();

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "editor/printable_text.h"
 #include "editor/state.h"
 
 namespace {
@@ -62,14 +63,6 @@ void clearNoticeAfterKey() {
         return;
     }
     if (keysTaken() != s.noticeKeys) clearNotice();
-}
-
-std::string printableText(std::string_view text) {
-    std::string out(text);
-    for (char& ch : out) {
-        if (static_cast<uint8_t>(ch) < 32 || static_cast<uint8_t>(ch) > 126) ch = '?';
-    }
-    return out;
 }
 
 std::string noticeName(std::string_view name, size_t room) {

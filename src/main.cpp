@@ -5,14 +5,15 @@
 #include <string>
 #include <unistd.h>
 
-#include "console/ncurses_terminal.h"
+#include "console/terminfo_terminal.h"
 #include "editor/printable_text.h"
 #include "export/read_drawing_file.h"
 #include "startup.h"
 
 namespace {
 
-constexpr const char* USAGE = "usage: tesseran [--help | --version] [--no-mouse] [[--] FILE]";
+constexpr const char* USAGE =
+    "usage: tesseran [--help | --version] [--no-mouse] [--vga-palette] [[--] FILE]";
 
 void printHelp() {
     std::printf("%s\n\n"
@@ -32,7 +33,9 @@ void printHelp() {
                 "Esc exit. Esc in menus and prompts cancels; a click on a colour chooses it.\n"
                 "Mouse: a left click moves the editing position, a left drag paints the last\n"
                 "glyph typed; Shift with the mouse still selects text in most terminals.\n"
-                "--no-mouse leaves the mouse to the terminal.\n\n"
+                "--no-mouse leaves the mouse to the terminal. --vga-palette sets the\n"
+                "terminal's 16 colours to the VGA palette while the editor runs, where the\n"
+                "terminal can change them, and gives it its own colours back on leaving.\n\n"
                 "It needs a terminal of at least 80 x 25. See tesseran(1).\n",
                 USAGE);
 }
@@ -41,6 +44,7 @@ struct CommandLine {
     bool help = false;
     bool version = false;
     bool noMouse = false;
+    bool vgaPalette = false;
     std::optional<std::string> file;
     std::string error; // a usage error when not empty
 };
@@ -59,6 +63,8 @@ CommandLine parseCommandLine(int argc, char** argv) {
                 line.version = true;
             else if (arg == "--no-mouse")
                 line.noMouse = true;
+            else if (arg == "--vga-palette")
+                line.vgaPalette = true;
             else
                 line.error = "unknown option '" + arg + "'";
         } else if (line.file) {
@@ -105,7 +111,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tesseran: needs a terminal: run it in a terminal window\n");
         return 1;
     }
-    auto terminal = openNcursesTerminal(!line.noMouse);
+    auto terminal = openTerminfoTerminal(!line.noMouse, line.vgaPalette);
     if (!terminal) return 1;
     startEditor(*terminal, file);
 }

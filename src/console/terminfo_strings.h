@@ -17,6 +17,7 @@ std::string terminfoString(const char* name);
 // The same, with parameters filled in (tiparm).
 std::string terminfoString(const char* name, int p1);
 std::string terminfoString(const char* name, int p1, int p2);
+std::string terminfoString(const char* name, int p1, int p2, int p3, int p4);
 
 // A string capability as the entry holds it (key sequences carry no padding).
 std::string terminfoRaw(const char* name);
@@ -25,3 +26,10 @@ bool terminfoFlag(const char* name);
 
 // A numeric capability, or -1 when the entry lacks it.
 int terminfoNumber(const char* name);
+
+// The bytes that set the terminal's colours 0-15 (red 1, blue 4) to the VGA text
+// mode's, through initc; "" where the entry cannot change its colours (no ccc).
+std::string vgaPaletteBytes();
+
+// The bytes that give the terminal its own colours back: oc, else OSC 104.
+std::string terminalPaletteBytes();

@@ -5,10 +5,10 @@
 
 namespace {
 
-constexpr const char* USAGE = "usage: tesseran-view [--check] FILE";
+constexpr const char* USAGE = "usage: tesseran-view [--check | --vga-palette] FILE";
 
 const char* HELP_TEXT =
-    "usage: tesseran-view [--check] FILE\n"
+    "usage: tesseran-view [--check | --vga-palette] FILE\n"
     "Plays a screen exported by tesseran (TESSERAN.SCR), or ANSI art from elsewhere,\n"
     "on this terminal as the editor shows it, drawing its code page 437 glyphs as\n"
     "Unicode. Only cursor positions, the erase and the editor's colours reach the\n"
@@ -16,6 +16,9 @@ const char* HELP_TEXT =
     "\n"
     "  --check    list the cells whose codes (7-13, 26, 27) other viewers act on\n"
     "             as controls instead of drawing them\n"
+    "  --vga-palette  play it in the VGA palette, as DOS showed it: the\n"
+    "             terminal's 16 colours are changed where it can, and put back\n"
+    "             after a key\n"
     "  --help     show this help\n"
     "  --version  show the version\n";
 
@@ -35,6 +38,7 @@ ViewerRun viewFile(const std::string& path, bool check, TerminalColours colours)
 
 ViewerRun runViewer(const std::vector<std::string>& args, TerminalColours colours) {
     bool check = false;
+    bool vgaPalette = false;
     bool optionsDone = false;
     std::vector<std::string> files;
     for (const std::string& arg : args) {
@@ -48,11 +52,15 @@ ViewerRun runViewer(const std::vector<std::string>& args, TerminalColours colour
             return {0, std::string{"tesseran-view "} + TESSERAN_VERSION + "\n", ""};
         } else if (arg == "--check") {
             check = true;
+        } else if (arg == "--vga-palette") {
+            vgaPalette = true;
         } else {
             return usageError("unknown option " + arg);
         }
     }
     if (files.empty()) return usageError("no file named");
     if (files.size() > 1) return usageError("one file at a time");
-    return viewFile(files[0], check, colours);
+    ViewerRun run = viewFile(files[0], check, colours);
+    run.vgaPalette = vgaPalette && !check && run.status == 0;
+    return run;
 }

@@ -4,6 +4,7 @@
 //
 //   tesseran-view FILE          plays the screen on this terminal
 //   tesseran-view --check FILE  lists cells that other viewers will not draw
+//   tesseran-view --vga-palette FILE  plays it in the VGA palette
 //   tesseran-view --help | --version
 #pragma once
 
@@ -13,9 +14,10 @@
 #include "viewer/screen_player.h"
 
 struct ViewerRun {
-    int status = 0;  // 0 done, 1 the file could not be read, 2 bad usage
-    std::string out; // for standard output
-    std::string err; // one line for standard error, or nothing
+    int status = 0;          // 0 done, 1 the file could not be read, 2 bad usage
+    std::string out;         // for standard output
+    std::string err;         // one line for standard error, or nothing
+    bool vgaPalette = false; // out is played in the VGA palette (terminal_colours.h)
 };
 
 // The file is read as a stream up to its end mark, so the memory used is one

@@ -10,8 +10,12 @@
 int main(int argc, char** argv) {
     const ViewerRun run =
         runViewer(std::vector<std::string>(argv + 1, argv + argc), terminalColours());
-    const IoResult written = writeAll(STDOUT_FILENO, run.out);
+    std::string warning;
+    const IoResult written =
+        run.vgaPalette ? playInVgaPalette(run.out, warning) : writeAll(STDOUT_FILENO, run.out);
     writeAll(STDERR_FILENO, run.err);
+    if (!warning.empty())
+        writeAll(STDERR_FILENO, "tesseran-view: --vga-palette: " + warning + "\n");
     if (!written) {
         writeAll(STDERR_FILENO,
                  "tesseran-view: cannot write to standard output: " + written.message() + "\n");

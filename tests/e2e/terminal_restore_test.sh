@@ -1,28 +1,42 @@
 #!/usr/bin/env bash
-# The terminal is given back whole however the editor is ended from outside: the
-# pane leaves the alternate screen, the cursor is shown, the tty modes are the ones
-# the editor started with, and the exit status tells the signal. A signal the
-# editor was started with ignored (as nohup leaves SIGHUP) stays ignored.
+# The terminal is given back whole however the editor is ended from outside, by
+# any signal whose default action ends a process: the pane leaves the alternate
+# screen, the cursor is shown, the tty modes are the ones the editor started with,
+# and the exit status tells the signal. The drawing, changed by the typing, is kept
+# as a new .save for every signal but the crash signals. A signal the editor was
+# started with ignored (as nohup leaves SIGHUP) stays ignored.
 . "$(dirname "$0")/lib.sh"
 
-# signal, expected exit status: 128 + the signal for the ones the editor ends on,
-# the shell's report of death by signal (also 128 + n) for the crash signals,
-# which are raised again after the terminal is restored.
+# signal, expected exit status, .save files written: 128 + the signal for the ones
+# the editor ends on, the shell's report of death by signal (also 128 + n) for the
+# crash signals, which are raised again after the terminal is restored and keep no
+# drawing (memory may be corrupt).
 CASES=(
-    "TERM 143"
-    "HUP 129"
-    "INT 130"
-    "QUIT 131"
-    "USR1 138"
-    "USR2 140"
-    "ALRM 142"
-    "PIPE 141"
-    "XCPU 152"
-    "VTALRM 154"
-    "PROF 155"
-    "SEGV 139"
-    "ABRT 134"
+    "TERM 143 1"
+    "HUP 129 1"
+    "INT 130 1"
+    "QUIT 131 1"
+    "USR1 138 1"
+    "USR2 140 1"
+    "ALRM 142 1"
+    "PIPE 141 1"
+    "XCPU 152 1"
+    "VTALRM 154 1"
+    "PROF 155 1"
+    "STKFLT 144 1"
+    "IO 157 1"
+    "PWR 158 1"
+    "RTMIN 162 1"
+    "RTMIN+5 167 1"
+    "RTMAX 192 1"
+    "SEGV 139 0"
+    "ABRT 134 0"
+    "TRAP 133 0"
+    "SYS 159 0"
 )
+
+typed() { case $(e2e_row 1) in x*) return 0 ;; *) return 1 ;; esac; }
+saves() { find "$E2E_WORK" -name 'TESSERAN.SCR.save*' | wc -l; }
 
 # The editor ends at once, also under a steady stream of output: a key every
 # 50 ms makes it draw, so a signal often lands in the middle of a frame.
@@ -32,18 +46,20 @@ keep_typing() {
 
 for term in screen screen-256color; do
     for entry in "${CASES[@]}"; do
-        read -r sig expected <<<"$entry"
+        read -r sig expected kept <<<"$entry"
         what="$term, SIG$sig"
         e2e_start_held 80 25 "$term" -- "$TESSERAN_BIN"
         e2e_pass_title
         e2e_wait_cursor "0 0 1"
         keep_typing &
         typist=$!
-        sleep 0.2
+        e2e_wait_until "$what: nothing typed" typed
+        saved=$(saves)
         kill -s "$sig" "$(e2e_pid)"
         e2e_assert_eq "$expected" "$(e2e_wait_held_exit)" "$what: exit status"
         kill "$typist" 2>/dev/null
         wait "$typist" 2>/dev/null
+        e2e_assert_eq "$kept" "$(($(saves) - saved))" "$what: drawings kept"
         e2e_assert_eq "0 1" "$(e2e_info '#{alternate_on} #{cursor_flag}')" \
             "$what: alternate screen left, cursor shown"
         e2e_tty_restored || e2e_fail "$what: tty modes not restored"

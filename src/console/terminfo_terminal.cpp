@@ -1,4 +1,5 @@
-// The terminal backend for real terminals, on terminfo (ncursesw's low-level calls).
+// The terminal backend for real terminals: terminfo, termios and our own writer.
+// No curses screen is used: only ncursesw's low-level terminfo calls.
 //
 // We own the terminal: the tty modes are set with termios, the capability strings
 // come from terminfo (terminfo_strings.cpp), and every byte of output is built by
@@ -18,14 +19,27 @@
 // console names a mouse but reports it only in the old form, and its selection
 // would be lost for nothing: it is left alone.
 //
-// Signals: handlers only take note, in a pipe that the input wait watches (and, for
-// a signal that ends the program, in g_endingSignal). Stops, continues and resizes
-// are handled by the wait itself; an ending signal is acted on by the console at its
-// next wait or dispatch point, which runs the editor's clean-up and then
-// endBySignal. Only the crash signals restore the terminal inside the handler, with
-// async-signal-safe calls (write, tcsetattr) from bytes prepared at start.
+// Signals: every signal whose default action ends the process is taken. Handlers
+// only take note, in a pipe that the input wait watches (and, for a signal that
+// ends the program, in g_endingSignal). Stops, continues and resizes are handled by
+// the wait itself; an ending signal is acted on by the console at its next wait or
+// dispatch point, which runs the editor's clean-up and then endBySignal. Only the
+// crash signals restore the terminal inside the handler, with async-signal-safe
+// calls (write, poll, tcsetattr) from bytes prepared at start, on a stack of their
+// own so that a stack overflow gets there too.
+//
+// A terminal that stops reading (a frozen emulator, a stalled ssh) must not keep an
+// ending from being acted on: output goes through a non-blocking descriptor of the
+// terminal of its own, and a write that has to wait polls the terminal and the
+// signal pipe together. On the way out the terminal gets a bounded time to take the
+// leave bytes; the tty modes are put back in any case.
+//
+// Job control: the tty is only touched while the editor's process group is in the
+// terminal's foreground. A job killed while stopped (bash's kill sends TERM, then
+// CONT) keeps its drawing and ends without a stop for touching the tty from the
+// background.
 
-#include "console/ncurses_terminal.h"
+#include "console/terminfo_terminal.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -42,6 +56,7 @@
 #include <string>
 #include <string_view>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -61,23 +76,56 @@ termios g_savedModes{};
 char g_leaveBytes[256] = {};
 std::size_t g_leaveLength = 0;
 int g_signalPipe[2] = {-1, -1};
+// The terminal for output: a descriptor of our own, non-blocking where the terminal
+// could be opened again by name, else standard output itself.
+int g_outFd = STDOUT_FILENO;
 
-void writeRaw(const char* bytes, std::size_t length) {
+// How long the way out waits for a terminal that takes no output.
+constexpr int LEAVE_WAIT_MS = 1000;
+
+int elapsedMs(const timespec& start) {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return int((now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1000000);
+}
+
+// Writes what the terminal takes within timeoutMs. Async-signal-safe.
+void writeBounded(const char* bytes, std::size_t length, int timeoutMs) {
+    timespec start{};
+    clock_gettime(CLOCK_MONOTONIC, &start);
     while (length > 0) {
-        ssize_t n = write(STDOUT_FILENO, bytes, length);
+        ssize_t n = write(g_outFd, bytes, length);
+        if (n > 0) {
+            bytes += n;
+            length -= std::size_t(n);
+            continue;
+        }
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;
-        bytes += n;
-        length -= std::size_t(n);
+        if (n == 0 || errno != EAGAIN) return;
+        const int left = timeoutMs - elapsedMs(start);
+        pollfd p{g_outFd, POLLOUT, 0};
+        if (left <= 0 || poll(&p, 1, left) == 0) return;
     }
 }
 
+// Whether the tty may be touched without a SIGTTOU: our process group is the
+// terminal's foreground one, or the terminal has none, or it is not our
+// controlling terminal (the kernel's own rule). Async-signal-safe.
+bool inForeground() {
+    const pid_t foreground = tcgetpgrp(STDIN_FILENO);
+    return foreground <= 0 || foreground == getpgrp();
+}
+
 // Async-signal-safe: called from the crash handler as well as on the normal path.
+// In the background the tty is the shell's: nothing is written and its modes stay.
+// The modes go back at once: output processing is done as each byte is written,
+// and waiting for a terminal that does not read would never end.
 void restoreTerminal() {
     if (!g_modeActive) return;
     g_modeActive = 0;
-    writeRaw(g_leaveBytes, g_leaveLength);
-    tcsetattr(STDIN_FILENO, TCSADRAIN, &g_savedModes);
+    if (!inForeground()) return;
+    writeBounded(g_leaveBytes, g_leaveLength, LEAVE_WAIT_MS);
+    tcsetattr(STDIN_FILENO, TCSANOW, &g_savedModes);
 }
 
 // Wakes the input wait.
@@ -110,13 +158,25 @@ extern "C" void onNotedSignal(int sig) {
     notePipe(sig == SIGWINCH ? 'w' : sig == SIGTSTP ? 't' : 'c');
 }
 
-// The signals that end a process by default and are sent to end a program: by a
-// user, the terminal's hang-up, a timer or a resource limit. SIGXFSZ is not among
-// them: it is ignored, so that a write past the file size limit fails as a save.
-constexpr int ENDING_SIGNALS[] = {SIGHUP,  SIGINT,  SIGQUIT, SIGTERM,   SIGUSR1, SIGUSR2,
-                                  SIGALRM, SIGPIPE, SIGXCPU, SIGVTALRM, SIGPROF};
-constexpr int CRASH_SIGNALS[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+// The program's own faults: memory may be corrupt, nothing of it is trusted.
+constexpr int CRASH_SIGNALS[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
 constexpr int NOTED_SIGNALS[] = {SIGWINCH, SIGTSTP, SIGCONT};
+// By default these do nothing or stop the process (or cannot be caught): left as
+// they are. SIGTTIN and SIGTTOU stop the editor when it is in the background.
+constexpr int LEFT_ALONE[] = {SIGCHLD, SIGURG, SIGSTOP, SIGTTIN, SIGTTOU, SIGKILL};
+
+template <std::size_t N> bool isIn(const int (&list)[N], int sig) {
+    return std::find(std::begin(list), std::end(list), sig) != std::end(list);
+}
+
+// Every other signal ends a process by default (a hang-up, a user's termination, a
+// timer, a resource limit, SIGPWR, SIGIO, SIGSTKFLT, the real-time signals...): it
+// ends the editor on its own path, the drawing kept. SIGXFSZ is not among them: it
+// is ignored, so that a write past the file size limit fails as a save.
+bool isEndingSignal(int sig) {
+    return !isIn(CRASH_SIGNALS, sig) && !isIn(NOTED_SIGNALS, sig) && !isIn(LEFT_ALONE, sig) &&
+           sig != SIGXFSZ;
+}
 
 // The actions found at start, put back on the way out; a signal found ignored (as
 // nohup leaves SIGHUP) gets no handler and stays ignored.
@@ -128,9 +188,23 @@ void setAction(int sig, void (*handler)(int)) {
     sa.sa_handler = handler;
     sigemptyset(&sa.sa_mask);
     // An ending signal's handler is not interrupted by another one.
-    for (int other : ENDING_SIGNALS) sigaddset(&sa.sa_mask, other);
-    sa.sa_flags = SA_RESTART;
+    for (int other = 1; other < NSIG; ++other)
+        if (isEndingSignal(other)) sigaddset(&sa.sa_mask, other);
+    sa.sa_flags = SA_RESTART | SA_ONSTACK;
     sigaction(sig, &sa, nullptr);
+}
+
+// The handlers run on a stack of their own: on a stack overflow the thread's own
+// stack has no room left for the crash handler that gives the terminal back.
+void installSignalStack() {
+    const long wanted = sysconf(_SC_SIGSTKSZ);
+    const std::size_t size = std::max<std::size_t>(64 * 1024, wanted > 0 ? std::size_t(wanted) : 0);
+    static void* memory = std::malloc(size); // for the whole run
+    if (memory == nullptr) return;
+    stack_t stack{};
+    stack.ss_sp = memory;
+    stack.ss_size = size;
+    sigaltstack(&stack, nullptr);
 }
 
 void takeSignal(int sig, void (*handler)(int)) {
@@ -141,7 +215,10 @@ void takeSignal(int sig, void (*handler)(int)) {
 }
 
 void installSignalHandlers() {
-    for (int sig : ENDING_SIGNALS) takeSignal(sig, onEndingSignal);
+    installSignalStack();
+    // Signals the C library keeps for itself refuse a handler and are skipped.
+    for (int sig = 1; sig < NSIG; ++sig)
+        if (isEndingSignal(sig)) takeSignal(sig, onEndingSignal);
     for (int sig : CRASH_SIGNALS) takeSignal(sig, onCrashSignal);
     for (int sig : NOTED_SIGNALS) takeSignal(sig, onNotedSignal);
     takeSignal(SIGXFSZ, SIG_IGN);
@@ -296,9 +373,10 @@ std::string metaKeysLeave() {
 }
 
 // What restoreTerminal writes: a failure to fit leaves the shape reset out first.
-void prepareLeaveBytes(bool mouse) {
+void prepareLeaveBytes(bool mouse, bool palette) {
     std::string leave = mouse ? std::string{MOUSE_OFF} : std::string{};
     leave += terminfoString("sgr0") + terminfoString("cnorm") + metaKeysLeave();
+    if (palette) leave += terminalPaletteBytes();
     std::string shape = terminfoString("Se");
     std::string screen = terminfoString("rmcup");
     if (leave.size() + shape.size() + screen.size() < sizeof g_leaveBytes) leave += shape;
@@ -343,22 +421,23 @@ ScreenSize windowSize() {
     return {rows > 0 ? rows : SCREEN_ROWS, cols > 0 ? cols : SCREEN_COLS};
 }
 
-class NcursesTerminal final : public Terminal {
+class TerminfoTerminal final : public Terminal {
   public:
-    NcursesTerminal(bool utf8Locale, bool mouse)
+    TerminfoTerminal(bool utf8Locale, bool mouse, std::string palette)
         : utf8_(utf8Locale), writer_(terminalStrings(utf8Locale)),
-          enterScreen_(terminfoString("smcup")), enterMetaKeys_(metaKeysEnter()), mouse_(mouse) {
+          enterScreen_(terminfoString("smcup")), enterMetaKeys_(metaKeysEnter()),
+          palette_(std::move(palette)), mouse_(mouse) {
         enterMode();
     }
 
-    ~NcursesTerminal() override {
+    ~TerminfoTerminal() override {
         flush();
         restoreTerminal();
         removeSignalHandlers();
     }
 
-    NcursesTerminal(const NcursesTerminal&) = delete;
-    NcursesTerminal& operator=(const NcursesTerminal&) = delete;
+    TerminfoTerminal(const TerminfoTerminal&) = delete;
+    TerminfoTerminal& operator=(const TerminfoTerminal&) = delete;
 
     std::size_t readInput(unsigned char* buf, std::size_t cap) override {
         pollfd p{STDIN_FILENO, POLLIN, 0};
@@ -376,6 +455,7 @@ class NcursesTerminal final : public Terminal {
     bool waitInput(int timeoutMs) override {
         timespec start{};
         clock_gettime(CLOCK_MONOTONIC, &start);
+        if (!notes_.empty()) handleNotedSignals(); // noted while a write waited
         for (;;) {
             if (g_endingSignal != 0) return true;
             pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {g_signalPipe[0], POLLIN, 0}};
@@ -420,10 +500,12 @@ class NcursesTerminal final : public Terminal {
 
     int endingSignal() const override { return g_endingSignal; }
 
+    // The drawing has been kept by now; a frame not sent is dropped, and the
+    // terminal gets back what it takes in a bounded time.
     [[noreturn]] void endBySignal(int sig, std::string_view farewell) override {
-        flush();
+        (void)writer_.take();
         restoreTerminal();
-        if (!farewell.empty()) (void)writeAll(STDERR_FILENO, std::string(farewell) + "\n");
+        if (!farewell.empty()) sayOnStderr(std::string(farewell) + "\n");
         dieOf(sig);
     }
 
@@ -432,13 +514,70 @@ class NcursesTerminal final : public Terminal {
     TerminalWriter writer_;
     std::string enterScreen_; // smcup: "" on terminals without an alternate screen
     std::string enterMetaKeys_;
-    bool mouse_; // reporting switched on while the editor has the terminal
+    std::string palette_; // sets the terminal's colours; "" leaves them alone
+    bool mouse_;          // reporting switched on while the editor has the terminal
     ScreenSize size_ = windowSize();
+    std::string notes_; // signal notes read while a write waited, for the next wait
 
+    // Output only while the editor has the terminal: in the background it is the
+    // shell's, and what we believed it shows is void.
     void flush() {
         if (!writer_.hasOutput()) return;
         std::string bytes = writer_.take();
-        (void)writeAll(STDOUT_FILENO, bytes);
+        if (!g_modeActive) {
+            writer_.forget();
+            return;
+        }
+        send(bytes);
+    }
+
+    // Waits for the terminal as long as it takes, unless an ending or a stop is
+    // asked meanwhile: the rest of the bytes is then dropped and the picture
+    // forgotten, and the signal pipe's notes wait for the input wait.
+    void send(std::string_view bytes) {
+        while (!bytes.empty()) {
+            if (g_endingSignal != 0 || notes_.find('t') != std::string::npos) {
+                writer_.forget();
+                return;
+            }
+            ssize_t n = write(g_outFd, bytes.data(), bytes.size());
+            if (n > 0) {
+                bytes.remove_prefix(std::size_t(n));
+            } else if (n < 0 && errno == EAGAIN) {
+                waitForTerminal();
+            } else if (n == 0 || errno != EINTR) {
+                return; // the terminal is gone: the input wait finds out
+            }
+        }
+    }
+
+    void waitForTerminal() {
+        pollfd fds[2] = {{g_outFd, POLLOUT, 0}, {g_signalPipe[0], POLLIN, 0}};
+        if (poll(fds, 2, -1) > 0 && (fds[1].revents & POLLIN)) readNotes();
+    }
+
+    void readNotes() {
+        char notes[64];
+        ssize_t n;
+        while ((n = read(g_signalPipe[0], notes, sizeof notes)) > 0)
+            notes_.append(notes, std::size_t(n));
+    }
+
+    // The farewell goes to our own descriptor when standard error is the terminal,
+    // so that a terminal that does not read cannot hold the ending up, and with
+    // SIGTTOU blocked, so that a job in the background is not stopped for it.
+    static void sayOnStderr(const std::string& text) {
+        sigset_t ttou;
+        sigemptyset(&ttou);
+        sigaddset(&ttou, SIGTTOU);
+        sigprocmask(SIG_BLOCK, &ttou, nullptr);
+        struct stat err {
+        }, out{};
+        if (fstat(STDERR_FILENO, &err) == 0 && fstat(g_outFd, &out) == 0 && S_ISCHR(err.st_mode) &&
+            err.st_rdev == out.st_rdev)
+            writeBounded(text.data(), text.size(), LEAVE_WAIT_MS);
+        else
+            (void)writeAll(STDERR_FILENO, text);
     }
 
     static void applyEditorModes() {
@@ -449,45 +588,46 @@ class NcursesTerminal final : public Terminal {
     // The editor's tty modes and screen; the picture starts unknown.
     void enterMode() {
         applyEditorModes();
-        writeRaw(enterScreen_.data(), enterScreen_.size());
-        writeRaw(enterMetaKeys_.data(), enterMetaKeys_.size());
         g_modeActive = 1;
+        send(enterScreen_ + enterMetaKeys_ + palette_);
         mouseOn();
         size_ = windowSize();
         writer_.forget();
     }
 
     void handleNotedSignals() {
-        char notes[64];
-        ssize_t n;
-        while ((n = read(g_signalPipe[0], notes, sizeof notes)) > 0) {
-            for (ssize_t i = 0; i < n; ++i) {
-                if (notes[i] == 't') stop();
-                if (notes[i] == 'c') continued();
-            }
-            size_ = windowSize();
-            writer_.forget();
+        readNotes();
+        std::string notes;
+        notes.swap(notes_);
+        for (char note : notes) {
+            if (note == 't') stop();
+            if (note == 'c') continued();
         }
+        size_ = windowSize();
+        writer_.forget();
     }
 
     // A stop asked from outside (Ctrl+Z is a key): the shell gets its terminal
-    // back, and the editor's comes back on continue.
+    // back, and the editor's comes back on continue, unless the editor is to end
+    // or was continued in the background (the terminal is taken back once a
+    // continue finds it in the foreground).
     void stop() {
         flush();
         restoreTerminal();
         setAction(SIGTSTP, SIG_DFL);
         std::raise(SIGTSTP);
         setAction(SIGTSTP, onNotedSignal);
-        enterMode();
+        if (g_endingSignal == 0 && inForeground()) enterMode();
     }
 
-    void mouseOn() const {
-        if (mouse_) writeRaw(MOUSE_ON.data(), MOUSE_ON.size());
+    void mouseOn() {
+        if (mouse_) send(MOUSE_ON);
     }
 
     // After a stop we could not see (SIGSTOP), the shell may have changed the tty
     // modes, the screen and the mouse reporting.
     void continued() {
+        if (g_endingSignal != 0 || !inForeground()) return;
         if (g_modeActive) {
             applyEditorModes();
             mouseOn();
@@ -504,10 +644,7 @@ class NcursesTerminal final : public Terminal {
 
     static int remainingMs(const timespec& start, int timeoutMs) {
         if (timeoutMs < 0) return -1;
-        timespec now{};
-        clock_gettime(CLOCK_MONOTONIC, &now);
-        long elapsed = (now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1000000;
-        return elapsed >= timeoutMs ? 0 : int(timeoutMs - elapsed);
+        return std::max(0, timeoutMs - elapsedMs(start));
     }
 };
 
@@ -516,9 +653,19 @@ bool openSignalPipe() {
     return pipe2(g_signalPipe, O_NONBLOCK | O_CLOEXEC) == 0;
 }
 
+// The terminal opened again by name is a file description of our own, so that
+// making it non-blocking leaves the shell's standard output as it was.
+void openOutput() {
+    if (g_outFd != STDOUT_FILENO) return;
+    const char* name = ttyname(STDOUT_FILENO);
+    if (name == nullptr) return;
+    int fd = open(name, O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0) g_outFd = fd;
+}
+
 } // namespace
 
-std::unique_ptr<Terminal> openNcursesTerminal(bool useMouse) {
+std::unique_ptr<Terminal> openTerminfoTerminal(bool useMouse, bool vgaPalette) {
     // Only the character encoding: under LC_ALL the C library would read numbers
     // with the locale's decimal comma.
     std::setlocale(LC_CTYPE, "");
@@ -545,8 +692,15 @@ std::unique_ptr<Terminal> openNcursesTerminal(bool useMouse) {
         std::fprintf(stderr, "tesseran: cannot create a pipe: %s\n", std::strerror(errno));
         return nullptr;
     }
+    std::string palette = vgaPalette ? vgaPaletteBytes() : std::string{};
+    if (vgaPalette && palette.empty())
+        std::fprintf(stderr,
+                     "tesseran: terminal type '%s' cannot change its colours; the VGA palette "
+                     "is not set\n",
+                     term);
     const bool mouse = useMouse && reportsMouseInSgrForm(term);
-    prepareLeaveBytes(mouse);
+    prepareLeaveBytes(mouse, !palette.empty());
+    openOutput();
     installSignalHandlers();
-    return std::make_unique<NcursesTerminal>(utf8Locale, mouse);
+    return std::make_unique<TerminfoTerminal>(utf8Locale, mouse, std::move(palette));
 }

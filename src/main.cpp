@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "console/terminfo_terminal.h"
+#include "editor/printable_text.h"
 #include "export/read_drawing_file.h"
 #include "startup.h"
 
@@ -78,20 +79,12 @@ CommandLine parseCommandLine(int argc, char** argv) {
     return line;
 }
 
-// A name on stderr stays one line whatever bytes it holds.
-std::string printableName(std::string name) {
-    for (char& ch : name) {
-        if (static_cast<unsigned char>(ch) < 32 || ch == 127) ch = '?';
-    }
-    return name;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
     const CommandLine line = parseCommandLine(argc, argv);
     if (!line.error.empty()) {
-        std::fprintf(stderr, "tesseran: %s; %s\n", printableName(line.error).c_str(), USAGE);
+        std::fprintf(stderr, "tesseran: %s; %s\n", oneLineText(line.error).c_str(), USAGE);
         return 2;
     }
     if (line.help) {
@@ -108,8 +101,8 @@ int main(int argc, char** argv) {
     if (line.file) {
         DrawingFileCheck check = readDrawingFile(*line.file);
         if (!check.refusal.empty()) {
-            std::fprintf(stderr, "tesseran: cannot open %s: %s\n",
-                         printableName(*line.file).c_str(), printableName(check.refusal).c_str());
+            std::fprintf(stderr, "tesseran: cannot open %s: %s\n", oneLineText(*line.file).c_str(),
+                         oneLineText(check.refusal).c_str());
             return 1;
         }
         file = std::move(check.file);

@@ -1,11 +1,11 @@
 // Ctrl+B and Ctrl+F: the whole drawing repainted on a new background or in a new
-// foreground, cell by cell through the drawing's own cells, and the matching
+// foreground, cell by cell from the drawing's own cells, and the matching
 // whole-screen colour appended to ansiResetPrefix for the export's header. Esc at
 // the picker leaves without a change: canvas, prefix and modified as they were.
 #pragma once
 
 // Ctrl+B: the background picker, then every canvas cell on the new background,
-// each keeping its own foreground and blink (blank cells included).
+// each keeping its own glyph, foreground and blink (blank cells included).
 void recolourBackground();
 
 // Ctrl+F: the foreground picker (upper-case keys only), then every non-blank

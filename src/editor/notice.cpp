@@ -5,6 +5,7 @@
 
 #include "console/console.h"
 #include "editor/screen_view.h"
+#include "editor/printable_text.h"
 #include "editor/state.h"
 
 namespace {
@@ -63,14 +64,6 @@ void clearNoticeAfterKey() {
         return;
     }
     if (keysTaken() != s.noticeKeys) clearNotice();
-}
-
-std::string printableText(std::string_view text) {
-    std::string out(text);
-    for (char& ch : out) {
-        if (static_cast<uint8_t>(ch) < 32 || static_cast<uint8_t>(ch) > 126) ch = '?';
-    }
-    return out;
 }
 
 std::string noticeName(std::string_view name, size_t room) {

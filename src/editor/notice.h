@@ -25,10 +25,6 @@ void clearNotice();
 // from when the canvas page was first on view with it.
 void clearNoticeAfterKey();
 
-// Texts for a notice. The page would show UTF-8 bytes as code page 437 glyphs and
-// act on control codes, so every byte outside printable ASCII becomes '?'.
-std::string printableText(std::string_view text);
-
 // A file name in at most room columns, printable; a longer one keeps its end (the
 // file's own name) after "...".
 std::string noticeName(std::string_view name, size_t room);

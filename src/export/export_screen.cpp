@@ -4,6 +4,7 @@
 #include "editor/history.h"
 #include "editor/main_loop.h"
 #include "editor/notice.h"
+#include "editor/printable_text.h"
 #include "editor/state.h"
 #include "export/export_bytes.h"
 #include "export/save_file.h"

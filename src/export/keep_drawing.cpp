@@ -1,19 +1,12 @@
 #include "export/keep_drawing.h"
 
 #include "editor/canvas.h"
+#include "editor/printable_text.h"
 #include "editor/state.h"
 #include "export/export_bytes.h"
 #include "export/save_file.h"
 
 namespace {
-
-// A name on standard error stays one line whatever bytes it holds.
-std::string oneLine(std::string text) {
-    for (char& ch : text) {
-        if (static_cast<unsigned char>(ch) < 32 || ch == 127) ch = '?';
-    }
-    return text;
-}
 
 bool nothingDrawn(const std::string& bytes) {
     return bytes == exportBytes(ShadowCanvas{}, EditorState{}.ansiResetPrefix);
@@ -28,7 +21,7 @@ std::string keepUnsavedDrawing() {
     const std::string name = editorState.saveName + KEPT_SUFFIX;
     std::string keptAs;
     if (const IoResult result = saveFileUnderFreeName(name, bytes, keptAs); !result)
-        return "tesseran: could not keep the unsaved drawing in " + oneLine(name) + ": " +
+        return "tesseran: could not keep the unsaved drawing in " + oneLineText(name) + ": " +
                result.message();
-    return "tesseran: unsaved drawing kept in " + oneLine(keptAs);
+    return "tesseran: unsaved drawing kept in " + oneLineText(keptAs);
 }

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <sys/stat.h>
 
+#include "export/file_paths.h"
+
 namespace {
 
 // Why a file of this type is refused.
@@ -18,12 +20,6 @@ const char* const TOO_LARGE = "it is larger than 1 MiB, too large for a screen f
 
 DrawingFileCheck refused(const std::string& name, std::string why) {
     return DrawingFileCheck{DrawingFile{name, std::nullopt}, std::move(why)};
-}
-
-std::string directoryOf(const std::string& name) {
-    const size_t slash = name.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : name.substr(0, slash);
 }
 
 // Nothing of that name: a new drawing, if F2 will find its directory.

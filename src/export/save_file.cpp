@@ -6,6 +6,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "export/file_paths.h"
+
 namespace {
 
 // A temporary name must stay within the 255 bytes a directory entry allows.
@@ -14,13 +16,6 @@ constexpr size_t TEMP_BASE_MAX = 200;
 // path, path.1, ... path.999: then the directory is full of them, and a fresh name
 // is not worth looking further for.
 constexpr int FREE_NAME_TRIES = 1000;
-
-std::string directoryOf(const std::string& path) {
-    const size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
 
 std::string baseOf(const std::string& path) {
     const size_t slash = path.find_last_of('/');

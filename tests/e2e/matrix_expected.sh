@@ -1,7 +1,7 @@
 # shellcheck shell=bash
 # What the terminal matrix must show and export, whatever drives the editor: the
 # tmux runs (terminal_matrix_common.sh, terminal_matrix_ascii_test.sh) and the runs
-# in a real xterm (xterm_lib.sh) source it. Definitions only, no terminal.
+# in a real xterm (xterm_lib.sh) source it. Definitions only, no terminal of its own.
 #
 # The matrix drawing: row i holds, on one background, the 16 foregrounds steady
 # and then the 16 blinking, each cell showing its foreground's hex digit.
@@ -79,3 +79,18 @@ GLYPH_UTF8_ARROWS="↑↓→←"
 GLYPH_ASCII_ARROWS="^v><"
 # 43 + 46 + 59 glyphs, 95 characters and 5 control codes: the records of its export.
 GLYPH_RECORDS=248
+
+# The glyph run in UTF-8 (TERM=xterm-256color), then under LANG=C in two terminals:
+# RUN LANG TERM leaves its export in $E2E_TMP/LANG.TERM.scr, and the 8-bit runs'
+# exports are the UTF-8 one byte for byte.
+glyph_runs_agree() {  # RUN
+    local reference=$E2E_TMP/C.UTF-8.xterm-256color.scr records term
+    "$1" C.UTF-8 xterm-256color
+    records=$(grep -o $'\033\[[0-9]*;[0-9]*H' "$reference" | wc -l)
+    e2e_assert_eq "$GLYPH_RECORDS" "$records" "records in the UTF-8 export"
+    for term in xterm-256color screen; do
+        "$1" C "$term"
+        cmp "$reference" "$E2E_TMP/C.$term.scr" >&2 ||
+            e2e_fail "LANG=C TERM=$term: export differs from the UTF-8 one"
+    done
+}

@@ -15,7 +15,12 @@ e2e_keys F1
 e2e_wait_for "PRESS F1 TO RETURN"
 e2e_keys F2 F1
 e2e_wait_for "$FAILED"
-sleep 0.3
+# A barrier that is no key: the too-small screen and the canvas again take the
+# editor through its waits, and the failure is still there for the key to end it.
+e2e_resize 70 20
+e2e_wait_for "Tesseran needs a window"
+e2e_resize 80 25
+e2e_wait_for "FRGND - "
 e2e_shows "$FAILED" || e2e_fail "the failure went before the next key"
 e2e_type "B"
 e2e_wait_gone "$FAILED"
@@ -43,11 +48,14 @@ e2e_keys Escape
 sleep 0.3 # a lone Esc, not the start of a sequence
 e2e_type "y"
 e2e_keys C-w F9
-sleep 0.3
+sleep 0.3 # the keys reach the editor while the window is still too small
 e2e_resize 80 25
 e2e_wait_for "FRGND - "
+# The barrier: "C" comes after those keys. Run after the resize, they would have
+# ended the editor (Esc, "y") or opened the menu, which would take the "C".
+e2e_type "C"
+e2e_wait_until "C never reached the canvas after the resize" e2e_row_is 1 "AB C"
 e2e_running || e2e_fail "keys typed while the window was too small left the editor"
-e2e_assert_eq "AB" "$(e2e_trimmed_row 1)" "row 1 after the resize"
 e2e_not_shows "W A R N I N G" || e2e_fail "the warning came after the resize"
 e2e_not_shows "Which color" || e2e_fail "the menu came after the resize"
 

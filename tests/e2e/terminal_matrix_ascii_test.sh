@@ -69,12 +69,4 @@ run() {  # LANG TERM
     e2e_log "ok: $name"
 }
 
-run C.UTF-8 xterm-256color
-reference=$E2E_TMP/C.UTF-8.xterm-256color.scr
-records=$(grep -o $'\033\[[0-9]*;[0-9]*H' "$reference" | wc -l)
-e2e_assert_eq "$GLYPH_RECORDS" "$records" "records in the UTF-8 export"
-for term in xterm-256color screen; do
-    run C "$term"
-    cmp "$reference" "$E2E_TMP/C.$term.scr" >&2 ||
-        e2e_fail "LANG=C TERM=$term: export differs from the UTF-8 one"
-done
+glyph_runs_agree run

@@ -24,7 +24,7 @@ for term in xterm xterm-256color; do
     # A stop gives the xterm its own setting back, the continue takes it again
     # (here no job-control shell stops the editor, but it goes through both steps).
     pid=$(xt_pid)
-    [ -n "$pid" ] || xt_fail "$term: the editor's process not found"
+    [ -n "$pid" ] || e2e_fail "$term: the editor's process not found"
     kill -TSTP "$pid"
     sleep 0.3
     xt_keys alt+1
@@ -34,7 +34,7 @@ for term in xterm xterm-256color; do
     xt_type y
     xt_wait_for "[left 0]"
     xt_keys alt+1 Return
-    xt_wait_until "$term: after the editor, Alt+1 no longer sets the eighth bit" eight_bit_alt
-    xt_log "ok: $term"
+    e2e_wait_until "$term: after the editor, Alt+1 no longer sets the eighth bit" eight_bit_alt
+    e2e_log "ok: $term"
 done
 echo "xterm_alt_digit_test: ok"

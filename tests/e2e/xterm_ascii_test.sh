@@ -19,22 +19,22 @@ draw_glyphs() {  # CONTROLS-ROW
     xt_keys F3 F10 1 F9 E
     xt_type "$GLYPH_PRINTABLE"
     xt_keys ctrl+g ctrl+k ctrl+l ctrl+asciicircum ctrl+underscore F10 0 F9 7
-    xt_wait_until "the pen never came back to white on black" \
-        eval '[ "$(xt_row 25)" = "$XT_STATUS_TEXT" ] && [ "$(xt_row 5)" = "${GLYPH_PRINTABLE:80}$controls" ]'
+    e2e_wait_until "the pen never came back to white on black" \
+        eval '[ "$(xt_row 25)" = "$E2E_START_STATUS" ] && [ "$(xt_row 5)" = "${GLYPH_PRINTABLE:80}$controls" ]'
 }
 
 check_canvas() {  # NAME ROW...
     local name=$1 r
     shift
     for r in 1 2 3; do
-        xt_assert_eq "${!r}" "$(xt_row $r)" "$name: glyph row $r"
+        e2e_assert_eq "${!r}" "$(xt_row $r)" "$name: glyph row $r"
     done
-    xt_assert_eq "${GLYPH_PRINTABLE:0:80}" "$(xt_row 4)" "$name: ASCII row 4"
-    xt_assert_eq "${GLYPH_PRINTABLE:80}$4" "$(xt_row 5)" "$name: ASCII row 5"
-    xt_assert_eq "E1-E1-E1-" "$(xt_attr_row 5 | cut -c1-9)" "$name: ASCII in yellow on blue"
-    xt_assert_eq "" "$(xt_screen | sed -n 6,24p | tr -d ' \n')" "$name: rows 6-24 blank"
-    xt_assert_eq "$XT_STATUS_TEXT" "$(xt_row 25)" "$name: status row"
-    xt_assert_eq "" "$(xt_default_background_cells)" "$name: cells on the xterm's own background"
+    e2e_assert_eq "${GLYPH_PRINTABLE:0:80}" "$(xt_row 4)" "$name: ASCII row 4"
+    e2e_assert_eq "${GLYPH_PRINTABLE:80}$4" "$(xt_row 5)" "$name: ASCII row 5"
+    e2e_assert_eq "E1-E1-E1-" "$(xt_attr_row 5 | cut -c1-9)" "$name: ASCII in yellow on blue"
+    e2e_assert_eq "" "$(xt_screen | sed -n 6,24p | tr -d ' \n')" "$name: rows 6-24 blank"
+    e2e_assert_eq "$E2E_START_STATUS" "$(xt_row 25)" "$name: status row"
+    e2e_assert_eq "" "$(xt_default_background_cells)" "$name: cells on the xterm's own background"
 }
 
 # The key map of set 4 on the help page and the arrows of the command list.
@@ -42,11 +42,11 @@ check_help() {  # NAME KEYMAP-ROW-4 ARROWS
     local keymap=$2
     xt_keys F6 F1
     xt_wait_for "PRESS F1 TO RETURN"
-    xt_wait_until "$1: set 4 in the key map" eval '[ "$(xt_row 4)" = "$keymap" ]'
-    xt_assert_eq "F9  = Set Foreground Color             $3 = Cursor movement" \
+    e2e_wait_until "$1: set 4 in the key map" eval '[ "$(xt_row 4)" = "$keymap" ]'
+    e2e_assert_eq "F9  = Set Foreground Color             $3 = Cursor movement" \
         "$(xt_row 22)" "$1: help row 22"
     xt_keys F1 F3
-    xt_wait_for "$XT_STATUS_TEXT"
+    xt_wait_for "$E2E_START_STATUS"
 }
 
 run() {  # LANG TERM
@@ -62,17 +62,9 @@ run() {  # LANG TERM
         check_canvas "$name" "${GLYPH_ASCII_ROWS[@]}"
         check_help "$name" "$GLYPH_ASCII_KEYMAP_ROW4" "$GLYPH_ASCII_ARROWS"
     fi
-    xt_export_to "$name" "$XT_TMP/$1.$2.scr"
-    xt_log "ok: $name"
+    xt_export_to "$name" "$E2E_TMP/$1.$2.scr"
+    e2e_log "ok: $name"
 }
 
-run C.UTF-8 xterm-256color
-reference=$XT_TMP/C.UTF-8.xterm-256color.scr
-records=$(grep -o $'\033\[[0-9]*;[0-9]*H' "$reference" | wc -l)
-xt_assert_eq "$GLYPH_RECORDS" "$records" "records in the UTF-8 export"
-for term in xterm-256color screen; do
-    run C "$term"
-    cmp "$reference" "$XT_TMP/C.$term.scr" >&2 ||
-        xt_fail "LANG=C TERM=$term: export differs from the UTF-8 one"
-done
+glyph_runs_agree run
 echo "xterm_ascii_test: ok"

@@ -18,18 +18,18 @@ xt_wait_for "Which color do you want to use in the BACKGROUND?"
 xt_keys 6
 xt_wait_for "BKGND - BROWN"
 xt_type M
-xt_wait_until "M not drawn" eval '[ "$(xt_row 1)" = M ]'
-xt_assert_eq "aaaaaa/aa5500/-" "$(cell 1 1)" "a brown cell while the editor runs"
+e2e_wait_until "M not drawn" eval '[ "$(xt_row 1)" = M ]'
+e2e_assert_eq "aaaaaa/aa5500/-" "$(cell 1 1)" "a brown cell while the editor runs"
 
 xt_keys Escape
 xt_wait_for "W A R N I N G"
 xt_type y
 xt_wait_for "[left]"
 row=$(xt_screen | grep -n '^XX' | cut -d: -f1)
-[ -n "$row" ] || xt_fail "the shell's colour cells not found"
+[ -n "$row" ] || e2e_fail "the shell's colour cells not found"
 own=$(cell "$row" 1)
 case $own in
-    */aa5500/* | aaaaaa/*) xt_fail "the VGA colours stayed after the editor left: $own" ;;
+    */aa5500/* | aaaaaa/*) e2e_fail "the VGA colours stayed after the editor left: $own" ;;
 esac
-xt_log "ok: the xterm's own colours back ($own)"
+e2e_log "ok: the xterm's own colours back ($own)"
 echo "xterm_vga_palette_test: ok"

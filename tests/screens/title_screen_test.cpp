@@ -4,6 +4,7 @@
 
 #include <set>
 #include <string>
+#include <string_view>
 
 #include "console/console.h"
 #include "console/headless_terminal.h"
@@ -19,13 +20,26 @@ class TitleScreenTest : public ::testing::Test {
     HeadlessTerminal term;
 };
 
+// Each line at its row, from its first column, in its colour on black; every other
+// row blank.
 TEST_F(TitleScreenTest, EveryLineStandsAtItsRowColumnAndColour) {
     const struct {
         int row, col, fg;
+        std::string_view text;
     } lines[] = {
-        {3, 33, 10},  {5, 39, 9},   {6, 33, 9},   {9, 17, 11},  {11, 2, 13},
-        {12, 4, 13},  {13, 17, 13}, {15, 13, 13}, {17, 24, 13}, {19, 35, 14},
-        {20, 27, 14}, {21, 29, 14}, {25, 8, 7},
+        {3, 33, 10, "The Tesseran"},
+        {5, 39, 9, "ANSI"},
+        {6, 33, 9, "Screen Generator"},
+        {9, 17, 11, "Tesseran is free software: share it, copy it, give it away."},
+        {11, 2, 13, "If Tesseran is useful to you, we would love to hear about it: send us your"},
+        {12, 4, 13, "comments, ideas and bug reports. They are much appreciated, and they shape"},
+        {13, 17, 13, "the new versions of The Tesseran as they come out."},
+        {15, 13, 13, "Questions and suggestions of every kind are welcome too."},
+        {17, 24, 13, "You can reach the project here:"},
+        {19, 35, 14, "The Tesseran project"},
+        {20, 27, 14, "Bug reports and ideas: the issue tracker"},
+        {21, 29, 14, "see the README for how to reach us"},
+        {25, 8, 7, "Free to use, copy and share. It comes with no warranty of any kind."},
     };
     term.typeNow(" ");
     showTitleScreen();
@@ -34,26 +48,16 @@ TEST_F(TitleScreenTest, EveryLineStandsAtItsRowColumnAndColour) {
     for (const auto& line : lines) {
         SCOPED_TRACE(line.row);
         written.insert(line.row);
-        std::string text = pageText(titlePage, line.row);
-        std::size_t first = text.find_first_not_of(' ');
-        std::size_t last = text.find_last_not_of(' ');
-        ASSERT_NE(first, std::string::npos);
-        EXPECT_EQ(int(first) + 1, line.col);
-        EXPECT_LT(int(last) + 1, 80) << "the line must end before column 80";
-        for (std::size_t c = first; c <= last; ++c)
-            EXPECT_EQ(pageAttr(titlePage, line.row, int(c) + 1), line.fg);
+        std::string row = std::string(size_t(line.col - 1), ' ') + std::string(line.text);
+        row.resize(80, ' ');
+        EXPECT_EQ(pageText(titlePage, line.row), row);
+        for (int c = line.col; c < line.col + int(line.text.size()); ++c)
+            EXPECT_EQ(pageAttr(titlePage, line.row, c), line.fg) << "column " << c;
     }
     for (int r = 1; r <= SCREEN_ROWS; ++r)
         if (!written.count(r)) {
             EXPECT_EQ(pageText(titlePage, r), std::string(80, ' ')) << r;
         }
-
-    EXPECT_EQ(pageText(titlePage, 3).substr(32, 12), "The Tesseran");
-    EXPECT_EQ(pageText(titlePage, 5).substr(38, 4), "ANSI");
-    EXPECT_EQ(pageText(titlePage, 6).substr(32, 16), "Screen Generator");
-    EXPECT_EQ(pageText(titlePage, 9).substr(16),
-              "Tesseran is free software: share it, copy it, give it away." + std::string(5, ' '));
-    EXPECT_EQ(pageText(titlePage, 19).substr(34, 20), "The Tesseran project");
 }
 
 TEST_F(TitleScreenTest, EndsWithTheCursorHiddenInLightGreyOnBlackAndTheShadowEmpty) {

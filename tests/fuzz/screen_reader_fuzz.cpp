@@ -1,19 +1,14 @@
 // libFuzzer target for the screen reader the editor opens files with: no input may
-// crash it; the header comes once, before any cell; cells stay on the canvas; any
-// split into chunks reads the same; and what it reads, put on the canvas as opening
-// a file does, exported and read again, comes back the same, with a notice that
-// fits row 24. Built by build.sh beside it (clang only); not part of the unit tests.
+// crash it; the header comes once, before any cell; cells stay on the canvas and in
+// the editor's colours; and any split into chunks reads the same as the whole.
+// The first byte chooses the chunk size, the rest is the file.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
-#include "editor/notice.h"
-#include "editor/state.h"
-#include "export/export_bytes.h"
 #include "export/load_screen.h"
-#include "export/open_drawing.h"
 
 namespace {
 
@@ -59,15 +54,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!sink.headerGiven_) std::abort();
     chunked.leftOut = reader.leftOut();
 
-    const LoadedScreen whole = loadScreen(in);
-    if (!(whole == chunked)) std::abort();
-
-    if (openedNotice("fuzz.ans", whole.leftOut).size() > NOTICE_WIDTH) std::abort();
-    putOnCanvas(whole);
-    if (editorState.ansiResetPrefix != whole.prefix) std::abort();
-    LoadedScreen again = loadScreen(exportBytes(shadowCanvas, whole.prefix));
-    if (again.leftOut.any()) std::abort();
-    again.leftOut = whole.leftOut;
-    if (!(again == whole)) std::abort();
+    if (!(loadScreen(in) == chunked)) std::abort();
     return 0;
 }

@@ -1,5 +1,5 @@
 // libFuzzer target for the viewer's conversion: no input may crash it, and the
-// output must stay within what a screen is made of. Built by build.sh beside it
+// output must stay within what a screen is made of. Built with -DTESSERAN_FUZZ=ON
 // (clang only); not part of the unit tests.
 #include <cstddef>
 #include <cstdint>

@@ -1,0 +1,7 @@
+// Taking a file's path apart, as the save and the open name directories.
+#pragma once
+
+#include <string>
+
+// The directory part of a path: "." for a bare name, "/" for a name at the root.
+std::string directoryOf(const std::string& path);

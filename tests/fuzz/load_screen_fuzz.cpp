@@ -1,0 +1,27 @@
+// libFuzzer target for opening a file: what the reader makes of any input, put on
+// the canvas as opening a file does, exported and read again, comes back the same,
+// header included, and the notice of what was left out fits row 24.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+#include "editor/notice.h"
+#include "editor/state.h"
+#include "export/export_bytes.h"
+#include "export/load_screen.h"
+#include "export/open_drawing.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string_view in(reinterpret_cast<const char*>(data), size);
+    const LoadedScreen loaded = loadScreen(in);
+    if (openedNotice("fuzz.ans", loaded.leftOut).size() > NOTICE_WIDTH) std::abort();
+
+    putOnCanvas(loaded);
+    if (editorState.ansiResetPrefix != loaded.prefix) std::abort();
+    LoadedScreen again = loadScreen(exportBytes(shadowCanvas, loaded.prefix));
+    if (again.leftOut.any()) std::abort();
+    again.leftOut = loaded.leftOut;
+    if (!(again == loaded)) std::abort();
+    return 0;
+}

@@ -113,20 +113,28 @@ Key keyOfClick(const MouseEvent& m, int entries) {
 
 // Shows the menu and waits for an accepted key, which it returns, or for Esc,
 // which leaves without a colour.
-// A key that comes while another page is on view (F1 showed the help page, the
-// other picker ended on the canvas) is not taken: it brings the menu back, drawn
-// anew since the other picker may have drawn over it.
+// A command run inside the wait (an arrow, F7, the other picker) may end with the
+// canvas on view: the menu comes back at once, drawn anew since the other picker
+// may have drawn over it, so that what is on view is what the next key answers.
+// The help page (F1) stays on view until a key comes; that key is not taken: it
+// brings the menu back.
 std::optional<char> waitForColourKey(void (*drawMenuPage)(), int entries, std::string_view keys) {
-    drawMenuPage();
-    setPages(canvasPage, menuPage);
+    auto showMenu = [drawMenuPage] {
+        drawMenuPage();
+        setPages(canvasPage, menuPage);
+        editorState.helpShown = 0;
+    };
+    auto menuBackFromCanvas = [&showMenu] {
+        if (visiblePage() == canvasPage) showMenu();
+    };
+    showMenu();
     for (;;) {
-        Key key = waitKey();
+        Key key = waitKey(menuBackFromCanvas);
+        menuBackFromCanvas();
         // A click on a page other than the menu chooses nothing and brings nothing back.
         if (key.isMouse() && visiblePage() != menuPage) continue;
         if (visiblePage() != menuPage) {
-            drawMenuPage();
-            setPages(canvasPage, menuPage);
-            editorState.helpShown = 0;
+            showMenu();
             continue;
         }
         // A lone Esc; one that begins a sequence arrives as the key it encodes.

@@ -92,6 +92,11 @@ unsigned long keysTaken();
 
 void onKeyEvent(int n, std::function<void()> handler);
 
+// Inside a key event's handler: the key that raised the event, with Shift, Alt and
+// Ctrl (Shift+Up raises Up's event; here it is told from Up). The innermost
+// handler's key while events nest; Key{} outside every handler.
+Key eventKey();
+
 // Events whose bit (1 << n) is set are not run when read: they stay pending until
 // the set is lifted, then run at the next pollKey. Returns the previous set.
 unsigned deferKeyEvents(unsigned mask);

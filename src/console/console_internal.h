@@ -16,6 +16,7 @@ struct KeyEventSlot {
     bool enabled = false;
     bool pending = false;
     bool held = false; // its handler is running
+    Key key{};         // the key that raised it, with its modifiers
 };
 
 struct ConsoleCore {
@@ -36,6 +37,7 @@ struct ConsoleCore {
     unsigned long keysTaken = 0;
     std::array<KeyEventSlot, KEY_EVENT_COUNT + 1> events{};
     std::vector<int> pendingOrder; // pending events, oldest first
+    Key eventKey{};                // the key of the event whose handler runs now
     unsigned deferredEvents = 0;
     bool lineInput = false;                // inside promptNumber: no dispatch point
     std::function<std::string()> onEnding; // see onEnding in console.h
@@ -64,4 +66,4 @@ std::optional<Key> takeKey();
 int keyEventOf(Key key);
 
 // A key event was read: run it now, or keep it pending when it may not run yet.
-void raiseKeyEvent(int n);
+void raiseKeyEvent(int n, const Key& key);

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "console/console.h"
 #include "console/console_internal.h"
@@ -25,7 +27,7 @@ void pumpInput() {
     unsigned char buf[READ_CHUNK];
     for (;;) {
         std::size_t n = consoleCore.terminal->readInput(buf, sizeof buf);
-        for (std::size_t i = 0; i < n; ++i) consoleCore.parser.feed(buf[i]);
+        consoleCore.parser.feed(std::string_view(reinterpret_cast<const char*>(buf), n));
         if (n < sizeof buf) break;
     }
     while (auto key = consoleCore.parser.next()) consoleCore.keys.push_back(*key);
@@ -43,14 +45,18 @@ void deliver(int n) {
     slot.held = true;
     // The handler may outlive a re-registration of its slot while it runs.
     auto handler = slot.handler;
+    const Key outer = std::exchange(consoleCore.eventKey, slot.key);
     handler();
+    consoleCore.eventKey = outer;
     slot.held = false;
 }
 
-void markPending(int n) {
+// The first press counts; presses while the event is pending are not counted again.
+void markPending(int n, const Key& key) {
     auto& slot = consoleCore.events[n];
     if (slot.pending) return;
     slot.pending = true;
+    slot.key = key;
     consoleCore.pendingOrder.push_back(n);
 }
 
@@ -97,7 +103,7 @@ std::optional<Key> nextKey() {
     while (auto key = takeKey()) {
         int n = keyEventOf(*key);
         if (n != 0 && consoleCore.events[n].enabled) {
-            raiseKeyEvent(n);
+            raiseKeyEvent(n, *key);
             continue;
         }
         return key;
@@ -143,22 +149,27 @@ std::optional<Key> takeKey() {
     return key;
 }
 
-void raiseKeyEvent(int n) {
+void raiseKeyEvent(int n, const Key& key) {
     if (!mayRun(n)) {
-        markPending(n);
+        markPending(n, key);
         return;
     }
+    consoleCore.events[n].key = key;
     deliver(n);
     dispatchPending();
 }
 
-// A mouse report has no string of its own: only the routines that wait with
-// waitKey see it.
+Key eventKey() {
+    return consoleCore.eventKey;
+}
+
+// A mouse report and a paste have no string of their own: only the routines that
+// wait with waitKey see them.
 std::string pollKey() {
     for (;;) {
         auto key = nextKey();
         if (!key) return std::string{};
-        if (!key->isMouse()) return key->text();
+        if (!key->isMouse() && !key->isPaste()) return key->text();
     }
 }
 
@@ -177,10 +188,13 @@ bool waitOnce(int timeoutMs) {
     bool tooSmall = windowTooSmall();
     pumpInput();
     if (!consoleCore.keys.empty() && !tooSmall) return true;
+    // A lone Esc waits a moment for what may follow it, the rest of a sequence
+    // longer; whatever waits counts as input.
     if (consoleCore.parser.partial()) {
-        int wait = timeoutMs < 0 ? ESC_TIMEOUT_MS : std::min(timeoutMs, ESC_TIMEOUT_MS);
+        const int expiry = consoleCore.parser.msToExpiry();
+        const int wait = timeoutMs < 0 ? expiry : std::min(timeoutMs, expiry);
         if (!consoleCore.terminal->waitInput(wait)) {
-            consoleCore.parser.expire();
+            consoleCore.parser.expire(wait);
             pumpInput();
         }
         return true;

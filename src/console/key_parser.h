@@ -1,10 +1,17 @@
-// Turns the bytes a terminal sends into PC keys and mouse reports, in order.
+// Turns the bytes a terminal sends into PC keys, mouse reports and pastes, in order.
 //
-// It is handed bytes and told when the input went quiet; it never reads a clock.
-// A lone Esc is only told from the start of a key sequence by that quiet spell, so
-// the console waits ESC_TIMEOUT_MS for more bytes before it calls expire().
+// It is handed bytes and told how long the input has been quiet; it never reads a
+// clock. A lone Esc is only told from the start of a key sequence by a short quiet
+// spell (ESC_TIMEOUT_MS). Once a sequence's introducer (ESC [, ESC O, ESC ], ...)
+// or a UTF-8 character's first byte has come, its rest may be late, as over a slow
+// link: it is waited for SEQUENCE_TIMEOUT_MS, and a sequence still unfinished then
+// is dropped whole, so that no part of one is ever typed.
+//
+// Keys keep Shift, Alt and Ctrl (Key::mods) as xterm (ESC [ 1 ; 2 A) and rxvt
+// (ESC [ a, ESC O a, ESC [ 5 ^, and Esc before a key's sequence for Alt) send them.
 #pragma once
 
+#include <cstddef>
 #include <deque>
 #include <optional>
 #include <string>
@@ -15,6 +22,12 @@
 #include "console/key.h"
 
 inline constexpr int ESC_TIMEOUT_MS = 25;
+inline constexpr int SEQUENCE_TIMEOUT_MS = 500;
+// Longer than any answer a terminal gives: a string (OSC, DCS, ...) still open
+// after this many bytes is no answer, and what follows is read as keys again.
+inline constexpr std::size_t MAX_STRING_BYTES = 4096;
+// The most of one paste that is kept; the rest of it is dropped.
+inline constexpr std::size_t MAX_PASTE_BYTES = std::size_t(1) << 20;
 
 class KeyParser {
   public:
@@ -24,29 +37,60 @@ class KeyParser {
     // A sequence this terminal sends for a key, on top of the built-in ones.
     void addSequence(std::string_view bytes, Key key);
 
+    // One byte more of the read under way.
     void feed(unsigned char byte);
-    // The input went quiet: a lone Esc becomes the Esc key, an unfinished sequence
-    // is dropped.
+    // The bytes of one read, in order. A terminal sends Alt with a key as Esc and
+    // the key's sequence in one write; an Esc at the end of one read and a
+    // sequence at the start of the next are two keys.
+    void feed(std::string_view read);
+
+    // The input has been quiet for quietMs more milliseconds (counted from the
+    // last byte): what has waited long enough is finished (a lone Esc becomes the
+    // Esc key, a paste ends) or dropped (an unfinished sequence or character).
+    void expire(int quietMs);
+    // The input went quiet for good: everything that waits is finished or dropped.
     void expire();
-    // True while bytes of an unfinished sequence wait for more.
+    // How many more milliseconds of quiet expire(int) needs to change something;
+    // 0 when nothing waits.
+    int msToExpiry() const;
+    // True while an unfinished sequence, character, string or paste waits for more.
     bool partial() const;
 
     // The next decoded key, oldest first.
     std::optional<Key> next();
 
-  private:
-    // Where a control sequence too long for any key has got to: its bytes are
-    // dropped as they come, so no length of sequence grows the memory held.
-    enum class Runaway { None, Parameters, Intermediates };
+    // What may be open besides the bytes kept in pending_. Its bytes are dropped
+    // (a paste's kept up to a bound) as they come, so no length of input grows
+    // the memory held.
+    enum class Open {
+        None,
+        Runaway, // a control sequence too long for any key, dropped to its final byte
+        String,  // OSC, DCS, APC, PM or SOS: dropped to its terminator
+        Paste,   // text between the terminal's marks for the start and end of a paste
+    };
 
+  private:
     bool utf8_;
-    std::string pending_; // bytes of an unfinished sequence or character, else empty
-    Runaway runaway_ = Runaway::None;
+    std::string pending_;           // bytes of an unfinished sequence or character, else empty
+    Open open_ = Open::None;        // while it is open, pending_ is empty
+    std::size_t openLength_ = 0;    // bytes of the open string so far
+    bool stringEsc_ = false;        // the open string's last byte was ESC
+    std::string paste_;             // the open paste's text so far, bounded
+    std::size_t pasteEndMatch_ = 0; // bytes of the paste's end mark seen so far
+    bool escEndedRead_ = false;     // pending_ is an Esc that came at the end of a read
+    int quietMs_ = 0;               // quiet since the last byte
     std::deque<Key> keys_;
     std::vector<std::pair<std::string, Key>> extra_;
 
+    void push(unsigned char byte);
     // Decodes what can be decoded of pending_; quiet finishes the rest.
     void settle(bool quiet);
-    // True when the byte belongs to the runaway sequence and is dropped with it.
-    bool dropRunaway(unsigned char byte);
+    // A byte of what is open; false when the byte ends it and is to be read afresh.
+    bool feedOpen(unsigned char byte);
+    void feedPaste(unsigned char byte);
+    void open(Open what);
+    // Ends what is open; a paste becomes its key with what came of it.
+    void closeOpen();
+    // Whether pending_ waits only for the short spell that tells Esc from Alt.
+    bool waitsForEscOnly() const;
 };

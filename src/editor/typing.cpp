@@ -22,12 +22,12 @@ namespace {
 // The code a key writes, or nothing when it types nothing in the active set: a key
 // of two characters (Home, Delete, Alt+letter) has no character code of its own,
 // and in sets 2-4 a key outside the layout or without a glyph in the set has none.
-// A character beyond ASCII (é, ░, typed or pasted) is its own code page 437 glyph
-// in every set: no key of the layout stands for it.
+// A character beyond ASCII (é, ░, ⌂ at 127, typed or pasted) is its own code page
+// 437 glyph in every set: no key of the layout stands for it.
 std::optional<uint8_t> codeToWrite(Key key) {
     if (key.code == 0) return std::nullopt;
     uint8_t ch = key.code;
-    if (editorState.glyphSet == 1 || ch > 127) return ch;
+    if (editorState.glyphSet == 1 || ch >= 127) return ch;
     if (ch >= 'a' && ch <= 'z') ch -= 32;
     if (ch == ' ') return uint8_t(32);
     int slot = keySlot(std::string(1, char(ch)));

@@ -103,19 +103,40 @@ TEST(PickForeground, TheChosenColourKeepsThePensBlink) {
     EXPECT_EQ(pageText(canvasPage, STATUS_ROW, FG_NAME_COL, 16), "RED             ");
 }
 
-TEST_F(EditorTest, AKeyWhileTheOtherPickerHidMyMenuBringsTheMenuBackAndIsNotTaken) {
-    // F10 waits; F9 runs on top of it, takes "3" and ends on the canvas.
-    runScript({fkey(10), fkey(9), "3", "5"});
-    EXPECT_EQ(editorState.penFg(), 3);
-    EXPECT_EQ(editorState.penBg(), 0) << "the key that brought the menu back is not taken";
-    EXPECT_EQ(visiblePage(), menuPage);
-    EXPECT_EQ(menuQuestion(), BG_QUESTION) << "the menu is drawn anew";
+// A command run inside a menu's wait that ends on the canvas (the other picker,
+// F1 twice) brings the waiting menu back into view at once, drawn anew: the screen
+// shows what the next key answers, and the menu takes that key.
+TEST_F(EditorTest, TheWaitingMenuIsOnViewAgainWhenACommandInsideItEnds) {
+    const struct {
+        Script keys;
+        std::string question; // shown once the command inside has ended
+        Script next;          // then: a refused key and a colour
+        int fg, bg;           // the pen afterwards
+    } cases[] = {
+        {{"hello", "\x02", fkey(9), "C"}, BG_QUESTION, {"x", "2"}, 12, 2},
+        {{fkey(10), fkey(9), "4"}, BG_QUESTION, {"x", "5"}, 4, 5},
+        {{fkey(9), fkey(1), fkey(1)}, FG_QUESTION, {"x", "c"}, 12, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.question + " after " + std::to_string(c.keys.size()) + " keys");
+        runScript(c.keys);
+        EXPECT_EQ(visiblePage(), menuPage);
+        EXPECT_EQ(shown(22, 16, 49), c.question) << "on view, not only on its page";
 
-    runScript({fkey(10), fkey(9), "3", "5", "5"});
-    EXPECT_EQ(editorState.penBg(), 5);
-    EXPECT_EQ(visiblePage(), canvasPage);
-    EXPECT_EQ(canvasText(STATUS_ROW, FG_NAME_COL, 16), "CYAN            ");
-    EXPECT_EQ(canvasText(STATUS_ROW, BG_NAME_COL, 16), "MAGENTA         ");
+        Script all = c.keys;
+        all.insert(all.end(), c.next.begin(), c.next.end());
+        runScript(all);
+        EXPECT_EQ(visiblePage(), canvasPage);
+        EXPECT_EQ(editorState.penFg(), c.fg);
+        EXPECT_EQ(editorState.penBg(), c.bg);
+        for (int row = 1; row <= CANVAS_ROWS; ++row)
+            EXPECT_EQ(canvasText(row, 1, 80).find('x'), std::string::npos)
+                << "the refused key typed on row " << row;
+    }
+    // Ctrl+B's menu took the 2: the whole drawing on green.
+    runScript({"hello", "\x02", fkey(9), "C", "x", "2"});
+    EXPECT_EQ(shown(1, 1, 6), "hello ");
+    EXPECT_EQ(shownCell(1, 1).attr, 0x27);
 }
 
 TEST_F(EditorTest, F1DuringTheWaitShowsHelpAndTheNextKeyOnlyBringsTheMenuBack) {

@@ -85,8 +85,49 @@ TEST_F(KeyEventTest, EscAloneArrivesAfterTheQuietSpellNotBefore) {
     EXPECT_EQ(term.clockMs, ESC_TIMEOUT_MS);
 }
 
-TEST_F(KeyEventTest, MouseReportsNeverReachPollKey) {
-    term.typeNow("a\x1b[<0;10;5M\x1b[<0;10;5mb");
+// The quiet spell for the rest of a sequence, against the one for a lone Esc above.
+TEST_F(KeyEventTest, TheRestOfASequenceIsWaitedForLongerThanALoneEsc) {
+    term.typeNow("\x1b[2");
+    EXPECT_EQ(pollKey(), "");
+    EXPECT_TRUE(waitForInputUpTo(100)); // a pause of 100 ms: what came still waits
+    term.typeNow("0~x");
+    EXPECT_EQ(pollKey(), std::string("\0C", 2)) << "F9, its tail not typed";
+    EXPECT_EQ(pollKey(), "x");
+
+    term.typeNow("\x1b[2");
+    EXPECT_EQ(pollKey(), "");
+    const long long before = term.clockMs;
+    waitForInput(); // nothing more comes: dropped whole after the long spell
+    EXPECT_EQ(term.clockMs - before, SEQUENCE_TIMEOUT_MS);
+    EXPECT_EQ(pollKey(), "");
+}
+
+// Shift, Alt and Ctrl change no event and no pollKey string; the handler can tell
+// them from eventKey.
+TEST_F(KeyEventTest, KeysWithModifiersRaiseTheirEventsAndTellTheModifiers) {
+    std::vector<Key> seen;
+    onKeyEvent(11, [&] { seen.push_back(eventKey()); });
+    onKeyEvent(9, [&] {
+        seen.push_back(eventKey());
+        term.typeNow("\x1b[1;5Ak"); // Ctrl+Up, nested inside F9's handler
+        EXPECT_EQ(waitKeyText(), "k");
+        seen.push_back(eventKey());
+    });
+    term.typeNow("\x1b[1;2A\x1b[a\x1b[20;2~");
+    EXPECT_EQ(pollKey(), "");
+    term.typeNow("\x1b[A\x1b[1;2H");
+    EXPECT_EQ(pollKey(), std::string("\0G", 2)) << "Shift+Home is Home";
+    const std::vector<Key> want = {
+        Key::extended(scan::UP, keymod::SHIFT), Key::extended(scan::UP, keymod::SHIFT),
+        Key::extended(67, keymod::SHIFT),       Key::extended(scan::UP, keymod::CTRL),
+        Key::extended(67, keymod::SHIFT),       Key::extended(scan::UP),
+    };
+    EXPECT_EQ(seen, want);
+    EXPECT_EQ(eventKey(), Key{}) << "outside every handler";
+}
+
+TEST_F(KeyEventTest, MouseReportsAndPastesNeverReachPollKey) {
+    term.typeNow("a\x1b[<0;10;5M\x1b[<0;10;5m\x1b[200~xy\x1b[201~b");
     EXPECT_EQ(pollKey(), "a");
     EXPECT_EQ(pollKey(), "b");
     EXPECT_EQ(pollKey(), "");

@@ -10,17 +10,25 @@ namespace {
 Key ch(int c) {
     return Key::character(uint8_t(c));
 }
-Key ext(int s) {
-    return Key::extended(uint8_t(s));
+Key ext(int s, uint8_t mods = 0) {
+    return Key::extended(uint8_t(s), mods);
 }
+constexpr uint8_t SHIFT = keymod::SHIFT, ALT = keymod::ALT, CTRL = keymod::CTRL;
+
+std::string printable(std::string_view bytes);
 
 std::string describeKey(const Key& k) {
-    if (k.code) return "c" + std::to_string(k.code);
-    if (!k.isMouse()) return "x" + std::to_string(k.scan);
+    std::string mods;
+    if (k.has(SHIFT)) mods += "+shift";
+    if (k.has(ALT)) mods += "+alt";
+    if (k.has(CTRL)) mods += "+ctrl";
+    if (k.code) return "c" + std::to_string(k.code) + mods;
+    if (k.isPaste()) return "paste[" + printable(k.pasted) + "]" + mods;
+    if (!k.isMouse()) return "x" + std::to_string(k.scan) + mods;
     const char* kinds[] = {"press", "drag", "release"};
     const char* buttons[] = {"left", "middle", "right", "up", "down", "other"};
     return std::string("mouse-") + kinds[int(k.mouse.kind)] + "-" + buttons[int(k.mouse.button)] +
-           "@" + std::to_string(k.mouse.row) + "," + std::to_string(k.mouse.col);
+           "@" + std::to_string(k.mouse.row) + "," + std::to_string(k.mouse.col) + mods;
 }
 
 std::string describe(const std::vector<Key>& keys) {
@@ -87,27 +95,72 @@ TEST(KeyParser, KnownSequences) {
     expectAll({
         {"\x1b[A\x1b[B\x1b[C\x1b[D", {ext(UP), ext(DOWN), ext(RIGHT), ext(LEFT)}},
         {"\x1bOA\x1bOB\x1bOC\x1bOD", {ext(UP), ext(DOWN), ext(RIGHT), ext(LEFT)}},
-        {"\x1b[1;5A\x1b[1;2D\x1b[1;3C\x1bO5B", {ext(UP), ext(LEFT), ext(RIGHT), ext(DOWN)}},
         {"\x1b[H\x1b[1~\x1b[7~\x1bOH", {ext(71), ext(71), ext(71), ext(71)}},
         {"\x1b[F\x1b[4~\x1b[8~\x1bOF", {ext(79), ext(79), ext(79), ext(79)}},
         {"\x1b[2~\x1b[3~\x1b[5~\x1b[6~", {ext(82), ext(83), ext(73), ext(81)}},
         {"\x1bOP\x1bOQ\x1bOR\x1bOS", {ext(59), ext(60), ext(61), ext(62)}},
         {"\x1b[11~\x1b[12~\x1b[13~\x1b[14~", {ext(59), ext(60), ext(61), ext(62)}},
-        {"\x1b[1;2P\x1b[1;5Q\x1b[1;3R\x1b[1;6S", {ext(59), ext(60), ext(61), ext(62)}},
         {"\x1b[15~\x1b[17~\x1b[18~\x1b[19~\x1b[20~\x1b[21~",
          {ext(63), ext(64), ext(65), ext(66), ext(67), ext(68)}},
-        {"\x1b[15;2~\x1b[21;5~\x1b[3;5~", {ext(63), ext(68), ext(83)}},
         {"\x1b[[A\x1b[[B\x1b[[C\x1b[[D\x1b[[E", {ext(59), ext(60), ext(61), ext(62), ext(63)}},
-        {"\x1b[11^\x1b[17$\x1b[a", {ext(59), ext(64), ext(UP)}}, // rxvt with modifiers
-        {"\x1bOM\x1bOx\x1bOp", {ch(13), ch('8'), ch('0')}},      // keypad
+        {"\x1bOM\x1bOx\x1bOp", {ch(13), ch('8'), ch('0')}}, // keypad
     });
+}
+
+// Shift, Alt and Ctrl as xterm sends them (a second parameter: 1 plus Shift 1, Alt 2,
+// Ctrl 4) and as rxvt does (by the final byte, and Esc before the key for Alt).
+TEST(KeyParser, KeysKeepShiftAltAndCtrl) {
+    const int HOME = 71, UP = 72, PGUP = 73, LEFT = 75, RIGHT = 77, END = 79, DOWN = 80, PGDN = 81,
+              INS = 82, DEL = 83;
+    expectAll({
+        {"\x1b[1;2A\x1b[1;5C\x1b[1;3D\x1b[1;8B",
+         {ext(UP, SHIFT), ext(RIGHT, CTRL), ext(LEFT, ALT), ext(DOWN, SHIFT | ALT | CTRL)}},
+        {"\x1bO5B\x1bO2A\x1bO1;5C", {ext(DOWN, CTRL), ext(UP, SHIFT), ext(RIGHT, CTRL)}},
+        {"\x1b[1;2H\x1b[1;5F\x1b[2;2~\x1b[3;5~\x1b[5;3~\x1b[6;6~",
+         {ext(HOME, SHIFT), ext(END, CTRL), ext(INS, SHIFT), ext(DEL, CTRL), ext(PGUP, ALT),
+          ext(PGDN, SHIFT | CTRL)}},
+        {"\x1b[1;2P\x1b[1;5Q\x1b[1;3R\x1b[1;6S\x1b[15;2~\x1b[21;5~",
+         {ext(59, SHIFT), ext(60, CTRL), ext(61, ALT), ext(62, SHIFT | CTRL), ext(63, SHIFT),
+          ext(68, CTRL)}},
+        {"\x1b[1;1A\x1b[1;A\x1b[1;9A", {ext(UP), ext(UP), ext(UP)}}, // none; Meta is not told
+        // rxvt
+        {"\x1b[a\x1b[b\x1b[c\x1b[d",
+         {ext(UP, SHIFT), ext(DOWN, SHIFT), ext(RIGHT, SHIFT), ext(LEFT, SHIFT)}},
+        {"\x1bOa\x1bOb\x1bOc\x1bOd",
+         {ext(UP, CTRL), ext(DOWN, CTRL), ext(RIGHT, CTRL), ext(LEFT, CTRL)}},
+        {"\x1b[2$\x1b[5^\x1b[6@\x1b[11^\x1b[17$\x1b[21@",
+         {ext(INS, SHIFT), ext(PGUP, CTRL), ext(PGDN, SHIFT | CTRL), ext(59, CTRL), ext(64, SHIFT),
+          ext(68, SHIFT | CTRL)}},
+        {"\x1b\x1b[A\x1b\x1bOd\x1b\x1b[3~\x1b\x1b[11^",
+         {ext(UP, ALT), ext(LEFT, ALT | CTRL), ext(DEL, ALT), ext(59, ALT | CTRL)}},
+        // Esc before anything else is a key of its own: Alt+1 stands in for F1.
+        {"\x1b\x1b"
+         "1\x1b\x1bx\x1b\x1b[Z",
+         {ch(27), ext(59), ch(27), ext(45), ch(27)}},
+        // A character key is its code alone.
+        {"\x1bO5M\x1bO2p", {ch(13), ch('0')}},
+    });
+}
+
+// rxvt's Alt form is one write; an Esc that ended a read and a key in the next
+// are two keys, whenever the next read comes.
+TEST(KeyParser, EscAtTheEndOfAReadIsNoAltForTheNextRead) {
+    KeyParser parser;
+    parser.feed(std::string_view("\x1b"));
+    parser.feed(std::string_view("\x1b[A"));
+    parser.feed(std::string_view("x\x1b"));
+    parser.feed(std::string_view("\x1bOP"));
+    EXPECT_EQ(describe(decode(parser, "", true)),
+              describe({ch(27), ext(72), ch('x'), ch(27), ext(59)}));
 }
 
 TEST(KeyParser, EscapeAloneAltKeysAndAltDigits) {
     expectAll({
         {"\x1b", {ch(27)}},
         {"\x1b\x1b", {ch(27), ch(27)}},
-        {"\x1b\x1b[A", {ch(27), ext(72)}},
+        // Esc, then Enter within the Esc's wait: the terminal's Alt+Enter, which has
+        // no PC code and is dropped. Esc and Enter as two keys need the quiet spell.
+        {"\x1b\r", {}},
         {"\x1bq\x1bQ\x1bm\x1b"
          "A\x1bz\x1bp",
          {ext(16), ext(16), ext(50), ext(30), ext(44), ext(25)}},
@@ -145,9 +198,9 @@ TEST(KeyParser, AltScanCodesOfEveryLetter) {
 
 TEST(KeyParser, UnknownSequencesAreDroppedWhole) {
     expectAll({
-        {"a\x1b[200~b\x1b[201~c", {ch('a'), ch('b'), ch('c')}}, // bracketed paste marks
-        {"a\x1b[?1;2cb", {ch('a'), ch('b')}},                   // a terminal report
-        {"a\x1b[23~\x1b[99;5Xb", {ch('a'), ch('b')}},           // F11, nonsense
+        {"a\x1b[201~b", {ch('a'), ch('b')}},          // a paste's end mark with no start
+        {"a\x1b[?1;2cb", {ch('a'), ch('b')}},         // a terminal report
+        {"a\x1b[23~\x1b[99;5Xb", {ch('a'), ch('b')}}, // F11, nonsense
         {"a\x1bOzb\x1b[[Zc", {ch('a'), ch('b'), ch('c')}},
         {"a\x1b[1 qb", {ch('a'), ch('b')}},     // with an intermediate byte
         {"a\x1b[5Ab", {ch('a'), ch('b')}},      // cursor up 5 is output, not a key
@@ -155,8 +208,8 @@ TEST(KeyParser, UnknownSequencesAreDroppedWhole) {
     });
 }
 
-Key mouse(MouseEvent::Kind kind, MouseEvent::Button button, int row, int col) {
-    return Key::mouseReport(MouseEvent{kind, button, row, col});
+Key mouse(MouseEvent::Kind kind, MouseEvent::Button button, int row, int col, uint8_t mods = 0) {
+    return Key::mouseReport(MouseEvent{kind, button, row, col}, mods);
 }
 
 TEST(KeyParser, SgrMouseReports) {
@@ -173,14 +226,17 @@ TEST(KeyParser, SgrMouseReports) {
         {"\x1b[<64;3;4M\x1b[<65;3;4M\x1b[<66;3;4M\x1b[<128;3;4M",
          {mouse(K::Press, B::WheelUp, 4, 3), mouse(K::Press, B::WheelDown, 4, 3),
           mouse(K::Press, B::Other, 4, 3), mouse(K::Press, B::Other, 4, 3)}},
-        // Shift, Alt and Ctrl are not told apart, as with keys.
+        // Shift 4, Alt 8, Ctrl 16.
         {"\x1b[<4;7;2M\x1b[<24;7;2m",
-         {mouse(K::Press, B::Left, 2, 7), mouse(K::Release, B::Left, 2, 7)}},
+         {mouse(K::Press, B::Left, 2, 7, SHIFT), mouse(K::Release, B::Left, 2, 7, ALT | CTRL)}},
         {"\x1b[<0;300;200M", {mouse(K::Press, B::Left, 200, 300)}}, // a larger window
         // A move with no button held, and broken reports: nothing at all.
         {"\x1b[<35;10;5Mx", {ch('x')}},
         {"\x1b[<0;10M\x1b[<0;;5M\x1b[<0;10;5;7M\x1b[<0;0;5M\x1b[<0;10;5~\x1b[<0:1;2;3Mx",
          {ch('x')}},
+        // Malformed, a parameter byte after an intermediate one (-): dropped to the
+        // final byte, none of it typed.
+        {"\x1b[<0;-5;3M\x1b[<0;-5;3mx", {ch('x')}},
     });
 }
 
@@ -210,7 +266,7 @@ TEST(KeyParser, BrokenAndUnfinishedSequences) {
     KeyParser parser;
     EXPECT_TRUE(decode(parser, "\x1b[1;5", false).empty());
     EXPECT_TRUE(parser.partial());
-    EXPECT_EQ(describe(decode(parser, "A", false)), describe({ext(72)}));
+    EXPECT_EQ(describe(decode(parser, "A", false)), describe({ext(72, CTRL)}));
     EXPECT_FALSE(parser.partial());
 }
 
@@ -226,7 +282,7 @@ TEST(KeyParser, LongSequencesAreDroppedWhole) {
         // Broken off by a byte that cannot be in it: that byte is read afresh.
         {"\x1b[" + digits + "\rb", {ch(13), ch('b')}},
         {"\x1b[" + digits + "\x1b[A", {ext(72)}},
-        {"\x1b[" + digits + " 5", {ch('5')}}, // a parameter after an intermediate
+        {"\x1b[" + digits + " 5", {}}, // a parameter after an intermediate: malformed
     });
     KeyParser parser;
     EXPECT_TRUE(decode(parser, "\x1b[" + std::string(100000, '9'), false).empty());
@@ -247,6 +303,106 @@ TEST(KeyParser, EscWaitsForQuietOrTheNextByte) {
     // Nothing waiting: quiet changes nothing.
     parser.expire();
     EXPECT_EQ(parser.next(), std::nullopt);
+}
+
+// The bytes before a pause, the pause (as quiet told to the parser, in two
+// halves), the bytes after it, and the keys they make.
+struct Split {
+    std::string before;
+    int pauseMs;
+    std::string after;
+    std::vector<Key> keys;
+};
+
+TEST(KeyParser, ASequenceSplitByAPauseIsReadWholeOrDroppedWhole) {
+    using K = MouseEvent::Kind;
+    using B = MouseEvent::Button;
+    const Split splits[] = {
+        {"\x1b[<0;1", 100, "0;5M", {mouse(K::Press, B::Left, 5, 10)}},
+        {"\x1b[", 100, "A", {ext(72)}},
+        {"\x1b[2", 100, "0~", {ext(67)}},
+        {"\xe2\x96", 100, "\x91", {ch(176)}},
+        {"\x1b\x1b", 100, "[A", {ext(72, ALT)}},
+        {"\x1b[1;5", SEQUENCE_TIMEOUT_MS - 1, "C", {ext(77, CTRL)}},
+        {"\x1b]11;rgb:00", 100, "00/0000/0000\x07x", {ch('x')}},
+        // Past the wait the front is dropped whole; what comes later is read anew.
+        {"\x1b[2", SEQUENCE_TIMEOUT_MS, "x", {ch('x')}},
+        {"\xe2\x96", SEQUENCE_TIMEOUT_MS, "x", {ch('x')}},
+        {"\x1b]11;", SEQUENCE_TIMEOUT_MS, "x", {ch('x')}},
+        // A lone Esc waits only the short spell, then is the Esc key.
+        {"\x1b", ESC_TIMEOUT_MS - 1, "x", {ext(45)}},
+        {"\x1b", ESC_TIMEOUT_MS, "x", {ch(27), ch('x')}},
+        {"\x1b\x1b", SEQUENCE_TIMEOUT_MS, "x", {ch(27), ch(27), ch('x')}},
+    };
+    for (const Split& split : splits) {
+        SCOPED_TRACE(printable(split.before) + " | " + std::to_string(split.pauseMs) + " ms | " +
+                     printable(split.after));
+        KeyParser parser;
+        std::vector<Key> got = decode(parser, split.before, false);
+        parser.expire(split.pauseMs / 2);
+        parser.expire(split.pauseMs - split.pauseMs / 2);
+        for (Key k : decode(parser, split.after)) got.push_back(k);
+        EXPECT_EQ(describe(got), describe(split.keys));
+    }
+}
+
+TEST(KeyParser, TheWaitLeftIsTold) {
+    KeyParser parser;
+    EXPECT_EQ(parser.msToExpiry(), 0);
+    parser.feed(std::string_view("\x1b"));
+    EXPECT_EQ(parser.msToExpiry(), ESC_TIMEOUT_MS);
+    parser.expire(10);
+    EXPECT_EQ(parser.msToExpiry(), ESC_TIMEOUT_MS - 10);
+    parser.feed('[');
+    EXPECT_EQ(parser.msToExpiry(), SEQUENCE_TIMEOUT_MS) << "quiet counts from the last byte";
+    parser.expire(100);
+    EXPECT_EQ(parser.msToExpiry(), SEQUENCE_TIMEOUT_MS - 100);
+    parser.feed('A');
+    EXPECT_EQ(parser.msToExpiry(), 0);
+    EXPECT_EQ(parser.next(), ext(72));
+}
+
+// What a terminal answers in a string (OSC, DCS, APC, PM, SOS) is no key, up to its
+// terminator: BEL or ST (ESC \).
+TEST(KeyParser, TerminalStringsAreDroppedToTheirTerminator) {
+    const std::string longest(MAX_STRING_BYTES, ';');
+    expectAll({
+        {"a\x1b]11;rgb:0000/0000/0000\x07"
+         "b\x1b]0;title\x1b\\c",
+         {ch('a'), ch('b'), ch('c')}},
+        {"a\x1bP1$r0m\x1b\\b\x1bP>|xterm(388)\x1b\\c", {ch('a'), ch('b'), ch('c')}},
+        {"a\x1b_Gi=1;OK\x1b\\b\x1b^note\x1b\\c\x1bX1sos\x1b\\d",
+         {ch('a'), ch('b'), ch('c'), ch('d')}},
+        // Nothing in it is typed, controls and UTF-8 included.
+        {"\x1b]2;\xe2\x96\x91\r\x1a\x07x", {ch('x')}},
+        // Esc with anything but a backslash ends it and is read afresh.
+        {"\x1b]11;\x1b[Ax", {ext(72), ch('x')}},
+        // Alt with P or X: ESC and the letter, then a letter or nothing.
+        {"\x1bPx\x1bX", {ext(25), ch('x'), ext(45)}},
+        // Bounded: past the longest answer, bytes are keys again.
+        {"\x1b]" + longest + "\x07x", {ch('x')}},
+        {"\x1b]" + longest + "xy", {ch('x'), ch('y')}},
+    });
+}
+
+Key paste(std::string_view text) {
+    return Key::paste(std::string(text));
+}
+
+// Nothing asks the terminal to mark pastes yet; when it does, a paste is one key.
+TEST(KeyParser, BracketedPasteIsOneKeyHoldingItsText) {
+    expectAll({
+        {"a\x1b[200~hi\r\x1b[A\xc3\xa9\x1b[201~b", {ch('a'), paste("hi\r\x1b[A\xc3\xa9"), ch('b')}},
+        {"\x1b[200~\x1b[20\x1b[201\x1b\x1b[201~", {paste("\x1b[20\x1b[201\x1b")}},
+        {"\x1b[200~\x1b[201~", {paste("")}},
+        {"\x1b[200~cut off\x1b[20", {paste("cut off")}}, // quiet ends it
+    });
+    KeyParser parser;
+    const std::vector<Key> keys =
+        decode(parser, "\x1b[200~" + std::string(MAX_PASTE_BYTES + 10, 'x') + "\x1b[201~y");
+    ASSERT_EQ(keys.size(), 2u);
+    EXPECT_EQ(keys[0].pasted.size(), MAX_PASTE_BYTES);
+    EXPECT_EQ(keys[1], ch('y'));
 }
 
 TEST(KeyParser, Utf8ToCodePage437) {
@@ -311,9 +467,9 @@ TEST(KeyParser, LongMixedPasteKeepsOrder) {
         {"\xc3\xa9", ch(130)},
         {"\r", ch(13)},
         {"\x1bOP", ext(59)},
-        {"\x1b[200~", {}},
+        {"\x1b[23~", {}},
         {"\x7f", ch(8)},
-        {"\x1b[21;2~", ext(68)},
+        {"\x1b[21;2~", ext(68, SHIFT)},
         {"\xe2\x95\x94", ch(201)},
         {"\x1b"
          "b",

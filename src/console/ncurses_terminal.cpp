@@ -263,6 +263,7 @@ TerminalStrings terminalStrings(bool utf8Locale) {
     }
     s.bell = terminfoString("bel");
     s.glyphs = glyphBytes(utf8Locale);
+    readRunAndScrollStrings(s);
     return s;
 }
 

@@ -8,6 +8,8 @@
 
 #include <string>
 
+#include "console/terminal_writer.h"
+
 // Loads the entry of $TERM for the terminal on fd; false when there is none.
 bool loadTerminfo(int fd);
 
@@ -25,3 +27,8 @@ bool terminfoFlag(const char* name);
 
 // A numeric capability, or -1 when the entry lacks it.
 int terminfoNumber(const char* name);
+
+// The writer's strings for runs (rep, ech, el1, ed), scrolling (csr, ind, ri, indn,
+// rin, il, dl), the resets after an earlier program and synchronized output, from
+// the loaded entry; each left empty where the entry lacks it.
+void readRunAndScrollStrings(TerminalStrings& s);

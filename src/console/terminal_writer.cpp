@@ -200,9 +200,9 @@ std::string TerminalWriter::cheapestMove(int row, int col, bool glyphNext) const
             bool same = true;
             for (int c = from; c < col && same; ++c) {
                 const Look& cell = p_.shown[cellIndex(row, c)];
-                same = !cell.stale && (cell.blank ? !p_.rendition.reverse &&
-                                                        cell.r.bg == p_.rendition.bg
-                                                  : cell.r == p_.rendition);
+                same = !cell.stale &&
+                       (cell.blank ? !p_.rendition.reverse && cell.r.bg == p_.rendition.bg
+                                   : cell.r == p_.rendition);
                 gap += s_.glyphs[cell.ch];
             }
             if (same) consider(std::move(gap));
@@ -310,8 +310,8 @@ int TerminalWriter::paintRun(const Looks& want, int row, int col) {
         std::string ech = orEmpty(s_.eraseChars, n);
         if (!ech.empty()) consider(Way::EraseChars, moveCost(col, false) + ech.size() + skipAhead);
         if (col == 1 && !s_.clearToStart.empty())
-            consider(Way::EraseStart, moveCost(last, false) + s_.clearToStart.size() +
-                                          (more ? std::size_t(1) : 0));
+            consider(Way::EraseStart,
+                     moveCost(last, false) + s_.clearToStart.size() + (more ? std::size_t(1) : 0));
     }
 
     switch (way) {
@@ -376,10 +376,11 @@ int TerminalWriter::shiftOf(const Looks& want) const {
         known[std::size_t(r)] = true;
         for (int c = 1; c <= SCREEN_COLS; ++c) {
             auto mix = [](std::size_t acc, const Look& l) {
-                std::size_t v = l.blank ? std::size_t(0x10000 + l.r.bg)
-                                        : std::size_t(l.ch) << 24 ^ std::size_t(l.r.fg + 1) << 16 ^
-                                              std::size_t(l.r.bg + 1) << 8 ^
-                                              std::size_t(l.r.bold + 2 * l.r.blink + 4 * l.r.reverse);
+                std::size_t v = l.blank
+                                    ? std::size_t(0x10000 + l.r.bg)
+                                    : std::size_t(l.ch) << 24 ^ std::size_t(l.r.fg + 1) << 16 ^
+                                          std::size_t(l.r.bg + 1) << 8 ^
+                                          std::size_t(l.r.bold + 2 * l.r.blink + 4 * l.r.reverse);
                 return (acc ^ v) * 1099511628211u;
             };
             h = mix(h, want[cellIndex(r, c)]);
@@ -417,8 +418,8 @@ bool TerminalWriter::scroll(int shift) {
         if (each.empty() || (!counted.empty() && counted.size() < each.size())) return counted;
         return each;
     };
-    std::string step = shift > 0 ? times(s_.scrollUp, s_.scrollUpBy)
-                                 : times(s_.scrollDown, s_.scrollDownBy);
+    std::string step =
+        shift > 0 ? times(s_.scrollUp, s_.scrollUpBy) : times(s_.scrollDown, s_.scrollDownBy);
     std::string il = orEmpty(s_.insertLines, n), dl = orEmpty(s_.deleteLines, n);
     if (s_.scrollRegion && !step.empty()) {
         // The region's reset moves the cursor on most terminals: it is unknown after.
@@ -495,6 +496,7 @@ void TerminalWriter::frame(const PageCells& page, const CursorView& cursor, Scre
         // The plain change first; then a scroll and a repaint from a cleared screen,
         // each kept only where it is shorter.
         const Picture before = p_;
+        const int shift = shiftOf(want);
         paintChanges(want);
         std::string best = out_.substr(mark);
         Picture bestPicture = p_;
@@ -508,8 +510,9 @@ void TerminalWriter::frame(const PageCells& page, const CursorView& cursor, Scre
                 bestPicture = p_;
             }
         };
-        if (int shift = shiftOf(want); shift != 0) tryWay([&] { return scroll(shift); });
-        if (best.size() > LARGE_FRAME) tryWay([&] {
+        if (shift != 0) tryWay([&] { return scroll(shift); });
+        if (best.size() > LARGE_FRAME)
+            tryWay([&] {
                 repaintStart(size, want, false);
                 return true;
             });

@@ -54,9 +54,9 @@ struct TerminalStrings {
     std::string clearToStart;                     // el1: the row up to the cursor, inclusive
     std::string clearToBottom;                    // ed: from the cursor to the screen's end
     std::function<std::string(int top, int bottom)> scrollRegion; // csr, 1-based
-    std::string scrollUp, scrollDown;             // ind and ri at the region's edge
-    std::function<std::string(int n)> scrollUpBy, scrollDownBy; // indn, rin
-    std::function<std::string(int n)> insertLines, deleteLines; // il, dl at the cursor row
+    std::string scrollUp, scrollDown;                             // ind and ri at the region's edge
+    std::function<std::string(int n)> scrollUpBy, scrollDownBy;   // indn, rin
+    std::function<std::string(int n)> insertLines, deleteLines;   // il, dl at the cursor row
     // What an earlier program may have left switched: autowrap back on, insert mode
     // off, the ASCII set in G0 where sgr0 does not designate it. Sent with the
     // scroll region's reset before every repaint from scratch.

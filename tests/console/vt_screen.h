@@ -31,10 +31,11 @@ class VtScreen {
     bool cursorVisible = true;
     int top = 1, bottom = 0; // the scroll region; 0 the last row
     bool autowrap = true, insertMode = false;
+    bool bce = true; // erased cells take the pen's background (else the default)
     bool lineDrawing[2] = {false, false}; // G0 and G1 hold DEC line drawing
     int shifted = 0;                      // the set in use: 0 (SI) or 1 (SO)
-    VtCell pen;      // the rendition in force (text unused)
-    int unknown = 0; // sequences not understood
+    VtCell pen;                           // the rendition in force (text unused)
+    int unknown = 0;                      // sequences not understood
     int rows() const { return rows_; }
     int cols() const { return cols_; }
 
@@ -77,9 +78,12 @@ class VtScreen {
                 state_ = State::Charset;
                 charsetSlot_ = ch == '(' ? 0 : 1;
             } else {
-                if (ch == 'D') index();
-                else if (ch == 'M') reverseIndex();
-                else if (ch != '=' && ch != '>' && ch != '7' && ch != '8') ++unknown;
+                if (ch == 'D')
+                    index();
+                else if (ch == 'M')
+                    reverseIndex();
+                else if (ch != '=' && ch != '>' && ch != '7' && ch != '8')
+                    ++unknown;
                 state_ = State::Ground;
             }
             break;
@@ -131,9 +135,9 @@ class VtScreen {
 
     // DEC line drawing for 0x60-0x7e, as xterm shows it.
     static std::string lineGlyph(unsigned char ch) {
-        static const char* const table[] = {
-            "◆", "▒", "␉", "␌", "␍", "␊", "°", "±", "␤", "␋", "┘", "┐", "┌", "└", "┼", "⎺",
-            "⎻", "─", "⎼", "⎽", "├", "┤", "┴", "┬", "│", "≤", "≥", "π", "≠", "£", "·"};
+        static const char* const table[] = {"◆", "▒", "␉", "␌", "␍", "␊", "°", "±", "␤", "␋", "┘",
+                                            "┐", "┌", "└", "┼", "⎺", "⎻", "─", "⎼", "⎽", "├", "┤",
+                                            "┴", "┬", "│", "≤", "≥", "π", "≠", "£", "·"};
         return table[ch - 0x60];
     }
 
@@ -158,7 +162,7 @@ class VtScreen {
 
     VtCell blank() const {
         VtCell b;
-        b.bg = pen.bg; // background colour erase
+        if (bce) b.bg = pen.bg;
         return b;
     }
 
@@ -219,9 +223,12 @@ class VtScreen {
     void setMode(bool on) {
         bool isPrivate = !seq_.empty() && seq_[0] == '?';
         for (int mode : params(0)) {
-            if (isPrivate && mode == 25) cursorVisible = on;
-            else if (isPrivate && mode == 7) autowrap = on;
-            else if (!isPrivate && mode == 4) insertMode = on;
+            if (isPrivate && mode == 25)
+                cursorVisible = on;
+            else if (isPrivate && mode == 7)
+                autowrap = on;
+            else if (!isPrivate && mode == 4)
+                insertMode = on;
         }
     }
 

@@ -133,11 +133,12 @@ bool TerminalWriter::changed(const Looks& want, int row, int col) const {
 }
 
 // A blank shows only its background: the pen in force keeps its foreground and
-// attributes for it, unless it is in reverse video.
-TerminalWriter::Rendition TerminalWriter::blankRendition(int bg) const {
-    Rendition r;
-    if (p_.renditionValid && !p_.rendition.reverse) r = p_.rendition;
-    r.bg = bg;
+// attributes for it, unless it is in reverse video or has the terminal's default
+// foreground (the cursor on the blank may show that colour).
+TerminalWriter::Rendition TerminalWriter::blankRendition(const Look& blank) const {
+    if (!p_.renditionValid || p_.rendition.reverse || p_.rendition.fg < 0) return blank.r;
+    Rendition r = p_.rendition;
+    r.bg = blank.r.bg;
     return r;
 }
 
@@ -270,7 +271,7 @@ bool TerminalWriter::eraseToBottom(const Looks& want, int row, int col) {
         }
     if (std::size_t(changedBelow) <= s_.clearToBottom.size()) return false;
     moveTo(row, col);
-    setRendition(blankRendition(first.r.bg));
+    setRendition(blankRendition(first));
     out_ += s_.clearToBottom;
     for (int r = row; r <= rows; ++r)
         for (int c = r == row ? col : 1; c <= cols; ++c) p_.shown[cellIndex(r, c)] = first;
@@ -317,31 +318,31 @@ int TerminalWriter::paintRun(const Looks& want, int row, int col) {
     switch (way) {
     case Way::Cells:
         moveTo(row, col, true);
-        setRendition(w.blank ? blankRendition(w.r.bg) : w.r);
+        setRendition(w.blank ? blankRendition(w) : w.r);
         out_ += glyph;
         p_.shown[cellIndex(row, col)] = w;
         advancePast(row, col);
         return col + 1;
     case Way::Repeat:
         moveTo(row, col, true);
-        setRendition(w.blank ? blankRendition(w.r.bg) : w.r);
+        setRendition(w.blank ? blankRendition(w) : w.r);
         out_ += glyph + s_.repeatLast(n - 1);
         advancePast(row, last);
         break;
     case Way::EraseChars:
         moveTo(row, col);
-        setRendition(blankRendition(w.r.bg));
+        setRendition(blankRendition(w));
         out_ += s_.eraseChars(n);
         break;
     case Way::EraseRest:
         moveTo(row, col);
-        setRendition(blankRendition(w.r.bg));
+        setRendition(blankRendition(w));
         out_ += s_.clearToEnd;
         last = cols;
         break;
     case Way::EraseStart:
         moveTo(row, last);
-        setRendition(blankRendition(w.r.bg));
+        setRendition(blankRendition(w));
         out_ += s_.clearToStart;
         break;
     }

@@ -129,7 +129,7 @@ class TerminalWriter {
 
     Rendition renditionOf(uint8_t attr) const;
     Look lookOf(Cell cell) const;
-    Rendition blankRendition(int bg) const;
+    Rendition blankRendition(const Look& blank) const;
     void setRendition(const Rendition& want);
     // glyphNext: a glyph is written right after the move, so a pending wrap may
     // take the cursor to the next row.

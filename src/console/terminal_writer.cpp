@@ -2,16 +2,27 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstddef>
+#include <cstdlib>
 #include <optional>
 #include <utility>
 
+#include "console/colour_order.h"
+
 namespace {
 
-// Terminal colour numbers put red in bit 0, the PC blue.
-constexpr int TERMINAL_COLOUR[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+// The rows a view of the drawing takes; rows 24 and 25 stay when it scrolls.
+constexpr int VIEW_ROWS = SCREEN_ROWS - 2;
+// A frame this long is written with the cursor hidden (and inside synchronized
+// output): shorter ones are a key's echo, and hiding would double them.
+constexpr std::size_t LARGE_FRAME = 512;
 
 std::size_t cellIndex(int row, int col) {
     return std::size_t((row - 1) * SCREEN_COLS + (col - 1));
+}
+
+std::string orEmpty(const std::function<std::string(int)>& f, int n) {
+    return f ? f(n) : std::string();
 }
 
 std::string repeated(const std::string& s, int n) {
@@ -65,11 +76,12 @@ TerminalWriter::TerminalWriter(TerminalStrings strings) : s_(std::move(strings))
 }
 
 void TerminalWriter::forget() {
-    shownValid_ = false;
-    renditionValid_ = false;
-    row_ = 0;
-    wrapPending_ = false;
-    cursorState_ = CursorState::Unknown;
+    p_.valid = false;
+    p_.renditionValid = false;
+    p_.row = 0;
+    p_.wrapPending = false;
+    p_.visibility = Visibility::Unknown;
+    p_.shape = Shape::Unknown;
 }
 
 TerminalWriter::Rendition TerminalWriter::renditionOf(uint8_t attr) const {
@@ -79,12 +91,12 @@ TerminalWriter::Rendition TerminalWriter::renditionOf(uint8_t attr) const {
     r.blink = (attr & 0x80) != 0 && !s_.blink.empty();
     switch (s_.colours) {
     case ColourMode::Sixteen:
-        r.fg = TERMINAL_COLOUR[fg & 7] + (fg & 8);
-        r.bg = TERMINAL_COLOUR[bg];
+        r.fg = ANSI_COLOUR_DIGIT[std::size_t(fg & 7)] + (fg & 8);
+        r.bg = ANSI_COLOUR_DIGIT[std::size_t(bg)];
         break;
     case ColourMode::Eight:
-        r.fg = TERMINAL_COLOUR[fg & 7];
-        r.bg = TERMINAL_COLOUR[bg];
+        r.fg = ANSI_COLOUR_DIGIT[std::size_t(fg & 7)];
+        r.bg = ANSI_COLOUR_DIGIT[std::size_t(bg)];
         r.bold = (fg & 8) != 0;
         break;
     case ColourMode::Monochrome:
@@ -96,12 +108,46 @@ TerminalWriter::Rendition TerminalWriter::renditionOf(uint8_t attr) const {
     return r;
 }
 
+TerminalWriter::Look TerminalWriter::lookOf(Cell cell) const {
+    Look look;
+    look.ch = cell.ch;
+    look.r = renditionOf(cell.attr);
+    look.blank = s_.glyphs[cell.ch] == " " && !look.r.reverse;
+    look.stale = false;
+    return look;
+}
+
+namespace {
+
+// Whether two cells look alike on the terminal: blanks by their background.
+template <class Look> bool alike(const Look& a, const Look& b) {
+    if (a.blank || b.blank) return a.blank && b.blank && a.r.bg == b.r.bg;
+    return a.ch == b.ch && a.r == b.r;
+}
+
+} // namespace
+
+bool TerminalWriter::changed(const Looks& want, int row, int col) const {
+    const Look& shown = p_.shown[cellIndex(row, col)];
+    return shown.stale || !alike(shown, want[cellIndex(row, col)]);
+}
+
+// A blank shows only its background: the pen in force keeps its foreground and
+// attributes for it, unless it is in reverse video or has the terminal's default
+// foreground (the cursor on the blank may show that colour).
+TerminalWriter::Rendition TerminalWriter::blankRendition(const Look& blank) const {
+    if (!p_.renditionValid || p_.rendition.reverse || p_.rendition.fg < 0) return blank.r;
+    Rendition r = p_.rendition;
+    r.bg = blank.r.bg;
+    return r;
+}
+
 // Attributes can only be switched off all together (sgr0), which also gives the
 // terminal's default colours: then everything wanted is set again.
 void TerminalWriter::setRendition(const Rendition& want) {
-    if (renditionValid_ && want == rendition_) return;
-    Rendition now = rendition_;
-    bool reset = !renditionValid_ || (now.bold && !want.bold) || (now.blink && !want.blink) ||
+    if (p_.renditionValid && want == p_.rendition) return;
+    Rendition now = p_.rendition;
+    bool reset = !p_.renditionValid || (now.bold && !want.bold) || (now.blink && !want.blink) ||
                  (now.reverse && !want.reverse) || (now.fg >= 0 && want.fg < 0) ||
                  (now.bg >= 0 && want.bg < 0);
     std::vector<std::string> pieces;
@@ -115,31 +161,31 @@ void TerminalWriter::setRendition(const Rendition& want) {
     if (want.fg >= 0 && want.fg != now.fg) pieces.push_back(s_.foreground[std::size_t(want.fg)]);
     if (want.bg >= 0 && want.bg != now.bg) pieces.push_back(s_.background[std::size_t(want.bg)]);
     if (!pieces.empty()) out_ += mergeRenditions(pieces);
-    rendition_ = want;
-    renditionValid_ = true;
+    p_.rendition = want;
+    p_.renditionValid = true;
 }
 
 std::string TerminalWriter::cheapestMove(int row, int col, bool glyphNext) const {
-    if (wrapPending_) {
+    if (p_.wrapPending) {
         // The next glyph goes to the start of the next row by itself.
-        if (glyphNext && row == row_ + 1 && col == 1 && row <= rows_) return {};
+        if (glyphNext && row == p_.row + 1 && col == 1 && row <= p_.rows) return {};
         return s_.moveTo(row, col);
     }
-    if (row_ == row && col_ == col) return {};
+    if (p_.row == row && p_.col == col) return {};
     std::string best = s_.moveTo(row, col);
-    if (row_ == 0) return best;
+    if (p_.row == 0) return best;
 
     std::string vertical;
-    if (row > row_ && !s_.lineFeed.empty())
-        vertical = repeated(s_.lineFeed, row - row_);
-    else if (row < row_ && !s_.up.empty())
-        vertical = repeated(s_.up, row_ - row);
-    else if (row != row_)
+    if (row > p_.row && !s_.lineFeed.empty())
+        vertical = repeated(s_.lineFeed, row - p_.row);
+    else if (row < p_.row && !s_.up.empty())
+        vertical = repeated(s_.up, p_.row - row);
+    else if (row != p_.row)
         return best;
 
     // Horizontal steps on the target row from a column: rewriting the cells between
-    // (they are on screen already, so only where they are in the rendition in
-    // force), steps right or left, or cuf with a count.
+    // (where they look the same in the rendition in force), steps right or left, or
+    // cuf with a count.
     auto horizontal = [&](int from) -> std::optional<std::string> {
         if (from == col) return std::string();
         std::optional<std::string> h;
@@ -150,20 +196,20 @@ std::string TerminalWriter::cheapestMove(int row, int col, bool glyphNext) const
             if (!s_.left.empty()) consider(repeated(s_.left, from - col));
             return h;
         }
-        if (renditionValid_) {
+        if (p_.renditionValid) {
             std::string gap;
             bool same = true;
             for (int c = from; c < col && same; ++c) {
-                Cell cell = shown_[cellIndex(row, c)];
-                same = renditionOf(cell.attr) == rendition_;
+                const Look& cell = p_.shown[cellIndex(row, c)];
+                same = !cell.stale &&
+                       (cell.blank ? !p_.rendition.reverse && cell.r.bg == p_.rendition.bg
+                                   : cell.r == p_.rendition);
                 gap += s_.glyphs[cell.ch];
             }
             if (same) consider(std::move(gap));
         }
-        if (s_.rightBy) {
-            std::string by = s_.rightBy(col - from);
-            if (!by.empty()) consider(std::move(by));
-        }
+        std::string by = orEmpty(s_.rightBy, col - from);
+        if (!by.empty()) consider(std::move(by));
         if (!s_.right.empty()) consider(repeated(s_.right, col - from));
         return h;
     };
@@ -173,128 +219,359 @@ std::string TerminalWriter::cheapestMove(int row, int col, bool glyphNext) const
         if (auto fromStart = horizontal(1))
             keepShorter(best, s_.carriageReturn + vertical + *fromStart);
     }
-    if (auto step = horizontal(col_)) keepShorter(best, vertical + *step);
+    if (auto step = horizontal(p_.col)) keepShorter(best, vertical + *step);
     return best;
 }
 
 void TerminalWriter::moveTo(int row, int col, bool glyphNext) {
     out_ += cheapestMove(row, col, glyphNext);
-    row_ = row;
-    col_ = col;
-    wrapPending_ = false;
+    p_.row = row;
+    p_.col = col;
+    p_.wrapPending = false;
 }
 
 // Without the late wrap, writing the bottom right cell would scroll the screen.
 bool TerminalWriter::skipsCell(int row, int col) const {
-    return s_.autoMargins && !s_.lateWrap && row == rows_ && col == cols_;
+    return s_.autoMargins && !s_.lateWrap && row == p_.rows && col == p_.cols;
 }
 
-void TerminalWriter::writeCell(int row, int col, Cell cell) {
-    moveTo(row, col, true);
-    setRendition(renditionOf(cell.attr));
-    out_ += s_.glyphs[cell.ch];
-    shown_[cellIndex(row, col)] = cell;
-    if (col < cols_) {
-        col_ = col + 1;
+// Where the cursor is after a glyph written at row, col.
+void TerminalWriter::advancePast(int row, int col) {
+    if (col < p_.cols) {
+        p_.col = col + 1;
     } else if (!s_.autoMargins) {
-        col_ = col;
+        p_.col = col;
     } else if (s_.lateWrap) {
-        wrapPending_ = true;
+        p_.wrapPending = true;
     } else {
-        row_ = row + 1;
-        col_ = 1;
+        p_.row = row + 1;
+        p_.col = 1;
     }
 }
 
-// A row that ends in blanks of one colour is finished with el when that is
-// shorter than writing the blanks that changed. An erased cell has the terminal's
-// default foreground, which a blank does not show; it must not need reverse video,
-// and without bce it must be in the terminal's default colours.
-bool TerminalWriter::clearsRest(const PageCells& page, int row, int col, bool all) {
-    if (s_.clearToEnd.empty()) return false;
-    Cell first = page[cellIndex(row, col)];
-    if (s_.glyphs[first.ch] != " ") return false;
-    Rendition r = renditionOf(first.attr);
-    if (r.reverse || (!s_.backgroundErase && r.bg >= 0)) return false;
-    // In a wider window el would also colour the blank columns beyond the page.
-    if (cols_ > SCREEN_COLS && r.bg >= 0) return false;
-    int cols = std::min(SCREEN_COLS, cols_);
-    int changed = 0;
-    for (int c = col; c <= cols; ++c) {
-        Cell cell = page[cellIndex(row, c)];
-        Rendition other = renditionOf(cell.attr);
-        if (s_.glyphs[cell.ch] != " " || other.bg != r.bg || other.reverse) return false;
-        if (all || shown_[cellIndex(row, c)] != cell) ++changed;
-    }
-    if (std::size_t(changed) <= s_.clearToEnd.size()) return false;
+// An erased cell has the terminal's default foreground, which a blank does not
+// show; without bce it also has the terminal's default background.
+bool TerminalWriter::erasable(const Look& look) const {
+    return look.blank && (s_.backgroundErase || look.r.bg < 0);
+}
+
+// The rest of the screen from row, col erased at once, when it is all blanks of one
+// background and something below this row changed (else el does as well).
+bool TerminalWriter::eraseToBottom(const Looks& want, int row, int col) {
+    const Look& first = want[cellIndex(row, col)];
+    if (s_.clearToBottom.empty() || !erasable(first)) return false;
+    // In a larger window ed would also colour what lies beyond the page.
+    if ((p_.rows > SCREEN_ROWS || p_.cols > SCREEN_COLS) && first.r.bg >= 0) return false;
+    int rows = std::min(SCREEN_ROWS, p_.rows), cols = std::min(SCREEN_COLS, p_.cols);
+    int changedBelow = 0;
+    for (int r = row; r <= rows; ++r)
+        for (int c = r == row ? col : 1; c <= cols; ++c) {
+            if (!alike(want[cellIndex(r, c)], first)) return false;
+            if (r > row && changed(want, r, c)) ++changedBelow;
+        }
+    if (std::size_t(changedBelow) <= s_.clearToBottom.size()) return false;
     moveTo(row, col);
-    setRendition(r);
-    out_ += s_.clearToEnd;
-    for (int c = col; c <= cols; ++c) shown_[cellIndex(row, c)] = page[cellIndex(row, c)];
+    setRendition(blankRendition(first));
+    out_ += s_.clearToBottom;
+    for (int r = row; r <= rows; ++r)
+        for (int c = r == row ? col : 1; c <= cols; ++c) p_.shown[cellIndex(r, c)] = first;
     return true;
 }
 
-void TerminalWriter::repaintStart(ScreenSize size) {
-    rows_ = size.rows;
-    cols_ = size.cols;
-    renditionValid_ = false;
-    setRendition(Rendition{});
+// Writes the changed cell at row, col and, where that is cheaper, the run of cells
+// that look like it after it. Returns the column to go on from.
+int TerminalWriter::paintRun(const Looks& want, int row, int col) {
+    const int cols = std::min(SCREEN_COLS, p_.cols);
+    const Look& w = want[cellIndex(row, col)];
+    int end = col; // the run of cells that look alike
+    while (end < cols && alike(want[cellIndex(row, end + 1)], w)) ++end;
+    int last = col; // its last changed cell
+    for (int c = col + 1; c <= end; ++c)
+        if (changed(want, row, c) && !skipsCell(row, c)) last = c;
+    const int n = last - col + 1;
+    const std::string& glyph = s_.glyphs[w.ch];
+    auto moveCost = [&](int c, bool glyphNext) { return cheapestMove(row, c, glyphNext).size(); };
+    bool more = false; // something changed after the run on this row
+    for (int c = last + 1; c <= cols && !more; ++c) more = changed(want, row, c);
+    std::size_t skipAhead = more ? std::max<std::size_t>(1, orEmpty(s_.rightBy, n).size()) : 0;
+
+    enum class Way { Cells, Repeat, EraseChars, EraseRest, EraseStart } way = Way::Cells;
+    std::size_t best = moveCost(col, true) + glyph.size() * std::size_t(n);
+    auto consider = [&](Way candidate, std::size_t cost) {
+        if (cost < best) best = cost, way = candidate;
+    };
+    if (n > 1) {
+        std::string rep = orEmpty(s_.repeatLast, n - 1);
+        if (!rep.empty()) consider(Way::Repeat, moveCost(col, true) + glyph.size() + rep.size());
+    }
+    if (erasable(w)) {
+        bool wide = p_.cols > SCREEN_COLS && w.r.bg >= 0; // el would colour beyond the page
+        if (end == cols && !wide && !s_.clearToEnd.empty())
+            consider(Way::EraseRest, moveCost(col, false) + s_.clearToEnd.size());
+        std::string ech = orEmpty(s_.eraseChars, n);
+        if (!ech.empty()) consider(Way::EraseChars, moveCost(col, false) + ech.size() + skipAhead);
+        if (col == 1 && !s_.clearToStart.empty())
+            consider(Way::EraseStart,
+                     moveCost(last, false) + s_.clearToStart.size() + (more ? std::size_t(1) : 0));
+    }
+
+    switch (way) {
+    case Way::Cells:
+        moveTo(row, col, true);
+        setRendition(w.blank ? blankRendition(w) : w.r);
+        out_ += glyph;
+        p_.shown[cellIndex(row, col)] = w;
+        advancePast(row, col);
+        return col + 1;
+    case Way::Repeat:
+        moveTo(row, col, true);
+        setRendition(w.blank ? blankRendition(w) : w.r);
+        out_ += glyph + s_.repeatLast(n - 1);
+        advancePast(row, last);
+        break;
+    case Way::EraseChars:
+        moveTo(row, col);
+        setRendition(blankRendition(w));
+        out_ += s_.eraseChars(n);
+        break;
+    case Way::EraseRest:
+        moveTo(row, col);
+        setRendition(blankRendition(w));
+        out_ += s_.clearToEnd;
+        last = cols;
+        break;
+    case Way::EraseStart:
+        moveTo(row, last);
+        setRendition(blankRendition(w));
+        out_ += s_.clearToStart;
+        break;
+    }
+    for (int c = col; c <= last; ++c) p_.shown[cellIndex(row, c)] = w;
+    return last + 1;
+}
+
+void TerminalWriter::paintChanges(const Looks& want) {
+    int rows = std::min(SCREEN_ROWS, p_.rows);
+    int cols = std::min(SCREEN_COLS, p_.cols);
+    for (int r = 1; r <= rows; ++r) {
+        for (int c = 1; c <= cols;) {
+            if (!changed(want, r, c) || skipsCell(r, c)) {
+                ++c;
+                continue;
+            }
+            if (eraseToBottom(want, r, c)) return;
+            c = paintRun(want, r, c);
+        }
+    }
+}
+
+// The shift (rows up, positive, or down, negative) by which rows 1-23 of the frame
+// best match the rows shown, by row hashes; 0 when none matches more rows than
+// leaving them in place.
+int TerminalWriter::shiftOf(const Looks& want) const {
+    if (p_.rows < SCREEN_ROWS || p_.cols > SCREEN_COLS) return 0;
+    std::array<std::size_t, VIEW_ROWS + 1> now{}, was{};
+    std::array<bool, VIEW_ROWS + 1> known{};
+    for (int r = 1; r <= VIEW_ROWS; ++r) {
+        std::size_t h = 0, g = 0;
+        known[std::size_t(r)] = true;
+        for (int c = 1; c <= SCREEN_COLS; ++c) {
+            auto mix = [](std::size_t acc, const Look& l) {
+                std::size_t v = l.blank
+                                    ? std::size_t(0x10000 + l.r.bg)
+                                    : std::size_t(l.ch) << 24 ^ std::size_t(l.r.fg + 1) << 16 ^
+                                          std::size_t(l.r.bg + 1) << 8 ^
+                                          std::size_t(l.r.bold + 2 * l.r.blink + 4 * l.r.reverse);
+                return (acc ^ v) * 1099511628211u;
+            };
+            h = mix(h, want[cellIndex(r, c)]);
+            const Look& shown = p_.shown[cellIndex(r, c)];
+            known[std::size_t(r)] = known[std::size_t(r)] && !shown.stale;
+            g = mix(g, shown);
+        }
+        now[std::size_t(r)] = h;
+        was[std::size_t(r)] = g;
+    }
+    auto matches = [&](int shift) {
+        int n = 0;
+        for (int r = 1; r <= VIEW_ROWS; ++r) {
+            int from = r + shift;
+            if (from >= 1 && from <= VIEW_ROWS && known[std::size_t(from)] &&
+                now[std::size_t(r)] == was[std::size_t(from)])
+                ++n;
+        }
+        return n;
+    };
+    int best = 0, most = matches(0);
+    for (int k = 1; k < VIEW_ROWS; ++k)
+        for (int shift : {k, -k})
+            if (int m = matches(shift); m > most) best = shift, most = m;
+    return best;
+}
+
+// Moves rows 1-23 of the terminal by shift rows (up when positive), rows 24 and 25
+// staying in place; the rows that come in are stale. False when the terminal cannot.
+bool TerminalWriter::scroll(int shift) {
+    const int n = std::abs(shift);
+    auto times = [&](const std::string& one, const std::function<std::string(int)>& by) {
+        std::string each = one.empty() ? std::string() : repeated(one, n);
+        std::string counted = n > 1 ? orEmpty(by, n) : std::string();
+        if (each.empty() || (!counted.empty() && counted.size() < each.size())) return counted;
+        return each;
+    };
+    std::string step =
+        shift > 0 ? times(s_.scrollUp, s_.scrollUpBy) : times(s_.scrollDown, s_.scrollDownBy);
+    std::string il = orEmpty(s_.insertLines, n), dl = orEmpty(s_.deleteLines, n);
+    if (s_.scrollRegion && !step.empty()) {
+        // The region's reset moves the cursor on most terminals: it is unknown after.
+        out_ += s_.scrollRegion(1, VIEW_ROWS);
+        p_.row = 0;
+        moveTo(shift > 0 ? VIEW_ROWS : 1, 1);
+        out_ += step;
+        out_ += s_.scrollRegion(1, p_.rows);
+        p_.row = 0;
+    } else if (!il.empty() && !dl.empty()) {
+        // Deleting lines pulls rows 24 and 25 up; inserting as many puts them back.
+        moveTo(shift > 0 ? 1 : VIEW_ROWS + 1 - n, 1);
+        out_ += dl;
+        moveTo(shift > 0 ? VIEW_ROWS + 1 - n : 1, 1);
+        out_ += il;
+        p_.row = 0;
+    } else {
+        return false;
+    }
+    p_.wrapPending = false;
+    Looks& shown = p_.shown;
+    auto rowAt = [&](int r) { return shown.begin() + std::ptrdiff_t(cellIndex(r, 1)); };
+    if (shift > 0)
+        std::copy(rowAt(1 + n), rowAt(VIEW_ROWS + 1), rowAt(1));
+    else
+        std::copy_backward(rowAt(1), rowAt(VIEW_ROWS + 1 - n), rowAt(VIEW_ROWS + 1));
+    int from = shift > 0 ? VIEW_ROWS + 1 - n : 1;
+    std::fill(rowAt(from), rowAt(from + n), Look{});
+    return true;
+}
+
+// The screen cleared in the rendition of the frame's most common blank, where
+// erasing gives its background (bce, and a window no larger than the page): what
+// follows is written from there.
+void TerminalWriter::repaintStart(ScreenSize size, const Looks& want, bool resetModes) {
+    p_.rows = size.rows;
+    p_.cols = size.cols;
+    if (resetModes) {
+        out_ += s_.resetModes;
+        if (s_.scrollRegion) out_ += s_.scrollRegion(1, size.rows);
+    }
+    Rendition clearing;
+    if (s_.backgroundErase && size.rows <= SCREEN_ROWS && size.cols <= SCREEN_COLS) {
+        std::array<int, 256> count{};
+        for (std::size_t i = 0; i < want.size(); ++i)
+            if (want[i].blank) ++count[attrs_[i]];
+        auto most = std::max_element(count.begin(), count.end());
+        if (*most > 0) clearing = renditionOf(uint8_t(most - count.begin()));
+    }
+    p_.renditionValid = false;
+    setRendition(clearing);
     out_ += s_.clear;
-    row_ = 1;
-    col_ = 1;
-    wrapPending_ = false;
+    Look blank;
+    blank.stale = false;
+    blank.r = clearing;
+    p_.shown.fill(blank);
+    p_.row = 1;
+    p_.col = 1;
+    p_.wrapPending = false;
+    p_.valid = true;
 }
 
 void TerminalWriter::frame(const PageCells& page, const CursorView& cursor, ScreenSize size) {
-    bool all = !shownValid_ || size.rows != rows_ || size.cols != cols_;
-    if (all) repaintStart(size);
-    int rows = std::min(SCREEN_ROWS, size.rows);
-    int cols = std::min(SCREEN_COLS, size.cols);
-    for (int r = 1; r <= rows; ++r) {
-        for (int c = 1; c <= cols; ++c) {
-            Cell cell = page[cellIndex(r, c)];
-            if (!all && shown_[cellIndex(r, c)] == cell) continue;
-            if (skipsCell(r, c)) continue;
-            if (clearsRest(page, r, c, all)) break;
-            writeCell(r, c, cell);
-        }
+    Looks want;
+    for (std::size_t i = 0; i < want.size(); ++i) {
+        want[i] = lookOf(page[i]);
+        attrs_[i] = page[i].attr;
     }
-    shownValid_ = true;
+    const std::size_t mark = out_.size();
+    if (!p_.valid || size.rows != p_.rows || size.cols != p_.cols) {
+        repaintStart(size, want, true);
+        paintChanges(want);
+    } else {
+        // The plain change first; then a scroll and a repaint from a cleared screen,
+        // each kept only where it is shorter.
+        const Picture before = p_;
+        const int shift = shiftOf(want);
+        paintChanges(want);
+        std::string best = out_.substr(mark);
+        Picture bestPicture = p_;
+        auto tryWay = [&](auto&& way) {
+            p_ = before;
+            out_.resize(mark);
+            if (!way()) return;
+            paintChanges(want);
+            if (out_.size() - mark < best.size()) {
+                best = out_.substr(mark);
+                bestPicture = p_;
+            }
+        };
+        if (shift != 0) tryWay([&] { return scroll(shift); });
+        if (best.size() > LARGE_FRAME)
+            tryWay([&] {
+                repaintStart(size, want, false);
+                return true;
+            });
+        out_.resize(mark);
+        out_ += best;
+        p_ = bestPicture;
+    }
+    if (out_.size() - mark <= LARGE_FRAME) {
+        setCursor(cursor);
+        return;
+    }
+    std::string before = s_.syncBegin;
+    if (p_.visibility != Visibility::Hidden) before += s_.cursorHidden;
+    p_.visibility = Visibility::Hidden;
+    out_.insert(mark, before);
     setCursor(cursor);
+    out_ += s_.syncEnd;
+}
+
+void TerminalWriter::hideCursor() {
+    if (p_.visibility != Visibility::Hidden) out_ += s_.cursorHidden;
+    p_.visibility = Visibility::Hidden;
 }
 
 void TerminalWriter::setCursor(const CursorView& cursor) {
     // Also a hidden cursor goes to its mark: where it is shows in a terminal's
     // status and to screen readers.
-    moveTo(std::clamp(cursor.row, 1, std::max(1, rows_)),
-           std::clamp(cursor.col, 1, std::max(1, cols_)));
+    moveTo(std::clamp(cursor.row, 1, std::max(1, p_.rows)),
+           std::clamp(cursor.col, 1, std::max(1, p_.cols)));
     if (!cursor.visible) {
-        if (cursorState_ != CursorState::Hidden) out_ += s_.cursorHidden;
-        cursorState_ = CursorState::Hidden;
+        hideCursor();
         return;
     }
-    CursorState want = cursor.firstLine <= 2 ? CursorState::Block : CursorState::Underline;
-    if (want == cursorState_) return;
-    bool wasShown = cursorState_ == CursorState::Block || cursorState_ == CursorState::Underline;
+    Shape want = cursor.firstLine <= 2 ? Shape::Block : Shape::Underline;
+    if (p_.visibility == Visibility::Shown && p_.shape == want) return;
     // Showing goes through the normal cursor first: on some terminals "very
-    // visible" alone does not undo "invisible", and only cnorm undoes cvvis.
-    if (!wasShown || s_.blockShape.empty()) out_ += s_.cursorNormal;
-    const std::string& shape = want == CursorState::Block ? s_.blockShape : s_.underlineShape;
-    if (!shape.empty())
-        out_ += shape;
-    else if (want == CursorState::Block)
+    // visible" alone does not undo "invisible", and only cnorm undoes cvvis. A
+    // shape set by DECSCUSR outlasts hiding and cnorm.
+    bool shapes = !s_.blockShape.empty();
+    if (p_.visibility != Visibility::Shown || !shapes) out_ += s_.cursorNormal;
+    if (shapes) {
+        if (p_.shape != want) out_ += want == Shape::Block ? s_.blockShape : s_.underlineShape;
+    } else if (want == Shape::Block) {
         out_ += s_.cursorVeryVisible;
-    cursorState_ = want;
+    }
+    p_.visibility = Visibility::Shown;
+    p_.shape = want;
 }
 
 void TerminalWriter::message(std::string_view text, ScreenSize size) {
-    rows_ = size.rows;
-    cols_ = size.cols;
-    renditionValid_ = false;
+    p_.rows = size.rows;
+    p_.cols = size.cols;
+    out_ += s_.resetModes;
+    if (s_.scrollRegion) out_ += s_.scrollRegion(1, size.rows);
+    p_.renditionValid = false;
     setRendition(Rendition{});
     out_ += s_.clear;
-    if (cursorState_ != CursorState::Hidden) out_ += s_.cursorHidden;
-    cursorState_ = CursorState::Hidden;
+    hideCursor();
     std::size_t width = std::size_t(std::max(1, size.cols));
     int row = 1;
     std::size_t pos = 0;
@@ -310,8 +587,8 @@ void TerminalWriter::message(std::string_view text, ScreenSize size) {
         pos += len;
         while (pos < text.size() && text[pos] == ' ') ++pos;
     }
-    shownValid_ = false;
-    row_ = 0;
+    p_.valid = false;
+    p_.row = 0;
 }
 
 void TerminalWriter::ringBell() {
@@ -321,8 +598,9 @@ void TerminalWriter::ringBell() {
 void TerminalWriter::leave() {
     out_ += s_.resetRendition;
     out_ += s_.cursorNormal;
-    renditionValid_ = false;
-    cursorState_ = CursorState::Unknown;
+    p_.renditionValid = false;
+    p_.visibility = Visibility::Unknown;
+    p_.shape = Shape::Unknown;
 }
 
 std::string TerminalWriter::take() {

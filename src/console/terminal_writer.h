@@ -1,12 +1,20 @@
 // The bytes that bring a terminal from what it shows to the next frame.
 //
-// The writer keeps its own picture of the terminal: every cell as last written, the
-// cursor position (or that it is unknown) and the rendition in force (or that it is
-// unknown). A frame writes only the cells that differ from that picture, reaches each
-// run by the cheapest motion the terminal offers, and changes only the parts of the
-// rendition that differ; the rendition stays in force between frames. Nothing here
-// does I/O or knows terminfo: the backend fills TerminalStrings from the terminal's
-// capabilities and writes what take() returns.
+// The writer keeps its own picture of the terminal: how every cell looks (a blank
+// only by its background; a cell whose look is unknown as such), the cursor position
+// and the rendition in force (or that they are unknown). A frame writes only the
+// cells that look different from that picture, reaches each by the cheapest motion
+// the terminal offers, and changes only the parts of the rendition that differ; the
+// rendition stays in force between frames. A run of one cell is written by
+// whichever costs fewest bytes: the cells themselves, the terminal repeating the
+// first (rep), or for blanks an erase (ech, el, el1, ed). When rows 1-23 are rows of
+// the last frame shifted (a view moving over a drawing), the terminal scrolls them
+// (a scroll region, or deleting and inserting lines) and only the rows that come
+// into view are written, unless a plain or a full repaint is shorter: each is made
+// and the shortest sent. Large frames go out with the cursor hidden, inside
+// synchronized output where the terminal has it. Nothing here does I/O or knows
+// terminfo: the backend fills TerminalStrings from the terminal's capabilities and
+// writes what take() returns.
 #pragma once
 
 #include <array>
@@ -39,6 +47,21 @@ struct TerminalStrings {
     std::string blockShape, underlineShape; // DECSCUSR-style; "" when not available
     std::string bell;
     std::array<std::string, 256> glyphs; // the bytes that draw each code page 437 code
+
+    // Runs, erases and scrolling; each may be missing (unset, "" or returning "").
+    std::function<std::string(int n)> repeatLast; // rep: the glyph just written, n more
+    std::function<std::string(int n)> eraseChars; // ech: n cells from the cursor on
+    std::string clearToStart;                     // el1: the row up to the cursor, inclusive
+    std::string clearToBottom;                    // ed: from the cursor to the screen's end
+    std::function<std::string(int top, int bottom)> scrollRegion; // csr, 1-based
+    std::string scrollUp, scrollDown;                             // ind and ri at the region's edge
+    std::function<std::string(int n)> scrollUpBy, scrollDownBy;   // indn, rin
+    std::function<std::string(int n)> insertLines, deleteLines;   // il, dl at the cursor row
+    // What an earlier program may have left switched: autowrap back on, insert mode
+    // off, the ASCII set in G0 where sgr0 does not designate it. Sent with the
+    // scroll region's reset before every repaint from scratch.
+    std::string resetModes;
+    std::string syncBegin, syncEnd; // synchronized output
 };
 
 class TerminalWriter {
@@ -73,32 +96,57 @@ class TerminalWriter {
         bool bold = false, blink = false, reverse = false;
         bool operator==(const Rendition&) const = default;
     };
-    enum class CursorState { Unknown, Hidden, Underline, Block };
+    // How a cell looks: a blank (a space not in reverse video) only by its
+    // background; stale when the terminal's cell is not known.
+    struct Look {
+        uint8_t ch = 32;
+        bool blank = true, stale = true;
+        Rendition r{};
+    };
+    using Looks = std::array<Look, SCREEN_ROWS * SCREEN_COLS>;
+    enum class Visibility { Unknown, Hidden, Shown };
+    enum class Shape { Unknown, Block, Underline };
+
+    // The picture of the terminal; copied to try another way of making a frame.
+    struct Picture {
+        Looks shown{};
+        bool valid = false;
+        // Where the terminal's cursor is; row 0 when unknown. wrapPending: the last
+        // column of this row was just written and the cursor has not visibly moved on.
+        int row = 0, col = 0;
+        bool wrapPending = false;
+        Rendition rendition{};
+        bool renditionValid = false;
+        Visibility visibility = Visibility::Unknown;
+        Shape shape = Shape::Unknown;
+        int rows = 0, cols = 0; // the size the picture was drawn at
+    };
 
     TerminalStrings s_;
     std::string out_;
-    PageCells shown_{};
-    bool shownValid_ = false;
-    // Where the terminal's cursor is; row 0 when unknown. wrapPending: the last
-    // column of this row was just written and the cursor has not visibly moved on.
-    int row_ = 0, col_ = 0;
-    bool wrapPending_ = false;
-    Rendition rendition_{};
-    bool renditionValid_ = false;
-    CursorState cursorState_ = CursorState::Unknown;
-    int rows_ = 0, cols_ = 0; // the size the picture was drawn at
+    Picture p_;
+    std::array<uint8_t, SCREEN_ROWS * SCREEN_COLS> attrs_{}; // of the frame being made
 
     Rendition renditionOf(uint8_t attr) const;
+    Look lookOf(Cell cell) const;
+    Rendition blankRendition(const Look& blank) const;
     void setRendition(const Rendition& want);
     // glyphNext: a glyph is written right after the move, so a pending wrap may
     // take the cursor to the next row.
     void moveTo(int row, int col, bool glyphNext = false);
     std::string cheapestMove(int row, int col, bool glyphNext) const;
-    void writeCell(int row, int col, Cell cell);
+    void advancePast(int row, int col);
     bool skipsCell(int row, int col) const;
-    bool clearsRest(const PageCells& page, int row, int col, bool all);
+    bool erasable(const Look& look) const;
+    bool changed(const Looks& want, int row, int col) const;
+    void paintChanges(const Looks& want);
+    int paintRun(const Looks& want, int row, int col);
+    bool eraseToBottom(const Looks& want, int row, int col);
+    int shiftOf(const Looks& want) const;
+    bool scroll(int shift);
     void setCursor(const CursorView& cursor);
-    void repaintStart(ScreenSize size);
+    void hideCursor();
+    void repaintStart(ScreenSize size, const Looks& want, bool resetModes);
 };
 
 // Joins the SGR sequences ("ESC [ params m") of several rendition strings into one,

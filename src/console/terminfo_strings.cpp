@@ -1,5 +1,7 @@
 #include "console/terminfo_strings.h"
 
+#include <functional>
+
 #include <curses.h>
 #include <term.h>
 
@@ -92,6 +94,34 @@ int perMille(unsigned byte) {
     return int((byte * 1000 + 254) / 255);
 }
 
+std::function<std::string(int)> counted(const char* name) {
+    if (terminfoRaw(name).empty()) return {};
+    return [name](int n) { return terminfoString(name, n); };
+}
+
+// n times a one-line capability, for an entry with il1 or dl1 but no count.
+std::function<std::string(int)> countedOrRepeated(const char* name, const char* one) {
+    if (auto f = counted(name)) return f;
+    std::string each = terminfoString(one);
+    if (each.empty()) return {};
+    return [each](int n) {
+        std::string out;
+        for (int i = 0; i < n; ++i) out += each;
+        return out;
+    };
+}
+
+// Whether the entry switches character sets by ISO 2022 designations (ESC ( or
+// ESC ), as VT100s and their kin do), so that ESC ( B is understood.
+bool designatesCharacterSets() {
+    for (const char* name : {"enacs", "smacs", "rmacs"}) {
+        std::string s = terminfoRaw(name);
+        if (s.find("\x1b(") != std::string::npos || s.find("\x1b)") != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 std::string vgaPaletteBytes() {
@@ -110,4 +140,47 @@ std::string vgaPaletteBytes() {
 std::string terminalPaletteBytes() {
     const std::string own = terminfoString("oc");
     return own.empty() ? std::string("\x1b]104\x07") : own;
+}
+
+void readRunAndScrollStrings(TerminalStrings& s) {
+    // rep takes the character as a parameter, one byte; the writer writes the glyph
+    // itself (it may be UTF-8), so only what follows the character is kept.
+    if (!terminfoRaw("rep").empty()) {
+        s.repeatLast = [](int n) {
+            const char* cap = lookUp("rep");
+            const char* r = cap == nullptr ? nullptr : tiparm(cap, int('x'), n + 1);
+            std::string out = usable(r) ? padded(r) : std::string();
+            return out.size() > 1 && out[0] == 'x' ? out.substr(1) : std::string();
+        };
+    }
+    s.eraseChars = counted("ech");
+    s.clearToStart = terminfoString("el1");
+    s.clearToBottom = terminfoString("ed");
+    if (!terminfoRaw("csr").empty())
+        s.scrollRegion = [](int top, int bottom) {
+            return terminfoString("csr", top - 1, bottom - 1);
+        };
+    s.scrollUp = terminfoString("ind");
+    s.scrollDown = terminfoString("ri");
+    s.scrollUpBy = counted("indn");
+    s.scrollDownBy = counted("rin");
+    s.insertLines = countedOrRepeated("il", "il1");
+    s.deleteLines = countedOrRepeated("dl", "dl1");
+
+    // An earlier program may have left autowrap off (rmam), insert mode on (smir)
+    // or line drawing in G0 (ESC ( 0, as a cat of a binary file does). An entry with
+    // a scroll region of the VT100's form speaks the VT100's DECAWM even where it
+    // names no smam (screen's and tmux's).
+    std::string autowrap = terminfoString("smam");
+    if (autowrap.empty() && terminfoFlag("am") && terminfoRaw("csr") == "\x1b[%i%p1%d;%p2%dr")
+        autowrap = "\x1b[?7h";
+    s.resetModes = autowrap + terminfoString("rmir");
+    if (s.resetRendition.find("\x1b(B") == std::string::npos && designatesCharacterSets())
+        s.resetModes += "\x1b(B";
+
+    // Sync, an extended capability: 1 begins a frame, 2 ends it.
+    if (!terminfoRaw("Sync").empty()) {
+        s.syncBegin = terminfoString("Sync", 1);
+        s.syncEnd = terminfoString("Sync", 2);
+    }
 }

@@ -8,6 +8,8 @@
 
 #include <string>
 
+#include "console/terminal_writer.h"
+
 // Loads the entry of $TERM for the terminal on fd; false when there is none.
 bool loadTerminfo(int fd);
 
@@ -33,3 +35,8 @@ std::string vgaPaletteBytes();
 
 // The bytes that give the terminal its own colours back: oc, else OSC 104.
 std::string terminalPaletteBytes();
+
+// The writer's strings for runs (rep, ech, el1, ed), scrolling (csr, ind, ri, indn,
+// rin, il, dl), the resets after an earlier program and synchronized output, from
+// the loaded entry; each left empty where the entry lacks it.
+void readRunAndScrollStrings(TerminalStrings& s);

@@ -340,6 +340,7 @@ TerminalStrings terminalStrings(bool utf8Locale) {
     }
     s.bell = terminfoString("bel");
     s.glyphs = glyphBytes(utf8Locale);
+    readRunAndScrollStrings(s);
     return s;
 }
 

@@ -1,5 +1,6 @@
-// The terminal writer: the bytes of typical changes, and random frames replayed
-// through a small terminal emulator, which must show exactly the page.
+// The terminal writer: the bytes of typical changes, runs and scrolls, and random
+// frames replayed through a small terminal emulator, which must show exactly the
+// page, on the strings of several terminfo entries.
 #include "console/terminal_writer.h"
 
 #include <gtest/gtest.h>
@@ -99,7 +100,9 @@ TEST(TerminalWriter, ForgettingRepaintsWithAnExplicitRendition) {
     Drawn d(blankPage());
     d.writer.forget();
     std::string bytes = d.next(BLOCK_AT_1_1);
-    EXPECT_EQ(0u, bytes.find("\x1b(B\x1b[m\x1b[H\x1b[2J\x1b[37;40m"));
+    // Modes an earlier program may have left, then the clear in the page's background.
+    EXPECT_EQ(0u, bytes.find(csi("?7h") + csi("4l") + csi("1;25r") + "\x1b(B" + csi("0;37;40m") +
+                             csi("H") + csi("2J")));
     EXPECT_NE(std::string::npos, bytes.find(csi("?12l") + csi("?25h") + csi("2 q")))
         << "the cursor state is forgotten too";
 
@@ -129,66 +132,343 @@ TEST(TerminalWriter, MergedRenditionsKeepWhatSurroundsTheirSgr) {
     EXPECT_EQ("\x1b[m\x0f", mergeRenditions({"\x1b[m\x0f"})) << "one string stays as it is";
 }
 
-// What the emulator must show for a cell in a mode.
+// The terminal colour of each PC foreground and background in each mode, and
+// whether the foreground's brightness is bold: written out, not computed, so that a
+// fault in the writer's colour code shows against them.
+constexpr int SIXTEEN_FG[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
+constexpr int EIGHT_FG[16] = {0, 4, 2, 6, 1, 5, 3, 7, 0, 4, 2, 6, 1, 5, 3, 7};
+constexpr int BACKGROUND[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+TEST(TerminalWriter, RenditionsOfEachModeAreTheseSgrs) {
+    struct Case {
+        ColourMode mode;
+        uint8_t attr;
+        std::string bytes; // for an 'x' on a blank grey-on-black page, from grey on black
+    };
+    const Case cases[] = {
+        {ColourMode::Sixteen, 0x01, csi("34mx")},    // blue
+        {ColourMode::Sixteen, 0x04, csi("31mx")},    // red
+        {ColourMode::Sixteen, 0x06, csi("33mx")},    // brown
+        {ColourMode::Sixteen, 0x0b, csi("96mx")},    // light cyan
+        {ColourMode::Sixteen, 0x0c, csi("91mx")},    // light red
+        {ColourMode::Sixteen, 0x35, csi("35;46mx")}, // magenta on cyan
+        {ColourMode::Sixteen, 0x62, csi("32;43mx")}, // green on brown
+        {ColourMode::Sixteen, 0x87, csi("5mx")},     // blinking grey
+        {ColourMode::Eight, 0x09, csi("1;34mx")},    // light blue: bold blue
+        {ColourMode::Eight, 0x1c, csi("1;31;44mx")}, // light red on blue
+        {ColourMode::Eight, 0x50, csi("30;45mx")},   // black on magenta
+        {ColourMode::Monochrome, 0x0f, csi("1mx")},  // bright: bold
+        {ColourMode::Monochrome, 0x47, csi("7mx")},  // any background: reverse
+        {ColourMode::Monochrome, 0x01, "x"},         // a colour alone shows nothing
+    };
+    for (const auto& c : cases) {
+        Drawn d(blankPage(), c.mode);
+        at(d.page, 1, 1) = Cell{'x', c.attr};
+        EXPECT_EQ(c.bytes, d.next(blockAt(1, 2))) << "attribute " << int(c.attr);
+    }
+}
+
+// What the emulator must show for a cell in a mode; a blank only its background.
 VtCell expectedCell(Cell cell, ColourMode mode, const TerminalStrings& s) {
-    constexpr int TERMINAL_COLOUR[8] = {0, 4, 2, 6, 1, 5, 3, 7};
     int fg = cell.attr & 15, bg = (cell.attr >> 4) & 7;
     VtCell v;
     v.text = s.glyphs[cell.ch];
     v.blink = (cell.attr & 0x80) != 0;
     if (mode == ColourMode::Sixteen) {
-        v.fg = TERMINAL_COLOUR[fg & 7] + (fg & 8);
-        v.bg = TERMINAL_COLOUR[bg];
+        v.fg = SIXTEEN_FG[fg];
+        v.bg = BACKGROUND[bg];
     } else if (mode == ColourMode::Eight) {
-        v.fg = TERMINAL_COLOUR[fg & 7];
-        v.bg = TERMINAL_COLOUR[bg];
-        v.bold = (fg & 8) != 0;
+        v.fg = EIGHT_FG[fg];
+        v.bg = BACKGROUND[bg];
+        v.bold = fg >= 8;
     } else {
-        v.bold = (fg & 8) != 0;
+        v.bold = fg >= 8;
         v.reverse = bg != 0;
     }
     return v;
 }
 
+void expectShows(const VtScreen& vt, const PageCells& page, const TerminalStrings& strings,
+                 const std::string& where) {
+    ASSERT_EQ(0, vt.unknown) << where;
+    for (int r = 1; r <= 25; ++r)
+        for (int c = 1; c <= 80; ++c) {
+            Cell cell = page[std::size_t((r - 1) * 80 + c - 1)];
+            VtCell want = expectedCell(cell, strings.colours, strings), got = vt.at(r, c);
+            if (want.text == " " && !want.reverse) {
+                want.fg = got.fg;
+                want.blink = got.blink;
+                want.bold = got.bold;
+            }
+            ASSERT_EQ(want, got) << where << " row " << r << " col " << c;
+        }
+}
+
+struct Entry {
+    const char* name;
+    TerminalStrings strings;
+};
+
+std::vector<Entry> entries() {
+    TerminalStrings noRep = xtermStrings();
+    noRep.repeatLast = nullptr;
+    TerminalStrings synced = xtermStrings();
+    synced.syncBegin = csi("?2026h");
+    synced.syncEnd = csi("?2026l");
+    TerminalStrings noRegion = xtermStrings(ColourMode::Eight);
+    noRegion.scrollRegion = nullptr;
+    return {{"xterm 16", xtermStrings()},
+            {"xterm 8 without csr", noRegion},
+            {"xterm monochrome", xtermStrings(ColourMode::Monochrome)},
+            {"xterm without rep", noRep},
+            {"xterm synchronized", synced},
+            {"screen", screenStrings()},
+            {"linux", linuxStrings()},
+            {"vt100", vt100Strings()}};
+}
+
+// Runs of one cell: repeated by the terminal where it can, blanks erased; the bytes
+// from a frame of dots on grey on black (the pen then grey on black).
+TEST(TerminalWriter, RunsAreRepeatedOrErasedWhereThatIsShorter) {
+    TerminalStrings noRep = xtermStrings();
+    noRep.repeatLast = nullptr;
+    struct Case {
+        const char* name;
+        TerminalStrings strings;
+        int row, from, to; // the cells changed on one row
+        Cell cell;
+        std::string bytes;
+    };
+    const Cell hash{'#', GREY_ON_BLACK}, blank{' ', GREY_ON_BLACK}, blueBlank{' ', 0x17};
+    const Case cases[] = {
+        {"a row of one glyph", xtermStrings(), 2, 1, 80, hash, "\n#" + csi("79b")},
+        {"the same without rep", noRep, 2, 1, 80, hash, "\n" + std::string(80, '#')},
+        {"a short run is written", xtermStrings(), 2, 1, 4, hash, "\n####"},
+        {"blanks between dots", xtermStrings(), 2, 11, 30, blank, "\n" + csi("10C") + csi("20X")},
+        {"blanks to the row's end", xtermStrings(), 2, 41, 80, blank, "\n" + csi("40C") + csi("K")},
+        {"blanks from the row's start", xtermStrings(), 2, 1, 40, blank, "\n" + csi("40X")},
+        {"without ech, el1", vt100Strings(), 2, 1, 40, blank, "\n" + csi("39C") + csi("1K")},
+        {"another background, with bce", xtermStrings(), 2, 41, 80, blueBlank,
+         "\n" + csi("40C") + csi("44m") + csi("K")},
+        {"another background, without bce", screenStrings(), 2, 75, 80, blueBlank,
+         "\n" + csi("74C") + csi("44m") + "      "},
+    };
+    for (const auto& c : cases) {
+        PageCells dots = blankPage();
+        for (Cell& cell : dots) cell = Cell{'.', GREY_ON_BLACK};
+        TerminalWriter writer(c.strings);
+        writer.frame(dots, BLOCK_AT_1_1, {25, 80});
+        writer.take();
+        for (int col = c.from; col <= c.to; ++col) at(dots, c.row, col) = c.cell;
+        CursorView cursor = blockAt(c.row, c.to);
+        writer.frame(dots, cursor, {25, 80});
+        std::string bytes = writer.take();
+        EXPECT_EQ(c.bytes, bytes.substr(0, c.bytes.size())) << c.name;
+        VtScreen vt;
+        vt.bce = c.strings.backgroundErase;
+        writer.forget();
+        writer.frame(dots, cursor, {25, 80});
+        vt.feed(writer.take());
+        expectShows(vt, dots, c.strings, c.name);
+    }
+}
+
+// The rest of the screen in one background is erased at once, and a repaint clears
+// the screen in the background most of the frame has.
+TEST(TerminalWriter, ScreensOfBlanksAreErasedWhole) {
+    PageCells blue = blankPage(0x17);
+    at(blue, 1, 1) = Cell{'x', 0x17};
+    TerminalWriter writer(xtermStrings());
+    writer.frame(blue, blockAt(1, 2), {25, 80});
+    std::string first = writer.take();
+    EXPECT_NE(std::string::npos,
+              first.find("\x1b(B" + csi("0;37;44m") + csi("H") + csi("2J") + "x"))
+        << "cleared in blue, only the glyph written";
+    EXPECT_LT(first.size(), 60u);
+
+    PageCells black = blankPage();
+    at(black, 1, 1) = Cell{'x', 0x17};
+    writer.frame(black, blockAt(1, 2), {25, 80});
+    EXPECT_EQ(csi("40m") + csi("J"), writer.take()) << "from the cursor to the end: ed";
+}
+
+// A frame of many bytes is written with the cursor hidden, inside synchronized output
+// where the terminal has it; a small one is not.
+TEST(TerminalWriter, LargeFramesHideTheCursorWhileTheyAreWritten) {
+    TerminalStrings synced = xtermStrings();
+    synced.syncBegin = csi("?2026h");
+    synced.syncEnd = csi("?2026l");
+    PageCells page = blankPage();
+    for (std::size_t i = 0; i < page.size(); ++i) page[i] = Cell{uint8_t('a' + i % 26), 0x07};
+    for (const TerminalStrings& s : {synced, xtermStrings()}) {
+        TerminalWriter writer(s);
+        writer.frame(blankPage(), blockAt(3, 3), {25, 80});
+        writer.take();
+        writer.frame(page, blockAt(3, 3), {25, 80});
+        std::string bytes = writer.take();
+        EXPECT_EQ(0u, bytes.find(s.syncBegin + csi("?25l"))) << "hidden before the frame";
+        EXPECT_TRUE(bytes.ends_with(csi("3;3H") + csi("?12l") + csi("?25h") + s.syncEnd))
+            << "shown again where it is, the shape kept";
+        at(page, 3, 3) = Cell{'!', 0x07};
+        writer.frame(page, blockAt(3, 4), {25, 80});
+        EXPECT_EQ("!", writer.take());
+    }
+}
+
+// An earlier program's scroll region, line drawing in G0, insert mode or autowrap off
+// (a printf before the editor in the same terminal) change nothing the first frame
+// and the next show.
+TEST(TerminalWriter, TheFirstFrameUndoesAnEarlierProgramsModes) {
+    PageCells page = blankPage();
+    for (int r = 1; r <= 25; ++r)
+        for (int c = 1; c <= 80; ++c)
+            at(page, r, c) = Cell{uint8_t('a' + (r + c) % 26), uint8_t(r % 2 ? 0x07 : 0x1e)};
+    for (std::string before : {"\x1b[1;20r", "\x1b(0", "\x1b[4h", "\x1b[?7l"}) {
+        for (const Entry& entry : entries()) {
+            // A terminal without a region or an insert mode is never left in one.
+            if (!entry.strings.scrollRegion && before.ends_with('r')) continue;
+            if (before == csi("4h") &&
+                entry.strings.resetModes.find(csi("4l")) == std::string::npos)
+                continue;
+            std::string where = entry.name + std::string(" after ") + before.substr(1);
+            TerminalWriter writer(entry.strings);
+            VtScreen vt;
+            vt.bce = entry.strings.backgroundErase;
+            vt.feed(before);
+            writer.frame(page, blockAt(1, 1), {25, 80});
+            vt.feed(writer.take());
+            expectShows(vt, page, entry.strings, where);
+            at(page, 25, 79) = Cell{'!', 0x07};
+            writer.frame(page, blockAt(1, 1), {25, 80});
+            vt.feed(writer.take());
+            expectShows(vt, page, entry.strings, where + ", then a change");
+            at(page, 25, 79) = Cell{'a', 0x07};
+        }
+    }
+}
+
+// Rows 1-23 moved as a view moves over a drawing: the terminal scrolls them, rows 24
+// and 25 stay, and only the rows that come into view are written.
+TEST(TerminalWriter, AViewThatMovesScrollsForThePriceOfItsNewRows) {
+    TerminalStrings noRegion = xtermStrings();
+    noRegion.scrollRegion = nullptr;
+    struct Case {
+        const char* name;
+        TerminalStrings strings;
+        int shift; // rows up; negative down
+        std::string scroll;
+    };
+    const Case cases[] = {
+        {"xterm, one row up", xtermStrings(), 1, csi("1;23r") + csi("23;1H") + "\n" + csi("1;25r")},
+        {"xterm, three rows down", xtermStrings(), -3,
+         csi("1;23r") + csi("1;1H") + csi("3T") + csi("1;25r")},
+        {"vt100, two rows down", vt100Strings(), -2,
+         csi("1;23r") + csi("1;1H") + "\x1bM\x1bM" + csi("1;25r")},
+        {"without a region, one row up", noRegion, 1, csi("1M") + csi("23;1H") + csi("1L")},
+        {"without a region, two rows down", noRegion, -2,
+         csi("22;1H") + csi("2M") + csi("1;1H") + csi("2L")},
+    };
+    for (const auto& c : cases) {
+        // Every row different: a letter of its own in a colour of its own.
+        PageCells page = blankPage();
+        auto fillRow = [&](int r, int content) {
+            for (int col = 1; col <= 80; ++col)
+                at(page, r, col) = Cell{uint8_t('A' + content % 26), uint8_t(1 + content % 7)};
+        };
+        for (int r = 1; r <= 25; ++r) fillRow(r, r);
+        TerminalWriter writer(c.strings);
+        VtScreen vt;
+        vt.bce = c.strings.backgroundErase;
+        writer.frame(page, blockAt(1, 1), {25, 80});
+        vt.feed(writer.take());
+        PageCells was = page;
+        for (int r = 1; r <= 23; ++r) {
+            int from = r + c.shift;
+            if (from >= 1 && from <= 23)
+                for (int col = 1; col <= 80; ++col) at(page, r, col) = at(was, from, col);
+            else
+                fillRow(r, 100 + r);
+        }
+        writer.frame(page, blockAt(1, 1), {25, 80});
+        std::string bytes = writer.take();
+        vt.feed(bytes);
+        expectShows(vt, page, c.strings, c.name);
+        EXPECT_EQ(0u, bytes.find(c.scroll)) << c.name;
+        // A row of one glyph costs the glyph, its colour and a repeat or the row itself.
+        std::size_t row = c.strings.repeatLast ? 12 : 87;
+        EXPECT_LE(bytes.size(), c.scroll.size() + std::size_t(std::abs(c.shift)) * (row + 8))
+            << c.name;
+    }
+}
+
 // Random pages from few glyphs and colours (so that runs, gaps and blank row ends
-// occur), changed a few cells or a whole area at a time, in every colour mode and
-// in windows of the page's size and larger.
+// occur), changed a few cells, a whole area, long runs of one cell, or rows 1-23
+// shifted as a view moves, on several terminals' strings and in windows of the
+// page's size and larger.
 TEST(TerminalWriter, ReplayedFramesShowExactlyThePage) {
     std::mt19937 rng(12);
     auto pick = [&](int n) { return int(rng() % unsigned(n)); };
     const uint8_t glyphs[] = {32, 32, 32, 'a', 'b', 219, 0};
-    for (ColourMode mode : {ColourMode::Sixteen, ColourMode::Eight, ColourMode::Monochrome}) {
+    auto randomCell = [&] {
+        uint8_t attr = uint8_t(pick(3) == 0 ? pick(256) : pick(2) ? 0x07 : 0x1e);
+        return Cell{glyphs[pick(7)], attr};
+    };
+    for (const Entry& entry : entries()) {
         for (ScreenSize size : {ScreenSize{25, 80}, ScreenSize{30, 100}}) {
-            TerminalStrings strings = xtermStrings(mode);
-            TerminalWriter writer(strings);
+            TerminalWriter writer(entry.strings);
             VtScreen vt(size.rows, size.cols);
+            vt.bce = entry.strings.backgroundErase;
             PageCells page = blankPage();
+            int scrolled = 0;
             for (int frame = 0; frame < 300; ++frame) {
-                int changes = pick(4) == 0 ? 2000 : pick(12);
-                for (int i = 0; i < changes; ++i) {
-                    uint8_t attr = uint8_t(pick(3) == 0 ? pick(256) : pick(2) ? 0x07 : 0x1e);
-                    page[std::size_t(pick(2000))] = Cell{glyphs[pick(7)], attr};
+                switch (pick(6)) {
+                case 0: // everywhere
+                    for (int i = 0; i < 2000; ++i) page[std::size_t(pick(2000))] = randomCell();
+                    break;
+                case 1: { // long runs of one cell
+                    for (int i = 0; i < 4; ++i) {
+                        Cell run = randomCell();
+                        int from = pick(2000), n = pick(300);
+                        for (int k = from; k < std::min(2000, from + n); ++k)
+                            page[std::size_t(k)] = run;
+                    }
+                    break;
+                }
+                case 2: { // the view moves: rows 1-23 shift, new rows come in
+                    int shift = (1 + pick(pick(3) ? 3 : 22)) * (pick(2) ? 1 : -1);
+                    PageCells was = page;
+                    for (int r = 1; r <= 23; ++r)
+                        for (int c = 1; c <= 80; ++c)
+                            at(page, r, c) = r + shift >= 1 && r + shift <= 23
+                                                 ? at(was, r + shift, c)
+                                                 : randomCell();
+                    break;
+                }
+                default:
+                    for (int i = pick(12); i > 0; --i) page[std::size_t(pick(2000))] = randomCell();
                 }
                 if (frame % 50 == 49) writer.forget();
                 CursorView cursor{1 + pick(25), 1 + pick(80), pick(4) != 0, pick(2) ? 0 : 6, 7};
                 writer.frame(page, cursor, size);
-                vt.feed(writer.take());
-                ASSERT_EQ(0, vt.unknown);
-                for (int r = 1; r <= 25; ++r)
-                    for (int c = 1; c <= 80; ++c) {
-                        Cell cell = page[std::size_t((r - 1) * 80 + c - 1)];
-                        VtCell want = expectedCell(cell, mode, strings), got = vt.at(r, c);
-                        if (want.text == " " && !want.reverse) {
-                            // A blank shows its background only.
-                            want.fg = got.fg;
-                            want.blink = got.blink;
-                            want.bold = got.bold;
-                        }
-                        ASSERT_EQ(want, got) << "frame " << frame << " row " << r << " col " << c;
-                    }
-                ASSERT_EQ(cursor.visible, vt.cursorVisible);
-                ASSERT_EQ(cursor.row, vt.row);
-                ASSERT_EQ(cursor.col, vt.col);
+                std::string bytes = writer.take();
+                scrolled += bytes.find(entry.strings.scrollRegion
+                                           ? entry.strings.scrollRegion(1, 23)
+                                           : entry.strings.deleteLines(1)) != std::string::npos;
+                vt.feed(bytes);
+                std::string where = std::string(entry.name) + " " + std::to_string(size.rows) +
+                                    " rows, frame " + std::to_string(frame);
+                expectShows(vt, page, entry.strings, where);
+                if (::testing::Test::HasFatalFailure()) return;
+                if (!entry.strings.cursorHidden.empty()) {
+                    ASSERT_EQ(cursor.visible, vt.cursorVisible) << where;
+                }
+                ASSERT_EQ(cursor.row, vt.row) << where;
+                ASSERT_EQ(cursor.col, vt.col) << where;
+                ASSERT_EQ(1, vt.top) << where << ": the scroll region is put back";
+                ASSERT_EQ(size.rows, vt.regionBottom()) << where;
+            }
+            if (size.cols == 80) {
+                EXPECT_GT(scrolled, 3) << entry.name << ": frames that scrolled";
             }
         }
     }

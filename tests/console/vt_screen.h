@@ -1,6 +1,9 @@
 // A small terminal emulator for replaying what the editor sends: the part of an
-// xterm that the terminal writer uses (cursor motion, erasing, SGR renditions,
-// auto-margins with the late wrap), so that tests and benchmarks can read back the
+// xterm that the terminal writer uses (cursor motion, erasing with the background
+// colour erase, repeating, SGR renditions, auto-margins with the late wrap, the
+// scroll region with index, reverse index, SU/SD and inserted and deleted lines), and
+// the modes an earlier program may leave behind (autowrap off, insert mode, line
+// drawing designated in G0 or G1), so that tests and benchmarks can read back the
 // screen the bytes make. Sequences it does not know are counted in `unknown`.
 #pragma once
 
@@ -22,10 +25,17 @@ class VtScreen {
     explicit VtScreen(int rows = 25, int cols = 80)
         : rows_(rows), cols_(cols), cells_(std::size_t(rows * cols)) {}
 
+    int regionBottom() const { return bottom == 0 ? rows_ : bottom; }
+
     int row = 1, col = 1; // the cursor, 1-based
     bool cursorVisible = true;
-    VtCell pen;      // the rendition in force (text unused)
-    int unknown = 0; // sequences not understood
+    int top = 1, bottom = 0; // the scroll region; 0 the last row
+    bool autowrap = true, insertMode = false;
+    bool bce = true; // erased cells take the pen's background (else the default)
+    bool lineDrawing[2] = {false, false}; // G0 and G1 hold DEC line drawing
+    int shifted = 0;                      // the set in use: 0 (SI) or 1 (SO)
+    VtCell pen;                           // the rendition in force (text unused)
+    int unknown = 0;                      // sequences not understood
     int rows() const { return rows_; }
     int cols() const { return cols_; }
 
@@ -47,7 +57,9 @@ class VtScreen {
     std::vector<VtCell> cells_;
     bool wrapPending_ = false;
     enum class State { Ground, Escape, Charset, Csi } state_ = State::Ground;
+    int charsetSlot_ = 0;
     std::string seq_;
+    std::string last_; // the last glyph written, for REP
     std::string utf8_;
     std::size_t utf8Need_ = 0;
 
@@ -64,12 +76,20 @@ class VtScreen {
                 seq_.clear();
             } else if (ch == '(' || ch == ')') {
                 state_ = State::Charset;
+                charsetSlot_ = ch == '(' ? 0 : 1;
             } else {
-                if (ch != '=' && ch != '>' && ch != '7' && ch != '8') ++unknown;
+                if (ch == 'D')
+                    index();
+                else if (ch == 'M')
+                    reverseIndex();
+                else if (ch != '=' && ch != '>' && ch != '7' && ch != '8')
+                    ++unknown;
                 state_ = State::Ground;
             }
             break;
         case State::Charset:
+            lineDrawing[charsetSlot_] = ch == '0';
+            if (ch != '0' && ch != 'B') ++unknown;
             state_ = State::Ground;
             break;
         case State::Csi:
@@ -95,35 +115,88 @@ class VtScreen {
             col = 1;
             wrapPending_ = false;
         } else if (ch == '\n') {
-            if (row < rows_) ++row; // the writer never scrolls
-            wrapPending_ = false;
+            index();
         } else if (ch == '\b') {
             if (col > 1) --col;
             wrapPending_ = false;
-        } else if (ch == 7 || ch == 0x0f || ch == 0x0e) {
+        } else if (ch == 0x0f || ch == 0x0e) {
+            shifted = ch == 0x0e ? 1 : 0;
+        } else if (ch == 7) {
         } else if (ch < 32) {
             ++unknown;
         } else if (ch < 0x80) {
-            put(std::string(1, char(ch)));
+            put(lineDrawing[shifted] && ch >= 0x60 && ch < 0x7f ? lineGlyph(ch)
+                                                                : std::string(1, char(ch)));
         } else {
             utf8_ = std::string(1, char(ch));
             utf8Need_ = ch >= 0xf0 ? 3 : ch >= 0xe0 ? 2 : 1;
         }
     }
 
+    // DEC line drawing for 0x60-0x7e, as xterm shows it.
+    static std::string lineGlyph(unsigned char ch) {
+        static const char* const table[] = {"◆", "▒", "␉", "␌", "␍", "␊", "°", "±", "␤", "␋", "┘",
+                                            "┐", "┌", "└", "┼", "⎺", "⎻", "─", "⎼", "⎽", "├", "┤",
+                                            "┴", "┬", "│", "≤", "≥", "π", "≠", "£", "·"};
+        return table[ch - 0x60];
+    }
+
     void put(const std::string& text) {
         if (wrapPending_) {
             wrapPending_ = false;
             col = 1;
-            if (row < rows_) ++row;
+            index();
+        }
+        if (insertMode) {
+            for (int c = cols_; c > col; --c) cells_[index(row, c)] = cells_[index(row, c - 1)];
         }
         VtCell cell = pen;
         cell.text = text;
         cells_[index(row, col)] = cell;
+        last_ = text;
         if (col < cols_)
             ++col;
-        else
+        else if (autowrap)
             wrapPending_ = true;
+    }
+
+    VtCell blank() const {
+        VtCell b;
+        if (bce) b.bg = pen.bg;
+        return b;
+    }
+
+    // Rows from..to (inclusive) of the region moved by n (up when positive), blank
+    // rows coming in.
+    void shiftRows(int from, int to, int n) {
+        if (from > to) return;
+        n = std::clamp(n, -(to - from + 1), to - from + 1);
+        if (n > 0) {
+            for (int r = from; r <= to; ++r)
+                for (int c = 1; c <= cols_; ++c)
+                    cells_[index(r, c)] = r + n <= to ? cells_[index(r + n, c)] : blank();
+        } else if (n < 0) {
+            for (int r = to; r >= from; --r)
+                for (int c = 1; c <= cols_; ++c)
+                    cells_[index(r, c)] = r + n >= from ? cells_[index(r + n, c)] : blank();
+        }
+    }
+
+    // LF and IND: down a row, scrolling the region at its bottom margin.
+    void index() {
+        wrapPending_ = false;
+        if (row == regionBottom())
+            shiftRows(top, regionBottom(), 1);
+        else if (row < rows_)
+            ++row;
+    }
+
+    void reverseIndex() {
+        wrapPending_ = false;
+        if (row == top)
+            shiftRows(top, regionBottom(), -1);
+        else if (row > 1)
+            --row;
     }
 
     std::vector<int> params(int defaultValue) const {
@@ -144,10 +217,18 @@ class VtScreen {
     }
 
     void erase(int r, int from, int to) {
-        for (int c = from; c <= to; ++c) {
-            VtCell blank;
-            blank.bg = pen.bg; // background colour erase
-            cells_[index(r, c)] = blank;
+        for (int c = from; c <= to; ++c) cells_[index(r, c)] = blank();
+    }
+
+    void setMode(bool on) {
+        bool isPrivate = !seq_.empty() && seq_[0] == '?';
+        for (int mode : params(0)) {
+            if (isPrivate && mode == 25)
+                cursorVisible = on;
+            else if (isPrivate && mode == 7)
+                autowrap = on;
+            else if (!isPrivate && mode == 4)
+                insertMode = on;
         }
     }
 
@@ -177,23 +258,52 @@ class VtScreen {
         case 'X':
             erase(row, col, std::min(cols_, col + n - 1));
             break;
-        case 'K':
-            erase(row, col, cols_);
+        case 'K': {
+            int how = params(0)[0];
+            erase(row, how == 0 ? col : 1, how == 1 ? col : cols_);
             break;
-        case 'J':
-            if (params(0)[0] == 2) {
-                for (int r = 1; r <= rows_; ++r) erase(r, 1, cols_);
-            } else {
-                erase(row, col, cols_);
-                for (int r = row + 1; r <= rows_; ++r) erase(r, 1, cols_);
-            }
+        }
+        case 'J': {
+            int how = params(0)[0];
+            if (how == 0) erase(row, col, cols_);
+            if (how == 1) erase(row, 1, col);
+            for (int r = 1; r <= rows_; ++r)
+                if (how == 2 || (how == 0 && r > row) || (how == 1 && r < row)) erase(r, 1, cols_);
+            break;
+        }
+        case 'b':
+            for (int i = 0; i < n && !last_.empty(); ++i) put(last_);
+            break;
+        case 'r': {
+            if (isPrivate) break; // XTRESTORE
+            std::vector<int> edges = params(0);
+            int t = edges.size() > 0 && edges[0] > 0 ? edges[0] : 1;
+            int b = edges.size() > 1 && edges[1] > 0 ? edges[1] : rows_;
+            if (t < b && b <= rows_) top = t, bottom = b;
+            row = 1, col = 1; // DECSTBM homes the cursor
+            break;
+        }
+        case 'S':
+            shiftRows(top, regionBottom(), n);
+            break;
+        case 'T':
+            shiftRows(top, regionBottom(), -n);
+            break;
+        case 'L':
+        case 'M':
+            if (row >= top && row <= regionBottom())
+                shiftRows(row, regionBottom(), final == 'L' ? -n : n);
+            col = 1;
             break;
         case 'm':
             sgr(p);
             break;
         case 'h':
         case 'l':
-            if (isPrivate && seq_ == "?25") cursorVisible = final == 'h';
+            setMode(final == 'h');
+            break;
+        case 'c': // the Linux console's cursor size
+            if (!isPrivate) ++unknown;
             break;
         case 't':
         case 'q':

@@ -1,6 +1,7 @@
-// The strings of xterm-256color's terminfo entry as the backend would take them,
-// for tests and benchmarks of the terminal writer without a terminfo database. The
-// glyphs are the ASCII stand-ins, one byte each.
+// The strings of terminfo entries as the backend would take them (xterm-256color's,
+// and screen's, linux's and vt100's as they differ from it), for tests and
+// benchmarks of the terminal writer without a terminfo database. The glyphs are the
+// ASCII stand-ins, one byte each.
 #pragma once
 
 #include <string>
@@ -47,9 +48,80 @@ inline TerminalStrings xtermStrings(ColourMode mode = ColourMode::Sixteen) {
     s.blockShape = csi("2 q");
     s.underlineShape = csi("4 q");
     s.bell = "\a";
+    s.repeatLast = [](int n) { return csi(std::to_string(n) + "b"); };
+    s.eraseChars = [](int n) { return csi(std::to_string(n) + "X"); };
+    s.clearToStart = csi("1K");
+    s.clearToBottom = csi("J");
+    s.scrollRegion = [](int t, int b) {
+        return csi(std::to_string(t) + ";" + std::to_string(b) + "r");
+    };
+    s.scrollUp = "\n";
+    s.scrollDown = "\x1bM";
+    s.scrollUpBy = [](int n) { return csi(std::to_string(n) + "S"); };
+    s.scrollDownBy = [](int n) { return csi(std::to_string(n) + "T"); };
+    s.insertLines = [](int n) { return csi(std::to_string(n) + "L"); };
+    s.deleteLines = [](int n) { return csi(std::to_string(n) + "M"); };
+    s.resetModes = csi("?7h") + csi("4l");
     for (int code = 0; code < 256; ++code) {
         char ch = code == 0 || code == 32 || code == 255 ? ' ' : asciiStandIn(uint8_t(code));
         s.glyphs[std::size_t(code)] = std::string(1, ch);
     }
+    return s;
+}
+
+// screen's entry: eight colours and no bce, ri for cuu1, no rep nor ech, DECAWM by the
+// family's rule (the entry names no smam), and G0 designated apart from sgr0.
+inline TerminalStrings screenStrings() {
+    TerminalStrings s = xtermStrings(ColourMode::Eight);
+    s.resetRendition = "\x1b[m\x0f";
+    s.clear = csi("H") + csi("J");
+    s.backgroundErase = false;
+    s.up = "\x1bM";
+    s.cursorNormal = csi("34h") + csi("?25h");
+    s.cursorVeryVisible = csi("34l");
+    s.blockShape.clear();
+    s.underlineShape.clear();
+    s.repeatLast = nullptr;
+    s.eraseChars = nullptr;
+    s.resetModes = csi("?7h") + csi("4l") + "\x1b(B";
+    return s;
+}
+
+// linux's entry: eight colours with bce, ech but no rep, no indn or rin.
+inline TerminalStrings linuxStrings() {
+    TerminalStrings s = xtermStrings(ColourMode::Eight);
+    s.resetRendition = "\x1b[m\x0f";
+    s.clear = csi("H") + csi("J");
+    s.cursorHidden = csi("?25l") + csi("?1c");
+    s.cursorNormal = csi("?25h") + csi("?0c");
+    s.cursorVeryVisible = csi("?25h") + csi("?8c");
+    s.blockShape.clear();
+    s.underlineShape.clear();
+    s.repeatLast = nullptr;
+    s.scrollUpBy = nullptr;
+    s.scrollDownBy = nullptr;
+    s.resetModes = csi("?7h") + csi("4l") + "\x1b(B";
+    return s;
+}
+
+// vt100's entry (its padding left out): no colours, no bce, a scroll region but no
+// lines to insert or delete, no ech or rep, and no way to hide the cursor.
+inline TerminalStrings vt100Strings() {
+    TerminalStrings s = xtermStrings(ColourMode::Monochrome);
+    s.resetRendition = "\x1b[m\x0f";
+    s.clear = csi("H") + csi("J");
+    s.backgroundErase = false;
+    s.cursorHidden.clear();
+    s.cursorNormal.clear();
+    s.cursorVeryVisible.clear();
+    s.blockShape.clear();
+    s.underlineShape.clear();
+    s.repeatLast = nullptr;
+    s.eraseChars = nullptr;
+    s.scrollUpBy = nullptr;
+    s.scrollDownBy = nullptr;
+    s.insertLines = nullptr;
+    s.deleteLines = nullptr;
+    s.resetModes = csi("?7h") + "\x1b(B";
     return s;
 }

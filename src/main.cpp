@@ -11,7 +11,8 @@
 
 namespace {
 
-constexpr const char* USAGE = "usage: tesseran [--help | --version] [--no-mouse] [[--] FILE]";
+constexpr const char* USAGE =
+    "usage: tesseran [--help | --version] [--no-mouse] [--wrap dos|vt] [[--] FILE]";
 
 void printHelp() {
     std::printf("%s\n\n"
@@ -31,7 +32,9 @@ void printHelp() {
                 "Esc exit. Esc in menus and prompts cancels; a click on a colour chooses it.\n"
                 "Mouse: a left click moves the editing position, a left drag paints the last\n"
                 "glyph typed; Shift with the mouse still selects text in most terminals.\n"
-                "--no-mouse leaves the mouse to the terminal.\n\n"
+                "--no-mouse leaves the mouse to the terminal. --wrap vt reads ANSI art as\n"
+                "xterm wraps (at the next glyph after column 80) instead of as the DOS\n"
+                "console does (at once), the reading for code page 437 art.\n\n"
                 "It needs a terminal of at least 80 x 25. See tesseran(1).\n",
                 USAGE);
 }
@@ -40,6 +43,7 @@ struct CommandLine {
     bool help = false;
     bool version = false;
     bool noMouse = false;
+    WrapMode wrap = WrapMode::Dos;
     std::optional<std::string> file;
     std::string error; // a usage error when not empty
 };
@@ -58,6 +62,10 @@ CommandLine parseCommandLine(int argc, char** argv) {
                 line.version = true;
             else if (arg == "--no-mouse")
                 line.noMouse = true;
+            else if (wrapOption(arg, i + 1 < argc ? argv[i + 1] : nullptr, i, line.wrap))
+                ;
+            else if (arg.rfind("--wrap", 0) == 0)
+                line.error = "--wrap takes dos or vt";
             else
                 line.error = "unknown option '" + arg + "'";
         } else if (line.file) {
@@ -100,7 +108,7 @@ int main(int argc, char** argv) {
     // as it is and the message readable.
     DrawingFile file;
     if (line.file) {
-        DrawingFileCheck check = readDrawingFile(*line.file);
+        DrawingFileCheck check = readDrawingFile(*line.file, line.wrap);
         if (!check.refusal.empty()) {
             std::fprintf(stderr, "tesseran: cannot open %s: %s\n",
                          printableName(*line.file).c_str(), printableName(check.refusal).c_str());

@@ -8,9 +8,13 @@
 #include "viewer/view_cli.h"
 
 int main(int argc, char** argv) {
+    IoResult written = IoResult::success();
+    const auto write = [&written](std::string_view bytes) {
+        if (written) written = writeAll(STDOUT_FILENO, bytes);
+    };
     const ViewerRun run =
-        runViewer(std::vector<std::string>(argv + 1, argv + argc), terminalColours());
-    const IoResult written = writeAll(STDOUT_FILENO, run.out);
+        runViewer(std::vector<std::string>(argv + 1, argv + argc), terminalColours(), write);
+    if (written) written = writeAll(STDOUT_FILENO, run.out);
     writeAll(STDERR_FILENO, run.err);
     if (!written) {
         writeAll(STDERR_FILENO,

@@ -57,14 +57,14 @@ void putIntoShadow(const LoadedScreen& screen) {
 LoadedScreen loadInChunks(const std::string& bytes, std::mt19937& rng) {
     LoadedScreen screen;
     LoadedScreenSink sink(screen);
-    ScreenReader reader(sink);
+    ScreenReader reader(sink, canvasReading());
     for (size_t at = 0; at < bytes.size();) {
         const size_t n = rng() % 2 ? 1 : rng() % 200;
         reader.feed(std::string_view(bytes).substr(at, n));
         at += n;
     }
     reader.finish();
-    screen.leftOut = reader.leftOut();
+    screen.leftOut = canvasLeftOut(reader);
     return screen;
 }
 
@@ -137,7 +137,9 @@ std::string describe(const LoadedScreen& screen) {
     const LeftOut& l = screen.leftOut;
     return out + "| below " + std::to_string(l.rowsBelow) + " beyond " +
            std::to_string(l.columnsBeyond) + " unknown " + std::to_string(l.unknownSequences) +
-           " bright " + std::to_string(l.brightBackgrounds);
+           " bright " + std::to_string(l.brightBackgrounds) + " near " +
+           std::to_string(l.approximatedColours) + " after " +
+           std::to_string(l.afterEnd.otherBytes) + (l.afterEnd.sauce ? " sauce" : "");
 }
 
 std::string describe(std::vector<WantCell> cells, const LeftOut& l) {
@@ -169,9 +171,6 @@ TEST_F(ScreenReaderTest, ForeignFilesGiveTheCanvasATerminalShows) {
         {"tabs to the next multiple of 8", "A\tB\tC",
          run(1, 1, "A") + run(1, 9, "B") + run(1, 17, "C")},
         {"tabs stop at column 80", repeat("\t", 11) + "X", run(1, 80, "X")},
-        {"wrap after column 80", repeat("x", 81), run(1, 1, repeat("x", 80)) + run(2, 1, "x")},
-        {"a full row then CR LF is one row", repeat("x", 80) + "\r\ny",
-         run(1, 1, repeat("x", 80)) + run(2, 1, "y")},
         {"cursor position, defaults and 0", "\x1b[5;10HX\x1b[fY\x1b[3HZ\x1b[0;5HW",
          run(1, 1, "Y") + run(1, 5, "W") + run(3, 1, "Z") + run(5, 10, "X")},
         {"cursor moves", "\x1b[5;5H\x1b[2AX\x1b[3BY\x1b[4CZ\x1b[10DW",
@@ -196,24 +195,28 @@ TEST_F(ScreenReaderTest, ForeignFilesGiveTheCanvasATerminalShows) {
         {"bright foregrounds as 8-15, bright backgrounds as their normal form",
          "\x1b[91mA\x1b[104mB\x1b[0;47;30mC\x1b[1;7mD",
          run(1, 1, "A", 12) + run(1, 2, "B", 12, 1) + run(1, 3, "C", 0, 7) + run(1, 4, "D", 7, 0),
-         {0, 0, 0, 2}},
+         {.brightBackgrounds = 2}},
         {"codes below 32 are glyphs, NUL a blank", std::string("\x07\x08\x0b\x0c\0Z", 6),
          run(1, 1, "\x07\x08\x0b\x0c Z")},
-        {"the end mark ends the picture, SAUCE after it unread",
-         "AB\x1a" + std::string("SAUCE00") + "\x1b[5;5HZ", run(1, 1, "AB")},
-        {"rows below 23 left out", "\x1b[23;1HA\r\nB\x1b[30;1HC", run(23, 1, "A"), {7, 0, 0, 0}},
-        {"columns beyond 80 left out, the row goes on",
-         "\x1b[1;79HAB\x1b[1;85HC\x1b[60DD",
-         run(1, 26, "D") + run(1, 79, "AB"),
-         {0, 5, 0, 0}},
+        {"the end mark ends the picture, what follows it counted",
+         "AB\x1a" + std::string("SAUCE00") + "\x1b[5;5HZ",
+         run(1, 1, "AB"),
+         {.afterEnd = {false, 14}}},
+        {"rows below 23 left out, a position's row is the file's",
+         "\x1b[23;1HA\r\nB\x1b[30;1HC\x1b[5;1HD",
+         run(5, 1, "D") + run(23, 1, "A"),
+         {.rowsBelow = 7}},
         {"unknown sequences skipped whole",
-         "\x1b[38;5;200mA\x1b[4;31mB\x1b]0;title\x07"
+         "\x1b[58;5;200mA\x1b[4;31mB\x1b]0;title\x07"
          "C\x1b[?25lD\x1b"
          "cE\x1b(BF\x1b[6nG"
          "\x1b[1;2;3HH\x1b[3JI\x1b[1mJ",
          run(1, 1, "ABCDEFGHI") + run(1, 10, "J", 15),
-         {0, 0, 9, 0}},
-        {"a sequence cut short by a glyph", "\x1b[12\x01Z", run(1, 1, "\x01Z"), {0, 0, 1, 0}},
+         {.unknownSequences = 9}},
+        {"a sequence cut short by a glyph",
+         "\x1b[12\x01Z",
+         run(1, 1, "\x01Z"),
+         {.unknownSequences = 1}},
         {"a record's rendition takes the next byte as glyph",
          "\x1b[1;1H\x1b[40;37m\x1a\x1b[0m\x1b[1;2H\x1b[44;1;31;5m\x1b\x1b[0m"
          "\x1b[1;3H\x1b[47;30m\n\x1b[0m",
@@ -253,11 +256,12 @@ TEST_F(ScreenReaderTest, TheHeaderBecomesThePrefix) {
 }
 
 TEST_F(ScreenReaderTest, NumbersAndPositionsDoNotOverflow) {
+    // Positions and moves stop at column 80 and at the reader's last row.
     const std::string huge(40, '9');
     const LoadedScreen screen =
         loadScreen("\x1b[" + huge + ";" + huge + "HX\x1b[" + huge + "B\x1b[" + huge + "CY\r\n" +
                    repeat("\x1b[" + huge + "B", 3) + "Z");
-    EXPECT_GT(screen.leftOut.rowsBelow, 1000000);
-    EXPECT_GT(screen.leftOut.columnsBeyond, 1000000);
+    EXPECT_EQ(screen.leftOut.rowsBelow, TALL_ROWS_MAX + 3 - CANVAS_ROWS);
+    EXPECT_EQ(screen.leftOut.columnsBeyond, 0);
     EXPECT_EQ(describe(screen).find(','), std::string::npos);
 }

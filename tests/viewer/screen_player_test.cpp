@@ -97,10 +97,10 @@ TEST(PlayForeignBytes, OnlyScreenSequencesReachTheTerminal) {
          "\x1b"
          "c",
          ""},
-        {"256 colours", "\x1b[38;5;200mX", cell("1;1", "X")},
+        {"256 colours as the nearest of ours", "\x1b[38;5;200mX", "\x1b[1;1H\x1b[40;1;35mX\x1b[0m"},
         {"underline", "\x1b[4mA", cell("1;1", "A")},
         {"scroll region, erase scrollback", "\x1b[1;5r\x1b[3J", ""},
-        {"position out of the canvas", "\x1b[24;1HA\x1b[1;81HB\x1b[9999;1HC", ""},
+        {"a position right of the screen stops at its edge", "\x1b[1;81HB", cell("1;80", "B")},
         {"sequence without an end", "\x1b[1;2", ""},
         {"line controls act, others are glyphs", "a\r\nb\tc\bd",
          cell("1;1", "a") + cell("2;1", "b") + cell("2;9", "c") + cell("2;10", "\u25d8") +

@@ -51,7 +51,8 @@ std::string leftOutText(const LeftOut& l) {
     if (l.approximatedColours > 0)
         parts.push_back(counted(l.approximatedColours, "cell", "cells") + " in the nearest colour");
     if (l.afterEnd.otherBytes > 0)
-        parts.push_back(counted(l.afterEnd.otherBytes, "byte", "bytes") + " after the end mark");
+        parts.push_back(counted(l.afterEnd.otherBytes, "byte", "bytes") +
+                        " after the end mark unread");
     return joined(parts, "; ");
 }
 
@@ -62,12 +63,11 @@ std::string shortLeftOutText(const LeftOut& l) {
     if (l.columnsBeyond > 0) gone.push_back(counted(l.columnsBeyond, "column", "columns"));
     if (l.unknownSequences > 0)
         gone.push_back(counted(l.unknownSequences, "sequence", "sequences"));
+    if (l.afterEnd.otherBytes > 0) gone.push_back(counted(l.afterEnd.otherBytes, "byte", "bytes"));
     if (!gone.empty()) parts.push_back(joined(gone, ", ") + " left out");
     if (l.brightBackgrounds > 0) parts.push_back("backgrounds dimmed");
     if (l.approximatedColours > 0)
         parts.push_back(counted(l.approximatedColours, "colour", "colours") + " near");
-    if (l.afterEnd.otherBytes > 0)
-        parts.push_back(counted(l.afterEnd.otherBytes, "byte", "bytes") + " after end");
     return joined(parts, "; ");
 }
 

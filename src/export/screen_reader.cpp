@@ -594,6 +594,7 @@ void ScreenReader::runTrueColour() {
 // The rows an erase of the display reaches: the screen, and below it as far as
 // anything was printed.
 int ScreenReader::lastScreenRow() const {
+    if (options_.rowsPastLimit) return std::max(lowestRow_, CANVAS_ROWS);
     return std::min(options_.rowLimit, std::max(lowestRow_, CANVAS_ROWS));
 }
 
@@ -603,12 +604,14 @@ void ScreenReader::runErase(uint8_t final, int mode) {
         return;
     }
     const int lastRow = lastScreenRow();
+    // Past the limit the rows above the last rowLimit ones are beyond reach.
+    const int firstRow = options_.rowsPastLimit ? std::max(1, lastRow - options_.rowLimit + 1) : 1;
     if (mode == 0) {
         eraseRange(row_, col_, CANVAS_COLS);
         for (int r = row_ + 1; r <= lastRow; ++r) eraseRange(r, 1, CANVAS_COLS);
     } else {
         const int last = mode == 1 ? std::min(row_ - 1, lastRow) : lastRow;
-        for (int r = 1; r <= last; ++r) eraseRange(r, 1, CANVAS_COLS);
+        for (int r = firstRow; r <= last; ++r) eraseRange(r, 1, CANVAS_COLS);
         if (mode == 1) eraseRange(row_, 1, col_);
     }
     if (mode == 2) {
@@ -646,7 +649,7 @@ void ScreenReader::print(uint8_t glyph) {
     noteRow(row_);
     if (colourBright_) bump(leftOut_.brightBackgrounds);
     if (colourNear_) bump(leftOut_.approximatedColours);
-    if (row_ <= options_.rowLimit) {
+    if (row_ <= options_.rowLimit || options_.rowsPastLimit) {
         if (spanLength_ > 0 && (spanRow_ != row_ || spanCol_ + spanLength_ != col_)) flushSpan();
         if (spanLength_ == 0) {
             spanRow_ = row_;
@@ -673,7 +676,7 @@ void ScreenReader::flushSpan() {
 
 void ScreenReader::noteRow(int row) {
     lowestRow_ = std::max(lowestRow_, row);
-    if (row > options_.rowLimit)
+    if (row > options_.rowLimit && !options_.rowsPastLimit)
         leftOut_.rowsBelow = std::max(leftOut_.rowsBelow, row - options_.rowLimit);
 }
 
@@ -682,7 +685,7 @@ void ScreenReader::noteRow(int row) {
 // the current colours, as typing them would.
 void ScreenReader::eraseRange(int row, int fromCol, int toCol) {
     flushSpan();
-    if (row < 1 || row > options_.rowLimit || fromCol > toCol) return;
+    if (row < 1 || (row > options_.rowLimit && !options_.rowsPastLimit) || fromCol > toCol) return;
     const Rendition& r = rendition_;
     const bool unwrite = !r.reverse && !r.brightBg && colour_.bg == screenBg_;
     if (unwrite) {

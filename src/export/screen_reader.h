@@ -21,7 +21,8 @@
 // (38;5;N, 48;5;N, 38;2;R;G;B, 48;2;R;G;B, ESC[0;R;G;Bt for the background and
 // ESC[1;R;G;Bt for the foreground) as the nearest colour the editor has. Rows are
 // those of the file (row 40 is the drawing's row 40); only LF and the wrap go past
-// the row limit, and what is printed there is counted, not given. What cannot be
+// the row limit, and what is printed there is counted, not given (unless the
+// options say otherwise). What cannot be
 // shown is skipped and counted in LeftOut.
 #pragma once
 
@@ -48,6 +49,10 @@ inline constexpr int UNLIMITED_ROWS = 1 << 24;
 struct ReaderOptions {
     int rowLimit = CANVAS_ROWS; // the last row moves reach and the sink is given
     WrapMode wrap = WrapMode::Dos;
+    // The viewer's: rows that line feeds and the wrap reach past the limit are given
+    // too, as a terminal scrolls on; an erase of the display reaches the last
+    // rowLimit rows printed on.
+    bool rowsPastLimit = false;
 };
 
 // A cell's colours in the editor's numbers.

@@ -204,7 +204,7 @@ std::string playScreen(const LoadedScreen& screen, TerminalColours colours) {
 std::string playScreen(std::string_view file, TerminalColours colours, WrapMode wrap) {
     std::string out;
     ScreenPlayer player(colours, [&out](std::string_view bytes) { out += bytes; });
-    ScreenReader reader(player, {TALL_ROWS_MAX, wrap});
+    ScreenReader reader(player, {TALL_ROWS_MAX, wrap, true});
     reader.feed(file);
     reader.finish();
     player.finish();

@@ -51,7 +51,7 @@ ViewerRun viewFile(const std::string& path, const ViewOptions& options, Terminal
     ViewerRun run;
     ScreenPlayer player(
         colours, write ? write : [&run](std::string_view bytes) { run.out += bytes; });
-    ScreenReader reader(player, {TALL_ROWS_MAX, options.wrap});
+    ScreenReader reader(player, {TALL_ROWS_MAX, options.wrap, true});
     feedScreenFile(fd, NO_SIZE_LIMIT, reader, file);
     close(fd);
     if (!file.ok()) return cannotRead(path, file);

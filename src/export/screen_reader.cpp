@@ -39,8 +39,21 @@ bool isStringOpener(uint8_t byte) {
 }
 
 // The bytes that act outside a record; every other byte is a glyph.
-bool acts(uint8_t byte) {
+constexpr bool acts(uint8_t byte) {
     return byte == '\t' || byte == '\n' || byte == '\r' || byte == ESCAPE_BYTE || byte == END_MARK;
+}
+
+// Bytes that print as themselves wherever they stand in text.
+struct PlainGlyphs {
+    bool plain[256] = {};
+    constexpr PlainGlyphs() {
+        for (int b = 1; b < 256; ++b) plain[b] = !acts(uint8_t(b));
+    }
+};
+constexpr PlainGlyphs PLAIN_GLYPHS;
+
+bool isPlainGlyph(uint8_t byte) {
+    return PLAIN_GLYPHS.plain[byte];
 }
 
 // What a record's held byte must be followed by to be its glyph.
@@ -127,15 +140,94 @@ ScreenReader::ScreenReader(ScreenSink& sink, ReaderOptions options)
     renditionChanged();
 }
 
+// Runs of glyphs and of a sequence's digits, the bulk of any file, are taken
+// whole; everything else a byte at a time.
 void ScreenReader::feed(std::string_view bytes) {
-    for (size_t i = 0; i < bytes.size(); ++i) {
-        if (state_ == State::Ended) {
+    const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
+    const size_t n = bytes.size();
+    for (size_t i = 0; i < n;) {
+        if (state_ == State::Text && isPlainGlyph(p[i])) {
+            size_t end = i + 1;
+            while (end < n && isPlainGlyph(p[end])) ++end;
+            printRun(p + i, end - i);
+            i = end;
+        } else if (state_ == State::Control) {
+            i = takeParameters(p, i, n);
+        } else if (state_ == State::Ended) {
             takeAfterEnd(bytes.substr(i));
             break;
+        } else {
+            take(p[i++]);
         }
-        take(uint8_t(bytes[i]));
     }
     flushSpan();
+}
+
+// A control sequence's digits and separators, up to its final byte or anything
+// else, which is left to take().
+size_t ScreenReader::takeParameters(const uint8_t* p, size_t i, size_t n) {
+    for (; i < n; ++i) {
+        const uint8_t byte = p[i];
+        if (byte >= '0' && byte <= '9') {
+            current_ = current_ >= FAR / 10 ? FAR : current_ * 10 + (byte - '0');
+            currentHasDigits_ = true;
+        } else if (byte == ';') {
+            endParameter();
+        } else if (byte >= 0x40 && byte <= 0x7E) {
+            endParameter();
+            if (extended_ != Extended::None) renditionBad_ = true;
+            state_ = State::Text;
+            runControl(byte);
+            return i + 1;
+        } else {
+            takeControl(byte);
+            return i + 1;
+        }
+    }
+    return i;
+}
+
+// Glyphs in one rendition: as print() for each, a row's part at a time.
+void ScreenReader::printRun(const uint8_t* glyphs, size_t count) {
+    giveHeader(DEFAULT_PREFIX);
+    afterPosition_ = false;
+    while (count > 0) {
+        if (wrapPending_) {
+            row_ = farSum(row_, 1);
+            col_ = 1;
+            wrapPending_ = false;
+        }
+        const int part = int(std::min(count, size_t(CANVAS_COLS - col_ + 1)));
+        noteRow(row_);
+        if (colourBright_) bump(leftOut_.brightBackgrounds, part);
+        if (colourNear_) bump(leftOut_.approximatedColours, part);
+        if (row_ <= options_.rowLimit || options_.rowsPastLimit) {
+            if (spanLength_ > 0 && (spanRow_ != row_ || spanCol_ + spanLength_ != col_))
+                flushSpan();
+            if (spanLength_ == 0) {
+                spanRow_ = row_;
+                spanCol_ = col_;
+            }
+            std::copy(glyphs, glyphs + part, span_ + spanLength_);
+            spanLength_ += part;
+        }
+        glyphs += part;
+        count -= size_t(part);
+        col_ += part - 1;
+        advanceAfterPrint();
+    }
+}
+
+void ScreenReader::advanceAfterPrint() {
+    if (col_ < CANVAS_COLS) {
+        ++col_;
+    } else if (options_.wrap == WrapMode::Vt) {
+        wrapPending_ = true;
+    } else {
+        flushSpan();
+        row_ = farSum(row_, 1);
+        col_ = 1;
+    }
 }
 
 void ScreenReader::takeAfterEnd(std::string_view bytes) {
@@ -655,22 +747,16 @@ void ScreenReader::print(uint8_t glyph) {
             spanRow_ = row_;
             spanCol_ = col_;
         }
-        span_[spanLength_++] = char(glyph == 0 ? BLANK : glyph);
+        span_[spanLength_++] = glyph == 0 ? BLANK : glyph;
     }
-    if (col_ < CANVAS_COLS) {
-        ++col_;
-    } else if (options_.wrap == WrapMode::Vt) {
-        wrapPending_ = true;
-    } else {
-        flushSpan();
-        row_ = farSum(row_, 1);
-        col_ = 1;
-    }
+    advanceAfterPrint();
 }
 
 void ScreenReader::flushSpan() {
     if (spanLength_ == 0) return;
-    sink_.writeSpan(spanRow_, spanCol_, std::string_view(span_, size_t(spanLength_)), colour_);
+    sink_.writeSpan(spanRow_, spanCol_,
+                    std::string_view(reinterpret_cast<const char*>(span_), size_t(spanLength_)),
+                    colour_);
     spanLength_ = 0;
 }
 

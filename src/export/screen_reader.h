@@ -174,6 +174,9 @@ class ScreenReader {
     void runErase(uint8_t final, int mode);
     void skipSequence();
     void print(uint8_t glyph);
+    void printRun(const uint8_t* glyphs, size_t count);
+    size_t takeParameters(const uint8_t* p, size_t i, size_t n);
+    void advanceAfterPrint();
     void flushSpan();
     void eraseRange(int row, int fromCol, int toCol);
     void noteRow(int row);
@@ -200,7 +203,7 @@ class ScreenReader {
     bool colourBright_ = false, colourNear_ = false;
 
     // The span being printed: consecutive cells of one row in one colour.
-    char span_[CANVAS_COLS] = {};
+    uint8_t span_[CANVAS_COLS] = {};
     int spanRow_ = 0, spanCol_ = 0, spanLength_ = 0;
 
     // The control sequence being read.

@@ -153,6 +153,9 @@ void ScreenReader::feed(std::string_view bytes) {
             i = end;
         } else if (state_ == State::Control) {
             i = takeParameters(p, i, n);
+        } else if (state_ == State::Text && p[i] == ESCAPE_BYTE && i + 1 < n && p[i + 1] == '[') {
+            takeEscape('[');
+            i = takeParameters(p, i + 2, n);
         } else if (state_ == State::Ended) {
             takeAfterEnd(bytes.substr(i));
             break;

@@ -48,16 +48,6 @@ const Utf8Glyphs& utf8Glyphs() {
     return glyphs;
 }
 
-void appendNumber(std::string& out, int n) {
-    char digits[12];
-    int i = 0;
-    do {
-        digits[i++] = char('0' + n % 10);
-        n /= 10;
-    } while (n > 0);
-    while (i > 0) out += digits[--i];
-}
-
 std::string foregroundCode(int fg, TerminalColours colours) {
     if (colours == TerminalColours::Eight || fg < 8) return ansiForegroundCode(fg);
     return std::string{'9', char('0' + ANSI_COLOUR_DIGIT[size_t(fg - 8)])};
@@ -80,7 +70,7 @@ const Renditions& renditions(TerminalColours colours) {
     return colours == TerminalColours::Eight ? eight : sixteen;
 }
 
-constexpr size_t OUTPUT_CHUNK = 1 << 16;
+constexpr size_t OUTPUT_CHUNK = 1 << 18;
 constexpr std::string_view CELL_END = "\x1b[0m";
 constexpr std::string_view TALL_TAIL = "\x1b[0m\r\n";
 
@@ -139,7 +129,8 @@ void ScreenPlayer::playUpTo(int lastRow) {
 }
 
 // Rows 1-23 by position; below them, a line feed to each row (the terminal
-// scrolls), then its cells from the start of the line.
+// scrolls), then its cells from the start of the line. A row is built in a buffer
+// of its own, the longest a row can take.
 void ScreenPlayer::playRow(int row, const Row& cells) {
     const bool below = row > CANVAS_ROWS;
     if (row == CANVAS_ROWS + 1) out_ += "\x1b[23;1H";
@@ -148,30 +139,41 @@ void ScreenPlayer::playRow(int row, const Row& cells) {
         out_ += "\r\n";
         cursorCol_ = 1;
     }
+    constexpr size_t MOST_PER_CELL = 48; // position, rendition, glyph, reset
+    char line[CANVAS_COLS * MOST_PER_CELL];
+    char* at = line;
+    const auto put = [&at](std::string_view bytes) {
+        at = std::copy(bytes.begin(), bytes.end(), at);
+    };
+    const auto number = [&at](int n) {
+        if (n >= 10) *at++ = char('0' + n / 10);
+        *at++ = char('0' + n % 10);
+    };
     const Utf8Glyphs& utf8 = utf8Glyphs();
     const Renditions& sgr = renditions(colours_);
     for (int col = 1; col <= CANVAS_COLS; ++col) {
         const ScreenCell& c = cells[size_t(col - 1)];
         if (!c.written()) continue;
         if (!below) {
-            out_ += "\x1b[";
-            appendNumber(out_, row);
-            out_ += ';';
-            appendNumber(out_, col);
-            out_ += 'H';
+            put("\x1b[");
+            number(row);
+            *at++ = ';';
+            number(col);
+            *at++ = 'H';
         } else if (cursorCol_ != col) {
-            out_ += '\r';
+            *at++ = '\r';
             if (col > 1) {
-                out_ += "\x1b[";
-                appendNumber(out_, col - 1);
-                out_ += 'C';
+                put("\x1b[");
+                number(col - 1);
+                *at++ = 'C';
             }
         }
-        out_ += sgr.text[c.fg][c.bg][c.blink ? 1 : 0];
-        out_.append(utf8.bytes[c.glyph].data(), utf8.length[c.glyph]);
-        out_ += CELL_END;
+        put(sgr.text[c.fg][c.bg][c.blink ? 1 : 0]);
+        put(std::string_view(utf8.bytes[c.glyph].data(), utf8.length[c.glyph]));
+        put(CELL_END);
         cursorCol_ = col + 1;
     }
+    out_.append(line, size_t(at - line));
 }
 
 void ScreenPlayer::finish() {

@@ -17,4 +17,9 @@ if [ -x "$build/history_bench" ]; then
   echo "== the undo history"
   "$build/history_bench"
 fi
+if [ -x "$build/reader_bench" ] && [ -x "$build/tesseran-view" ]; then
+  echo
+  echo "== the loader and the viewer against cat"
+  "$build/reader_bench" "$build/tesseran-view" || status=1
+fi
 exit $status

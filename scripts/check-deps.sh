@@ -32,6 +32,8 @@ check() {
         need_cmd Xvfb xvfb
         need_cmd xterm xterm
         need_cmd xdotool xdotool
+        # the renderer the art archives use, for the layout comparison tests
+        need_cmd ansilove ansilove
     fi
     pkgs=$(printf '%s\n' "${missing[@]}" | sort -u | tr '\n' ' ' | sed 's/ $//')
 }

@@ -13,7 +13,8 @@
 namespace {
 
 constexpr const char* USAGE =
-    "usage: tesseran [--help | --version] [--no-mouse] [--vga-palette] [[--] FILE]";
+    "usage: tesseran [--help | --version] [--no-mouse] [--vga-palette] [--wrap dos|vt] "
+    "[[--] FILE]";
 
 void printHelp() {
     std::printf("%s\n\n"
@@ -35,7 +36,10 @@ void printHelp() {
                 "glyph typed; Shift with the mouse still selects text in most terminals.\n"
                 "--no-mouse leaves the mouse to the terminal. --vga-palette sets the\n"
                 "terminal's 16 colours to the VGA palette while the editor runs, where the\n"
-                "terminal can change them, and gives it its own colours back on leaving.\n\n"
+                "terminal can change them, and gives it its own colours back on leaving.\n"
+                "--wrap vt reads ANSI art as xterm wraps (at the next glyph after column 80)\n"
+                "instead of as the DOS console does (at once), the reading for code page 437\n"
+                "art.\n\n"
                 "It needs a terminal of at least 80 x 25. See tesseran(1).\n",
                 USAGE);
 }
@@ -45,6 +49,7 @@ struct CommandLine {
     bool version = false;
     bool noMouse = false;
     bool vgaPalette = false;
+    WrapMode wrap = WrapMode::Dos;
     std::optional<std::string> file;
     std::string error; // a usage error when not empty
 };
@@ -65,6 +70,10 @@ CommandLine parseCommandLine(int argc, char** argv) {
                 line.noMouse = true;
             else if (arg == "--vga-palette")
                 line.vgaPalette = true;
+            else if (wrapOption(arg, i + 1 < argc ? argv[i + 1] : nullptr, i, line.wrap))
+                ;
+            else if (arg.rfind("--wrap", 0) == 0)
+                line.error = "--wrap takes dos or vt";
             else
                 line.error = "unknown option '" + arg + "'";
         } else if (line.file) {
@@ -99,7 +108,7 @@ int main(int argc, char** argv) {
     // as it is and the message readable.
     DrawingFile file;
     if (line.file) {
-        DrawingFileCheck check = readDrawingFile(*line.file);
+        DrawingFileCheck check = readDrawingFile(*line.file, line.wrap);
         if (!check.refusal.empty()) {
             std::fprintf(stderr, "tesseran: cannot open %s: %s\n", oneLineText(*line.file).c_str(),
                          oneLineText(check.refusal).c_str());

@@ -1,5 +1,6 @@
 #include "export/load_screen.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -27,13 +28,12 @@ bool accept(const struct stat& st, uint64_t maxBytes, ScreenFile& file) {
     return file.ok();
 }
 
-// Feeds the reader until the end mark or the end of the file.
-void readAll(int fd, uint64_t maxBytes, ScreenFile& file) {
-    LoadedScreenSink sink(file.screen);
-    ScreenReader reader(sink);
+} // namespace
+
+void feedScreenFile(int fd, uint64_t maxBytes, ScreenReader& reader, ScreenFile& file) {
     char buf[CHUNK];
     uint64_t total = 0;
-    while (!reader.ended()) {
+    for (;;) {
         const ssize_t n = read(fd, buf, sizeof buf);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
@@ -50,41 +50,62 @@ void readAll(int fd, uint64_t maxBytes, ScreenFile& file) {
         reader.feed(std::string_view(buf, size_t(n)));
     }
     reader.finish();
-    file.screen.leftOut = reader.leftOut();
 }
 
-} // namespace
-
-void LoadedScreenSink::writeCell(const CellWrite& c) {
-    screen_.cells[c.row][c.col] = {c.glyph, uint8_t(c.fg), uint8_t(c.bg), c.blink};
+void LoadedScreenSink::writeSpan(int row, int col, std::string_view glyphs, CellColour colour) {
+    if (row > CANVAS_ROWS) return;
+    ScreenCell* cell = &screen_.cells[row][col];
+    for (const char glyph : glyphs) *cell++ = {uint8_t(glyph), colour.fg, colour.bg, colour.blink};
 }
 
-LoadedScreen loadScreen(std::string_view bytes) {
+void LoadedScreenSink::eraseSpan(int row, int fromCol, int toCol) {
+    if (row > CANVAS_ROWS) return;
+    for (int col = fromCol; col <= toCol; ++col) screen_.cells[row][col] = ScreenCell{};
+}
+
+LeftOut canvasLeftOut(const ScreenReader& reader) {
+    LeftOut leftOut = reader.leftOut();
+    leftOut.rowsBelow = std::max(0, reader.lowestRow() - CANVAS_ROWS);
+    return leftOut;
+}
+
+LoadedScreen loadScreen(std::string_view bytes, WrapMode wrap) {
     LoadedScreen screen;
     LoadedScreenSink sink(screen);
-    ScreenReader reader(sink);
+    ScreenReader reader(sink, canvasReading(wrap));
     reader.feed(bytes);
     reader.finish();
-    screen.leftOut = reader.leftOut();
+    screen.leftOut = canvasLeftOut(reader);
     return screen;
 }
 
-ScreenFile loadScreenFile(const std::string& path, uint64_t maxBytes) {
-    ScreenFile file;
+int openScreenFile(const std::string& path, uint64_t maxBytes, ScreenFile& file) {
     struct stat st {};
     if (stat(path.c_str(), &st) != 0) {
         file.io = IoResult::fromErrno();
-        return file;
+        return -1;
     }
-    if (!accept(st, maxBytes, file)) return file;
+    if (!accept(st, maxBytes, file)) return -1;
     // O_NONBLOCK: should a FIFO take the name's place now, the open does not wait.
     const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         file.io = IoResult::fromErrno();
-        return file;
+        return -1;
     }
     if (fstat(fd, &st) != 0) file.io = IoResult::fromErrno();
-    if (file.ok() && accept(st, maxBytes, file)) readAll(fd, maxBytes, file);
+    if (file.ok() && accept(st, maxBytes, file)) return fd;
+    close(fd);
+    return -1;
+}
+
+ScreenFile loadScreenFile(const std::string& path, uint64_t maxBytes, WrapMode wrap) {
+    ScreenFile file;
+    const int fd = openScreenFile(path, maxBytes, file);
+    if (fd < 0) return file;
+    LoadedScreenSink sink(file.screen);
+    ScreenReader reader(sink, canvasReading(wrap));
+    feedScreenFile(fd, maxBytes, reader, file);
+    file.screen.leftOut = canvasLeftOut(reader);
     close(fd);
     return file;
 }

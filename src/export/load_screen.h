@@ -1,6 +1,6 @@
 // A whole screen file read into a plain value: the canvas it draws, its header
 // and what was left out. Files are read as a stream, so memory stays that of one
-// screen however long the file; reading stops at the end mark.
+// screen however long the file; after the end mark bytes are only counted.
 #pragma once
 
 #include <cstdint>
@@ -30,19 +30,29 @@ struct LoadedScreen {
     bool operator==(const LoadedScreen&) const = default;
 };
 
-// A sink that keeps the cells in a LoadedScreen.
+// A sink that keeps the cells of rows 1-23 in a LoadedScreen.
 class LoadedScreenSink : public ScreenSink {
   public:
     explicit LoadedScreenSink(LoadedScreen& screen) : screen_(screen) {}
     void header(const std::string& prefix) override { screen_.prefix = prefix; }
-    void writeCell(const CellWrite& c) override;
-    void eraseCell(int row, int col) override { screen_.cells[row][col] = ScreenCell{}; }
+    void writeSpan(int row, int col, std::string_view glyphs, CellColour colour) override;
+    void eraseSpan(int row, int fromCol, int toCol) override;
 
   private:
     LoadedScreen& screen_;
 };
 
-LoadedScreen loadScreen(std::string_view bytes);
+// How the canvas of 23 rows reads a file: rows are the file's own up to the
+// tallest drawing (so a position on row 30 stays on row 30, below the canvas,
+// rather than stopping at row 23), and what lies below row 23 is left out.
+inline ReaderOptions canvasReading(WrapMode wrap = WrapMode::Dos) {
+    return {TALL_ROWS_MAX, wrap};
+}
+
+// The reader's counts, rows below the canvas among them.
+LeftOut canvasLeftOut(const ScreenReader& reader);
+
+LoadedScreen loadScreen(std::string_view bytes, WrapMode wrap = WrapMode::Dos);
 
 // Why a file could not be read: a failed system call (io, with its errno; ENOENT
 // for a file that does not exist) or a refusal of the file itself.
@@ -59,7 +69,15 @@ struct ScreenFile {
 
 inline constexpr uint64_t NO_SIZE_LIMIT = std::numeric_limits<uint64_t>::max();
 
-// Reads a regular file up to its end mark. Anything else (a directory, FIFO or
-// device) is refused before a byte is read, so nothing can hang on it; so is a
-// file of more than maxBytes.
-ScreenFile loadScreenFile(const std::string& path, uint64_t maxBytes);
+// Opens a regular file for reading. Anything else (a directory, FIFO or device) is
+// refused before a byte is read, so nothing can hang on it; so is a file of more
+// than maxBytes. Returns the descriptor, or -1 with file's reason set.
+int openScreenFile(const std::string& path, uint64_t maxBytes, ScreenFile& file);
+
+// Feeds the whole of an open file to a reader (whatever sink it has) and finishes
+// it; a file that grows past maxBytes while it is read is refused.
+void feedScreenFile(int fd, uint64_t maxBytes, ScreenReader& reader, ScreenFile& file);
+
+// Reads a regular file into a 23-row screen.
+ScreenFile loadScreenFile(const std::string& path, uint64_t maxBytes,
+                          WrapMode wrap = WrapMode::Dos);

@@ -11,8 +11,12 @@
 namespace {
 
 // "1 row", "2 rows", "1,200 columns".
-std::string counted(int n, const char* one, const char* many) {
+std::string counted(uint64_t n, const char* one, const char* many) {
     return withThousands(static_cast<unsigned long long>(n)) + " " + (n == 1 ? one : many);
+}
+
+std::string counted(int n, const char* one, const char* many) {
+    return counted(static_cast<uint64_t>(n), one, many);
 }
 
 // As typing records a cell: a blinking cell's foreground holds the colour plus 16.
@@ -32,7 +36,9 @@ std::string joined(const std::vector<std::string>& parts, const char* separator)
 // The reader measures how far printing went past the canvas, not how much of it:
 // "2 rows below row 23" is what lay in rows 24 and 25. Sequences it had no use
 // for were skipped whole; a bright background was shown in its normal form, and
-// how many cells had one tells the user nothing more.
+// how many cells had one tells the user nothing more. Colours of 256 or 24 bits
+// took the nearest of ours; the cells that differ are counted. Bytes after the end
+// mark other than a SAUCE record are not read.
 std::string leftOutText(const LeftOut& l) {
     std::vector<std::string> outside, parts;
     if (l.rowsBelow > 0) outside.push_back(counted(l.rowsBelow, "row", "rows") + " below row 23");
@@ -42,6 +48,11 @@ std::string leftOutText(const LeftOut& l) {
     if (l.unknownSequences > 0)
         parts.push_back(counted(l.unknownSequences, "sequence", "sequences") + " skipped");
     if (l.brightBackgrounds > 0) parts.push_back("bright backgrounds dimmed");
+    if (l.approximatedColours > 0)
+        parts.push_back(counted(l.approximatedColours, "cell", "cells") + " in the nearest colour");
+    if (l.afterEnd.otherBytes > 0)
+        parts.push_back(counted(l.afterEnd.otherBytes, "byte", "bytes") +
+                        " after the end mark unread");
     return joined(parts, "; ");
 }
 
@@ -52,8 +63,11 @@ std::string shortLeftOutText(const LeftOut& l) {
     if (l.columnsBeyond > 0) gone.push_back(counted(l.columnsBeyond, "column", "columns"));
     if (l.unknownSequences > 0)
         gone.push_back(counted(l.unknownSequences, "sequence", "sequences"));
+    if (l.afterEnd.otherBytes > 0) gone.push_back(counted(l.afterEnd.otherBytes, "byte", "bytes"));
     if (!gone.empty()) parts.push_back(joined(gone, ", ") + " left out");
     if (l.brightBackgrounds > 0) parts.push_back("backgrounds dimmed");
+    if (l.approximatedColours > 0)
+        parts.push_back(counted(l.approximatedColours, "colour", "colours") + " near");
     return joined(parts, "; ");
 }
 

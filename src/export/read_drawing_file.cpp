@@ -39,8 +39,8 @@ DrawingFileCheck newDrawing(const std::string& name) {
 
 } // namespace
 
-DrawingFileCheck readDrawingFile(const std::string& name) {
-    ScreenFile file = loadScreenFile(name, DRAWING_FILE_MAX);
+DrawingFileCheck readDrawingFile(const std::string& name, WrapMode wrap) {
+    ScreenFile file = loadScreenFile(name, DRAWING_FILE_MAX, wrap);
     if (file.ok()) return DrawingFileCheck{DrawingFile{name, std::move(file.screen)}, ""};
     if (file.io.error() == ENOENT) return newDrawing(name);
     if (file.io.error() == EISDIR) return refused(name, "it is a directory");

@@ -32,4 +32,4 @@ struct DrawingFileCheck {
 // file, or a link to nothing) is a new drawing. Never waits: the file is read by
 // loadScreenFile, which opens nothing but a regular file, and only up to its end
 // mark.
-DrawingFileCheck readDrawingFile(const std::string& name);
+DrawingFileCheck readDrawingFile(const std::string& name, WrapMode wrap = WrapMode::Dos);

@@ -21,8 +21,8 @@ int farSum(int a, int b) {
     return std::min(FAR, a + b);
 }
 
-void bump(int& count) {
-    if (count < INT_MAX) ++count;
+void bump(int& count, int by = 1) {
+    count = by > INT_MAX - count ? INT_MAX : count + by;
 }
 
 // The digit order of ANSI colours is the PC order read backwards, both ways.
@@ -38,7 +38,86 @@ bool isStringOpener(uint8_t byte) {
     return byte == ']' || byte == 'P' || byte == 'X' || byte == '^' || byte == '_';
 }
 
+// The bytes that act outside a record; every other byte is a glyph.
+constexpr bool acts(uint8_t byte) {
+    return byte == '\t' || byte == '\n' || byte == '\r' || byte == ESCAPE_BYTE || byte == END_MARK;
+}
+
+// Bytes that print as themselves wherever they stand in text.
+struct PlainGlyphs {
+    bool plain[256] = {};
+    constexpr PlainGlyphs() {
+        for (int b = 1; b < 256; ++b) plain[b] = !acts(uint8_t(b));
+    }
+};
+constexpr PlainGlyphs PLAIN_GLYPHS;
+
+bool isPlainGlyph(uint8_t byte) {
+    return PLAIN_GLYPHS.plain[byte];
+}
+
+// What a record's held byte must be followed by to be its glyph.
+constexpr std::string_view RECORD_END = "\x1b[0m";
+
+// A SAUCE record is the last 128 bytes; its comments (COMNT and 64 bytes a line,
+// up to 255 lines) stand before it.
+constexpr size_t SAUCE_SIZE = 128;
+constexpr size_t COMMENT_LINE = 64;
+constexpr size_t SAUCE_COMMENT_COUNT = 104;
+constexpr size_t AFTER_END_KEPT = SAUCE_SIZE + 5 + 255 * COMMENT_LINE;
+
+// The VGA palette, in PC order.
+constexpr uint8_t VGA[16][3] = {
+    {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
+    {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
+    {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
+    {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
+};
+
+// The RGB value of one of the 256 colours past the first 16: a 6x6x6 cube, then
+// 24 greys.
+void colour256(int n, int rgb[3]) {
+    if (n >= 232) {
+        rgb[0] = rgb[1] = rgb[2] = 8 + 10 * (n - 232);
+        return;
+    }
+    static constexpr int LEVEL[6] = {0, 95, 135, 175, 215, 255};
+    n -= 16;
+    rgb[0] = LEVEL[n / 36];
+    rgb[1] = LEVEL[n / 6 % 6];
+    rgb[2] = LEVEL[n % 6];
+}
+
 } // namespace
+
+bool wrapOption(std::string_view arg, const char* next, int& index, WrapMode& mode) {
+    std::string_view value;
+    if (arg == "--wrap" && next != nullptr) {
+        value = next;
+    } else if (arg.rfind("--wrap=", 0) == 0) {
+        value = arg.substr(7);
+    } else {
+        return false;
+    }
+    if (value != "dos" && value != "vt") return false;
+    mode = value == "dos" ? WrapMode::Dos : WrapMode::Vt;
+    if (arg == "--wrap") ++index;
+    return true;
+}
+
+NearColour nearestColour(int r, int g, int b, int choices) {
+    NearColour best{0, false};
+    int bestDistance = INT_MAX;
+    for (int c = 0; c < choices; ++c) {
+        const int dr = r - VGA[c][0], dg = g - VGA[c][1], db = b - VGA[c][2];
+        const int distance = dr * dr + dg * dg + db * db;
+        if (distance < bestDistance) {
+            bestDistance = distance;
+            best = {c, distance == 0};
+        }
+    }
+    return best;
+}
 
 int prefixBackground(std::string_view prefix) {
     int bg = -1;
@@ -55,11 +134,115 @@ int prefixBackground(std::string_view prefix) {
     return bg;
 }
 
+ScreenReader::ScreenReader(ScreenSink& sink, ReaderOptions options)
+    : sink_(sink), options_(options) {
+    options_.rowLimit = std::clamp(options_.rowLimit, 1, UNLIMITED_ROWS);
+    renditionChanged();
+}
+
+// Runs of glyphs and of a sequence's digits, the bulk of any file, are taken
+// whole; everything else a byte at a time.
 void ScreenReader::feed(std::string_view bytes) {
-    for (const char ch : bytes) {
-        if (state_ == State::Ended) return;
-        take(uint8_t(ch));
+    const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
+    const size_t n = bytes.size();
+    for (size_t i = 0; i < n;) {
+        if (state_ == State::Text && isPlainGlyph(p[i])) {
+            size_t end = i + 1;
+            while (end < n && isPlainGlyph(p[end])) ++end;
+            printRun(p + i, end - i);
+            i = end;
+        } else if (state_ == State::Control) {
+            i = takeParameters(p, i, n);
+        } else if (state_ == State::Text && p[i] == ESCAPE_BYTE && i + 1 < n && p[i + 1] == '[') {
+            takeEscape('[');
+            i = takeParameters(p, i + 2, n);
+        } else if (state_ == State::Ended) {
+            takeAfterEnd(bytes.substr(i));
+            break;
+        } else {
+            take(p[i++]);
+        }
     }
+    flushSpan();
+}
+
+// A control sequence's digits and separators, up to its final byte or anything
+// else, which is left to take().
+size_t ScreenReader::takeParameters(const uint8_t* p, size_t i, size_t n) {
+    for (; i < n; ++i) {
+        const uint8_t byte = p[i];
+        if (byte >= '0' && byte <= '9') {
+            current_ = current_ >= FAR / 10 ? FAR : current_ * 10 + (byte - '0');
+            currentHasDigits_ = true;
+        } else if (byte == ';') {
+            endParameter();
+        } else if (byte >= 0x40 && byte <= 0x7E) {
+            endParameter();
+            if (extended_ != Extended::None) renditionBad_ = true;
+            state_ = State::Text;
+            runControl(byte);
+            return i + 1;
+        } else {
+            takeControl(byte);
+            return i + 1;
+        }
+    }
+    return i;
+}
+
+// Glyphs in one rendition: as print() for each, a row's part at a time.
+void ScreenReader::printRun(const uint8_t* glyphs, size_t count) {
+    giveHeader(DEFAULT_PREFIX);
+    afterPosition_ = false;
+    while (count > 0) {
+        if (wrapPending_) {
+            row_ = farSum(row_, 1);
+            col_ = 1;
+            wrapPending_ = false;
+        }
+        const int part = int(std::min(count, size_t(CANVAS_COLS - col_ + 1)));
+        noteRow(row_);
+        if (colourBright_) bump(leftOut_.brightBackgrounds, part);
+        if (colourNear_) bump(leftOut_.approximatedColours, part);
+        if (row_ <= options_.rowLimit || options_.rowsPastLimit) {
+            if (spanLength_ > 0 && (spanRow_ != row_ || spanCol_ + spanLength_ != col_))
+                flushSpan();
+            if (spanLength_ == 0) {
+                spanRow_ = row_;
+                spanCol_ = col_;
+            }
+            std::copy(glyphs, glyphs + part, span_ + spanLength_);
+            spanLength_ += part;
+        }
+        glyphs += part;
+        count -= size_t(part);
+        col_ += part - 1;
+        advanceAfterPrint();
+    }
+}
+
+void ScreenReader::advanceAfterPrint() {
+    if (col_ < CANVAS_COLS) {
+        ++col_;
+    } else if (options_.wrap == WrapMode::Vt) {
+        wrapPending_ = true;
+    } else {
+        flushSpan();
+        row_ = farSum(row_, 1);
+        col_ = 1;
+    }
+}
+
+void ScreenReader::takeAfterEnd(std::string_view bytes) {
+    afterEndBytes_ += bytes.size();
+    if (bytes.size() >= AFTER_END_KEPT) {
+        afterEndTail_.assign(bytes.substr(bytes.size() - AFTER_END_KEPT));
+        return;
+    }
+    afterEndTail_.append(bytes);
+    // Trimmed in halves, so that keeping the tail costs little per byte.
+    if (afterEndTail_.size() > 2 * AFTER_END_KEPT)
+        afterEndTail_.erase(0, afterEndTail_.size() - AFTER_END_KEPT);
 }
 
 void ScreenReader::finish() {
@@ -71,13 +254,28 @@ void ScreenReader::finish() {
     case State::StringEscape:
         bump(leftOut_.unknownSequences);
         break;
-    case State::RecordGlyphEscape:
-        print(ESCAPE_BYTE);
-        break;
+    case State::RecordTail:
+        releaseHeld();
+        return finish();
     default:
         break;
     }
+    flushSpan();
     giveHeader(DEFAULT_PREFIX);
+    if (state_ == State::Ended) {
+        AfterEnd& after = leftOut_.afterEnd;
+        after.otherBytes = afterEndBytes_;
+        const std::string_view tail = afterEndTail_;
+        if (tail.size() >= SAUCE_SIZE && tail.substr(tail.size() - SAUCE_SIZE, 7) == "SAUCE00") {
+            after.sauce = true;
+            after.otherBytes -= SAUCE_SIZE;
+            const size_t lines = uint8_t(tail[tail.size() - SAUCE_SIZE + SAUCE_COMMENT_COUNT]);
+            const size_t comments = 5 + lines * COMMENT_LINE;
+            if (lines > 0 && tail.size() >= SAUCE_SIZE + comments &&
+                tail.substr(tail.size() - SAUCE_SIZE - comments, 5) == "COMNT")
+                after.otherBytes -= comments;
+        }
+    }
     state_ = State::Ended;
 }
 
@@ -102,22 +300,42 @@ void ScreenReader::take(uint8_t byte) {
         takeString(byte);
         break;
     case State::RecordGlyph:
-        state_ = byte == ESCAPE_BYTE ? State::RecordGlyphEscape : State::Text;
-        if (byte != ESCAPE_BYTE) print(byte);
-        break;
-    case State::RecordGlyphEscape:
-        // A record's glyph 27 is followed by the record's own ESC[0m; ESC and "["
-        // opens a sequence instead, as in a file from elsewhere.
-        state_ = State::Escape;
-        if (byte == ESCAPE_BYTE) {
-            print(ESCAPE_BYTE);
+        state_ = State::Text;
+        if (!acts(byte)) {
+            print(byte);
         } else {
-            takeEscape(byte);
+            heldGlyph_ = byte;
+            tailMatched_ = 0;
+            state_ = State::RecordTail;
         }
         break;
+    case State::RecordTail:
+        takeRecordTail(byte);
+        break;
     case State::Ended:
+        takeAfterEnd(std::string_view(reinterpret_cast<const char*>(&byte), 1));
         break;
     }
+}
+
+// A record's Tab, LF, CR, ESC or 26 is its glyph only when the record's ESC[0m
+// follows; otherwise it acts, and what came after it is read anew.
+void ScreenReader::takeRecordTail(uint8_t byte) {
+    if (byte == uint8_t(RECORD_END[size_t(tailMatched_)])) {
+        if (++tailMatched_ < int(RECORD_END.size())) return;
+        state_ = State::Text;
+        print(heldGlyph_);
+        for (const char ch : RECORD_END) take(uint8_t(ch));
+        return;
+    }
+    releaseHeld();
+    take(byte);
+}
+
+void ScreenReader::releaseHeld() {
+    state_ = State::Text;
+    takeText(heldGlyph_);
+    for (int i = 0; i < tailMatched_; ++i) take(uint8_t(RECORD_END[size_t(i)]));
 }
 
 void ScreenReader::takeText(uint8_t byte) {
@@ -125,26 +343,27 @@ void ScreenReader::takeText(uint8_t byte) {
         state_ = State::Escape;
         return;
     }
-    giveHeader(DEFAULT_PREFIX);
     afterPosition_ = false;
     switch (byte) {
     case END_MARK:
+        giveHeader(DEFAULT_PREFIX);
         state_ = State::Ended;
         break;
     case '\r':
+        giveHeader(DEFAULT_PREFIX);
         col_ = 1;
         wrapPending_ = false;
         break;
     case '\n':
+        giveHeader(DEFAULT_PREFIX);
         row_ = farSum(row_, 1);
         col_ = 1;
         wrapPending_ = false;
         break;
-    case '\t': {
-        const int next = farSum((col_ - 1) / 8 * 8, 9);
-        col_ = col_ <= CANVAS_COLS ? std::min(next, CANVAS_COLS) : next;
+    case '\t':
+        giveHeader(DEFAULT_PREFIX);
+        col_ = std::min((col_ - 1) / 8 * 8 + 9, CANVAS_COLS);
         break;
-    }
     default:
         print(byte);
         break;
@@ -200,6 +419,7 @@ void ScreenReader::startControl() {
     unusual_ = false;
     renditionBad_ = false;
     pending_ = rendition_;
+    extended_ = Extended::None;
 }
 
 void ScreenReader::takeControl(uint8_t byte) {
@@ -212,6 +432,8 @@ void ScreenReader::takeControl(uint8_t byte) {
         unusual_ = true; // private markers, sub-parameters, intermediates
     } else if (byte >= 0x40 && byte <= 0x7E) {
         endParameter();
+        // 38 or 48 without all of its colour.
+        if (extended_ != Extended::None) renditionBad_ = true;
         state_ = State::Text;
         runControl(byte);
     } else {
@@ -229,7 +451,11 @@ void ScreenReader::endParameter() {
     const int value = currentHasDigits_ ? current_ : -1;
     const int code = std::max(value, 0);
     if (parameterCount_ < KEPT_PARAMETERS) parameters_[parameterCount_] = value;
-    applyRenditionCode(code);
+    if (extended_ != Extended::None) {
+        applyExtended(code);
+    } else {
+        applyRenditionCode(code);
+    }
     if (header_ == Header::Reading && headerCodesOk_) {
         headerCodesOk_ = isHeaderCode(code);
         // The prefix starts with the reset; a leading 0 is that reset.
@@ -248,15 +474,19 @@ void ScreenReader::applyRenditionCode(int code) {
     if (code >= 30 && code <= 37) {
         r.fg = pcColour(code - 30);
         r.brightFg = false;
+        r.fgExact = -1;
     } else if (code >= 40 && code <= 47) {
         r.bg = pcColour(code - 40);
         r.brightBg = false;
+        r.bgExact = -1;
     } else if (code >= 90 && code <= 97) {
         r.fg = pcColour(code - 90);
         r.brightFg = true;
+        r.fgExact = -1;
     } else if (code >= 100 && code <= 107) {
         r.bg = pcColour(code - 100);
         r.brightBg = true;
+        r.bgExact = -1;
     } else {
         switch (code) {
         case 0:
@@ -280,18 +510,75 @@ void ScreenReader::applyRenditionCode(int code) {
         case 27:
             r.reverse = false;
             break;
+        case 38:
+        case 48:
+            extended_ = Extended::Kind;
+            extendedBg_ = code == 48;
+            break;
         case 39:
             r.fg = 7;
             r.brightFg = false;
+            r.fgExact = -1;
             break;
         case 49:
             r.bg = 0;
             r.brightBg = false;
+            r.bgExact = -1;
             break;
         default:
             renditionBad_ = true;
             break;
         }
+    }
+}
+
+// 38;5;N and 38;2;R;G;B (48 for the background): the first 16 of the 256 colours
+// are ours, the rest and every RGB value take the nearest.
+void ScreenReader::applyExtended(int code) {
+    Rendition& r = pending_;
+    int rgb[3] = {};
+    switch (extended_) {
+    case Extended::Kind:
+        extended_ = code == 5 ? Extended::Index : code == 2 ? Extended::Red : Extended::None;
+        if (extended_ == Extended::None) renditionBad_ = true;
+        return;
+    case Extended::Index:
+        extended_ = Extended::None;
+        if (code > 255) {
+            renditionBad_ = true;
+            return;
+        }
+        if (code < 16) {
+            const int base = extendedBg_ ? (code < 8 ? 40 : 92) : (code < 8 ? 30 : 82);
+            return applyRenditionCode(base + code);
+        }
+        colour256(code, rgb);
+        break;
+    case Extended::Red:
+    case Extended::Green:
+        extendedRgb_[extended_ == Extended::Red ? 0 : 1] = code;
+        extended_ = extended_ == Extended::Red ? Extended::Green : Extended::Blue;
+        return;
+    case Extended::Blue:
+        extended_ = Extended::None;
+        extendedRgb_[2] = code;
+        std::copy(std::begin(extendedRgb_), std::end(extendedRgb_), rgb);
+        if (rgb[0] > 255 || rgb[1] > 255 || rgb[2] > 255) {
+            renditionBad_ = true;
+            return;
+        }
+        break;
+    case Extended::None:
+        return;
+    }
+    const NearColour near = nearestColour(rgb[0], rgb[1], rgb[2], extendedBg_ ? 8 : 16);
+    if (extendedBg_) {
+        r.bgExact = near.colour;
+        r.bgNear = !near.exact;
+        r.brightBg = false;
+    } else {
+        r.fgExact = near.colour;
+        r.fgNear = !near.exact;
     }
 }
 
@@ -316,24 +603,14 @@ void ScreenReader::runControl(uint8_t final) {
     const bool single = parameterCount_ == 1;
     switch (final) {
     case 'm':
-        if (renditionBad_) return skipSequence();
-        rendition_ = pending_;
-        if (wasPosition) {
-            // The record's form: background, then bold and foreground, then blink.
-            const int* p = parameters_;
-            int i = 1;
-            bool record = parameterCount_ >= 2 && parameterCount_ <= 4 && p[0] >= 40 && p[0] <= 47;
-            if (record && p[i] == 1) ++i;
-            record = record && i < parameterCount_ && p[i] >= 30 && p[i] <= 37;
-            if (record && ++i < parameterCount_ && p[i] == 5) ++i;
-            if (record && i == parameterCount_) state_ = State::RecordGlyph;
-        }
-        return;
+        return runRendition(wasPosition);
+    case 't':
+        return runTrueColour();
     case 'H':
     case 'f':
         if (parameterCount_ > 2) return skipSequence();
-        row_ = parameter(0, 1);
-        col_ = parameter(1, 1);
+        row_ = std::min(parameter(0, 1), options_.rowLimit);
+        col_ = std::min(parameter(1, 1), CANVAS_COLS);
         wrapPending_ = false;
         afterPosition_ = final == 'H' && parameterCount_ == 2;
         return;
@@ -344,8 +621,9 @@ void ScreenReader::runControl(uint8_t final) {
         if (!single) return skipSequence();
         const int n = parameter(0, 1);
         if (final == 'A') row_ = std::max(1, row_ - n);
-        if (final == 'B') row_ = farSum(row_, n);
-        if (final == 'C') col_ = farSum(col_, n);
+        // Below the limit (after line feeds) down moves no further.
+        if (final == 'B') row_ = std::max(row_, std::min(farSum(row_, n), options_.rowLimit));
+        if (final == 'C') col_ = std::min(farSum(col_, n), CANVAS_COLS);
         if (final == 'D') col_ = std::max(1, col_ - n);
         wrapPending_ = false;
         return;
@@ -373,18 +651,62 @@ void ScreenReader::runControl(uint8_t final) {
     }
 }
 
+void ScreenReader::runRendition(bool wasPosition) {
+    if (renditionBad_) return skipSequence();
+    rendition_ = pending_;
+    renditionChanged();
+    if (!wasPosition) return;
+    // The record's form: background, then bold and foreground, then blink.
+    const int* p = parameters_;
+    int i = 1;
+    bool record = parameterCount_ >= 2 && parameterCount_ <= 4 && p[0] >= 40 && p[0] <= 47;
+    if (record && p[i] == 1) ++i;
+    record = record && i < parameterCount_ && p[i] >= 30 && p[i] <= 37;
+    if (record && ++i < parameterCount_ && p[i] == 5) ++i;
+    if (record && i == parameterCount_) state_ = State::RecordGlyph;
+}
+
+// ESC[0;R;G;Bt sets the background, ESC[1;R;G;Bt the foreground; every other use
+// of the final t (window operations) is skipped.
+void ScreenReader::runTrueColour() {
+    if (parameterCount_ != 4) return skipSequence();
+    const int which = std::max(parameters_[0], 0);
+    int rgb[3];
+    for (int i = 0; i < 3; ++i) rgb[i] = std::max(parameters_[i + 1], 0);
+    if (which > 1 || rgb[0] > 255 || rgb[1] > 255 || rgb[2] > 255) return skipSequence();
+    const NearColour near = nearestColour(rgb[0], rgb[1], rgb[2], which == 0 ? 8 : 16);
+    if (which == 0) {
+        rendition_.bgExact = near.colour;
+        rendition_.bgNear = !near.exact;
+        rendition_.brightBg = false;
+    } else {
+        rendition_.fgExact = near.colour;
+        rendition_.fgNear = !near.exact;
+    }
+    renditionChanged();
+}
+
+// The rows an erase of the display reaches: the screen, and below it as far as
+// anything was printed.
+int ScreenReader::lastScreenRow() const {
+    if (options_.rowsPastLimit) return std::max(lowestRow_, CANVAS_ROWS);
+    return std::min(options_.rowLimit, std::max(lowestRow_, CANVAS_ROWS));
+}
+
 void ScreenReader::runErase(uint8_t final, int mode) {
     if (final == 'K') {
         eraseRange(row_, mode == 0 ? col_ : 1, mode == 1 ? col_ : CANVAS_COLS);
         return;
     }
-    const int lastRow = std::min(row_, CANVAS_ROWS + 1);
+    const int lastRow = lastScreenRow();
+    // Past the limit the rows above the last rowLimit ones are beyond reach.
+    const int firstRow = options_.rowsPastLimit ? std::max(1, lastRow - options_.rowLimit + 1) : 1;
     if (mode == 0) {
         eraseRange(row_, col_, CANVAS_COLS);
-        for (int r = lastRow + 1; r <= CANVAS_ROWS; ++r) eraseRange(r, 1, CANVAS_COLS);
+        for (int r = row_ + 1; r <= lastRow; ++r) eraseRange(r, 1, CANVAS_COLS);
     } else {
-        const int last = mode == 1 ? lastRow - 1 : CANVAS_ROWS;
-        for (int r = 1; r <= last; ++r) eraseRange(r, 1, CANVAS_COLS);
+        const int last = mode == 1 ? std::min(row_ - 1, lastRow) : lastRow;
+        for (int r = firstRow; r <= last; ++r) eraseRange(r, 1, CANVAS_COLS);
         if (mode == 1) eraseRange(row_, 1, col_);
     }
     if (mode == 2) {
@@ -399,6 +721,18 @@ void ScreenReader::skipSequence() {
     state_ = State::Text;
 }
 
+void ScreenReader::renditionChanged() {
+    flushSpan(); // the span printed so far is in the old colours
+    const Rendition& r = rendition_;
+    int fg = r.fgExact >= 0 ? r.fgExact : r.fg + (r.bold || r.brightFg ? 8 : 0);
+    int bg = r.bgExact >= 0 ? r.bgExact : r.bg + (r.brightBg ? 8 : 0);
+    // Reverse swaps the colours as they are, bright ones included.
+    if (r.reverse) std::swap(fg, bg);
+    colourBright_ = bg >= 8;
+    colourNear_ = (r.fgExact >= 0 && r.fgNear) || (r.bgExact >= 0 && r.bgNear);
+    colour_ = {uint8_t(fg), uint8_t(bg & 7), r.blink};
+}
+
 void ScreenReader::print(uint8_t glyph) {
     giveHeader(DEFAULT_PREFIX);
     afterPosition_ = false;
@@ -407,49 +741,52 @@ void ScreenReader::print(uint8_t glyph) {
         col_ = 1;
         wrapPending_ = false;
     }
-    putCell(row_, col_, glyph == 0 ? BLANK : glyph);
-    if (col_ == CANVAS_COLS) {
-        wrapPending_ = true;
-    } else {
-        col_ = farSum(col_, 1);
+    noteRow(row_);
+    if (colourBright_) bump(leftOut_.brightBackgrounds);
+    if (colourNear_) bump(leftOut_.approximatedColours);
+    if (row_ <= options_.rowLimit || options_.rowsPastLimit) {
+        if (spanLength_ > 0 && (spanRow_ != row_ || spanCol_ + spanLength_ != col_)) flushSpan();
+        if (spanLength_ == 0) {
+            spanRow_ = row_;
+            spanCol_ = col_;
+        }
+        span_[spanLength_++] = glyph == 0 ? BLANK : glyph;
     }
+    advanceAfterPrint();
 }
 
-void ScreenReader::putCell(int row, int col, uint8_t glyph) {
-    if (row > CANVAS_ROWS) leftOut_.rowsBelow = std::max(leftOut_.rowsBelow, row - CANVAS_ROWS);
-    if (col > CANVAS_COLS)
-        leftOut_.columnsBeyond = std::max(leftOut_.columnsBeyond, col - CANVAS_COLS);
-    if (row > CANVAS_ROWS || col > CANVAS_COLS) return;
-    const Rendition& r = rendition_;
-    int fg = r.fg + (r.bold || r.brightFg ? 8 : 0);
-    int bg = r.bg + (r.brightBg ? 8 : 0);
-    // Reverse swaps the colours as they are, bright ones included.
-    if (r.reverse) std::swap(fg, bg);
-    if (bg >= 8) {
-        bg -= 8;
-        bump(leftOut_.brightBackgrounds);
-    }
-    written_.set(size_t((row - 1) * CANVAS_COLS + col - 1));
-    sink_.writeCell({row, col, glyph, fg, bg, r.blink});
+void ScreenReader::flushSpan() {
+    if (spanLength_ == 0) return;
+    sink_.writeSpan(spanRow_, spanCol_,
+                    std::string_view(reinterpret_cast<const char*>(span_), size_t(spanLength_)),
+                    colour_);
+    spanLength_ = 0;
+}
+
+void ScreenReader::noteRow(int row) {
+    lowestRow_ = std::max(lowestRow_, row);
+    if (row > options_.rowLimit && !options_.rowsPastLimit)
+        leftOut_.rowsBelow = std::max(leftOut_.rowsBelow, row - options_.rowLimit);
 }
 
 // Erased cells take the current background. Where that is the screen's own, the
-// cell goes back to never written, which shows it; elsewhere it becomes a blank
-// in the current colours, as typing one would.
+// cells go back to never written, which shows it; elsewhere they become blanks in
+// the current colours, as typing them would.
 void ScreenReader::eraseRange(int row, int fromCol, int toCol) {
-    if (row < 1 || row > CANVAS_ROWS) return;
-    fromCol = std::max(fromCol, 1);
-    toCol = std::min(toCol, CANVAS_COLS);
-    const bool unwrite = rendition_.bg == screenBg_ && !rendition_.brightBg && !rendition_.reverse;
-    for (int col = fromCol; col <= toCol; ++col) {
-        const size_t index = size_t((row - 1) * CANVAS_COLS + col - 1);
-        if (!unwrite) {
-            putCell(row, col, BLANK);
-        } else if (written_.test(index)) {
-            written_.reset(index);
-            sink_.eraseCell(row, col);
-        }
+    flushSpan();
+    if (row < 1 || (row > options_.rowLimit && !options_.rowsPastLimit) || fromCol > toCol) return;
+    const Rendition& r = rendition_;
+    const bool unwrite = !r.reverse && !r.brightBg && colour_.bg == screenBg_;
+    if (unwrite) {
+        sink_.eraseSpan(row, fromCol, toCol);
+        return;
     }
+    noteRow(row);
+    const int count = toCol - fromCol + 1;
+    if (colourBright_) bump(leftOut_.brightBackgrounds, count);
+    if (colourNear_) bump(leftOut_.approximatedColours, count);
+    static const std::string BLANKS(CANVAS_COLS, char(BLANK));
+    sink_.writeSpan(row, fromCol, std::string_view(BLANKS).substr(0, size_t(count)), colour_);
 }
 
 void ScreenReader::giveHeader(const std::string& prefix) {

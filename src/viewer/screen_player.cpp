@@ -1,5 +1,7 @@
 #include "viewer/screen_player.h"
 
+#include <algorithm>
+
 #include "console/cp437.h"
 #include "export/ansi_codes.h"
 
@@ -27,43 +29,186 @@ void appendUtf8(std::string& out, char32_t cp) {
     }
 }
 
+// The UTF-8 form of every code, worked out once.
+struct Utf8Glyphs {
+    std::array<std::array<char, 4>, 256> bytes{};
+    std::array<uint8_t, 256> length{};
+    Utf8Glyphs() {
+        for (size_t code = 0; code < 256; ++code) {
+            std::string s;
+            appendUtf8(s, cp437ToUnicode(uint8_t(code)));
+            std::copy(s.begin(), s.end(), bytes[code].begin());
+            length[code] = uint8_t(s.size());
+        }
+    }
+};
+
+const Utf8Glyphs& utf8Glyphs() {
+    static const Utf8Glyphs glyphs;
+    return glyphs;
+}
+
 std::string foregroundCode(int fg, TerminalColours colours) {
     if (colours == TerminalColours::Eight || fg < 8) return ansiForegroundCode(fg);
     return std::string{'9', char('0' + ANSI_COLOUR_DIGIT[size_t(fg - 8)])};
 }
 
-// Only the background of the header shows (through the erase); its foreground and
-// bold never reach a cell, as every cell sets its own colours.
-void appendHeader(std::string& out, const LoadedScreen& screen) {
-    out += "\x1b[0";
-    const int bg = prefixBackground(screen.prefix);
-    if (bg >= 0) out += ";4" + std::to_string(ANSI_COLOUR_DIGIT[size_t(bg)]);
-    out += "m\x1b[2J";
+// The rendition of every colour pair and blink, as the records write it.
+struct Renditions {
+    std::string text[16][8][2];
+    explicit Renditions(TerminalColours colours) {
+        for (int fg = 0; fg < 16; ++fg)
+            for (int bg = 0; bg < 8; ++bg)
+                for (int blink = 0; blink < 2; ++blink)
+                    text[fg][bg][blink] = "\x1b[" + ansiBackgroundCode(bg) +
+                                          foregroundCode(fg, colours) + (blink ? ";5m" : "m");
+    }
+};
+
+const Renditions& renditions(TerminalColours colours) {
+    static const Renditions eight(TerminalColours::Eight), sixteen(TerminalColours::Sixteen);
+    return colours == TerminalColours::Eight ? eight : sixteen;
 }
 
-void appendCell(std::string& out, int row, int col, const ScreenCell& c, TerminalColours colours) {
-    out += "\x1b[" + std::to_string(row) + ';' + std::to_string(col) + "H\x1b[";
-    out += ansiBackgroundCode(c.bg) + foregroundCode(c.fg, colours);
-    out += c.blink ? ";5m" : "m";
-    appendUtf8(out, cp437ToUnicode(c.glyph));
-    out += "\x1b[0m";
-}
+constexpr size_t OUTPUT_CHUNK = 1 << 18;
+constexpr std::string_view CELL_END = "\x1b[0m";
+constexpr std::string_view TALL_TAIL = "\x1b[0m\r\n";
 
 } // namespace
 
+ScreenPlayer::ScreenPlayer(TerminalColours colours, Output output)
+    : colours_(colours), output_(std::move(output)) {}
+
+// Only the background of the header shows (through the erase); its foreground and
+// bold never reach a cell, as every cell sets its own colours.
+void ScreenPlayer::header(const std::string& prefix) {
+    const int bg = prefixBackground(prefix);
+    screenRendition_ = "\x1b[0";
+    if (bg >= 0) screenRendition_ += ";4" + std::to_string(ANSI_COLOUR_DIGIT[size_t(bg)]);
+    screenRendition_ += "m";
+    out_ += screenRendition_ + "\x1b[2J";
+}
+
+size_t ScreenPlayer::slot(int row) {
+    return size_t((row - 1) % TALL_ROWS_MAX);
+}
+
+void ScreenPlayer::writeSpan(int row, int col, std::string_view glyphs, CellColour colour) {
+    if (row < base_) return;
+    if (row >= base_ + TALL_ROWS_MAX) playUpTo(row - TALL_ROWS_MAX);
+    const size_t at = slot(row);
+    if (at >= rows_.size()) {
+        rows_.resize(at + 1);
+        used_.resize(at + 1);
+    }
+    used_[at] = true;
+    lowest_ = std::max(lowest_, row);
+    ScreenCell* cell = &rows_[at][size_t(col - 1)];
+    for (const char glyph : glyphs) *cell++ = {uint8_t(glyph), colour.fg, colour.bg, colour.blink};
+}
+
+void ScreenPlayer::eraseSpan(int row, int fromCol, int toCol) {
+    if (row < base_ || row >= base_ + TALL_ROWS_MAX) return;
+    const size_t at = slot(row);
+    if (at >= rows_.size() || !used_[at]) return;
+    std::fill(rows_[at].begin() + (fromCol - 1), rows_[at].begin() + toCol, ScreenCell{});
+}
+
+void ScreenPlayer::playUpTo(int lastRow) {
+    static const Row EMPTY{};
+    for (; base_ <= lastRow; ++base_) {
+        const size_t at = slot(base_);
+        const bool used = at < used_.size() && used_[at];
+        playRow(base_, used ? rows_[at] : EMPTY);
+        if (used) {
+            rows_[at] = Row{};
+            used_[at] = false;
+        }
+        if (out_.size() >= OUTPUT_CHUNK) flushOutput();
+    }
+}
+
+// Rows 1-23 by position; below them, a line feed to each row (the terminal
+// scrolls), then its cells from the start of the line. A row is built in a buffer
+// of its own, the longest a row can take.
+void ScreenPlayer::playRow(int row, const Row& cells) {
+    const bool below = row > CANVAS_ROWS;
+    if (row == CANVAS_ROWS + 1) out_ += "\x1b[23;1H";
+    if (below) {
+        out_ += screenRendition_;
+        out_ += "\r\n";
+        cursorCol_ = 1;
+    }
+    constexpr size_t MOST_PER_CELL = 48; // position, rendition, glyph, reset
+    char line[CANVAS_COLS * MOST_PER_CELL];
+    char* at = line;
+    const auto put = [&at](std::string_view bytes) {
+        at = std::copy(bytes.begin(), bytes.end(), at);
+    };
+    const auto number = [&at](int n) {
+        if (n >= 10) *at++ = char('0' + n / 10);
+        *at++ = char('0' + n % 10);
+    };
+    const Utf8Glyphs& utf8 = utf8Glyphs();
+    const Renditions& sgr = renditions(colours_);
+    for (int col = 1; col <= CANVAS_COLS; ++col) {
+        const ScreenCell& c = cells[size_t(col - 1)];
+        if (!c.written()) continue;
+        if (!below) {
+            put("\x1b[");
+            number(row);
+            *at++ = ';';
+            number(col);
+            *at++ = 'H';
+        } else if (cursorCol_ != col) {
+            *at++ = '\r';
+            if (col > 1) {
+                put("\x1b[");
+                number(col - 1);
+                *at++ = 'C';
+            }
+        }
+        put(sgr.text[c.fg][c.bg][c.blink ? 1 : 0]);
+        put(std::string_view(utf8.bytes[c.glyph].data(), utf8.length[c.glyph]));
+        put(CELL_END);
+        cursorCol_ = col + 1;
+    }
+    out_.append(line, size_t(at - line));
+}
+
+void ScreenPlayer::finish() {
+    playUpTo(std::max(lowest_, CANVAS_ROWS));
+    out_ += base_ > CANVAS_ROWS + 1 ? TALL_TAIL : PLAYBACK_TAIL;
+    flushOutput();
+}
+
+void ScreenPlayer::flushOutput() {
+    if (out_.empty()) return;
+    output_(out_);
+    out_.clear();
+}
+
 std::string playScreen(const LoadedScreen& screen, TerminalColours colours) {
     std::string out;
-    appendHeader(out, screen);
+    ScreenPlayer player(colours, [&out](std::string_view bytes) { out += bytes; });
+    player.header(screen.prefix);
     for (int row = 1; row <= CANVAS_ROWS; ++row) {
         for (int col = 1; col <= CANVAS_COLS; ++col) {
-            if (screen.at(row, col).written())
-                appendCell(out, row, col, screen.at(row, col), colours);
+            const ScreenCell& c = screen.at(row, col);
+            const char glyph = char(c.glyph);
+            if (c.written()) player.writeSpan(row, col, {&glyph, 1}, {c.fg, c.bg, c.blink});
         }
     }
-    out += PLAYBACK_TAIL;
+    player.finish();
     return out;
 }
 
-std::string playScreen(std::string_view file, TerminalColours colours) {
-    return playScreen(loadScreen(file), colours);
+std::string playScreen(std::string_view file, TerminalColours colours, WrapMode wrap) {
+    std::string out;
+    ScreenPlayer player(colours, [&out](std::string_view bytes) { out += bytes; });
+    ScreenReader reader(player, {TALL_ROWS_MAX, wrap, true});
+    reader.feed(file);
+    reader.finish();
+    player.finish();
+    return out;
 }

@@ -1,14 +1,23 @@
 // Turns a screen file into the bytes that draw it on a UTF-8 terminal, as the
 // editor shows the file once it is opened: the header's background and erase, then
-// every written cell by cursor position, rendition and the UTF-8 form of its code
-// page 437 glyph, control codes included. Nothing else reaches the terminal, so a
-// file from elsewhere cannot retitle, reprogram or query it: the output holds only
-// ESC[2J, ESC[row;colH and renditions of the codes 0, 5, 30-37, 40-47 and either
-// 1 or 90-97. It ends with the attributes reset and the cursor below the drawing.
+// every written cell by position, rendition and the UTF-8 form of its code page 437
+// glyph, control codes included. Nothing else reaches the terminal, so a file from
+// elsewhere cannot retitle, reprogram or query it: the output holds only ESC[2J,
+// ESC[row;colH, renditions of the codes 0, 5, 30-37, 40-47 and either 1 or 90-97,
+// and, below row 23 of a tall file, CR, LF and ESC[nC. It ends with the attributes
+// reset and the cursor below the drawing.
+//
+// Rows 1-23 are drawn where they are, as on the editor's canvas. A taller file goes
+// on below them a row at a time, each after a line feed, so the terminal scrolls as
+// it would for the file itself; the blank lines it scrolls in take the header's
+// background (terminals fill them with the current one).
 #pragma once
 
+#include <array>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "export/load_screen.h"
 
@@ -18,8 +27,44 @@
 // drawing follows the same rule.
 enum class TerminalColours { Eight, Sixteen };
 
+// The reader's sink for the viewer: it holds a window of the rows most recently
+// printed on (TALL_ROWS_MAX of them) and plays a row once the file has gone that
+// far below it, so a file of any length plays in the memory of one tall drawing.
+// A cell printed above the window (after that many rows) is dropped, as a
+// terminal's scrolled-off lines are beyond the file's reach.
+class ScreenPlayer : public ScreenSink {
+  public:
+    using Output = std::function<void(std::string_view)>;
+    ScreenPlayer(TerminalColours colours, Output output);
+
+    void header(const std::string& prefix) override;
+    void writeSpan(int row, int col, std::string_view glyphs, CellColour colour) override;
+    void eraseSpan(int row, int fromCol, int toCol) override;
+    // Plays the rows still held (at least to row 23) and the tail.
+    void finish();
+
+  private:
+    using Row = std::array<ScreenCell, CANVAS_COLS>;
+    static size_t slot(int row);
+    void playUpTo(int lastRow);
+    void playRow(int row, const Row& cells);
+    void appendRendition(const ScreenCell& cell);
+    void flushOutput();
+
+    TerminalColours colours_;
+    Output output_;
+    std::string out_;
+    std::string screenRendition_ = "\x1b[0m"; // the header's background
+    std::vector<Row> rows_;                   // a ring of the rows from base_ on
+    std::vector<bool> used_;
+    int base_ = 1;      // the first row not played yet
+    int lowest_ = 0;    // the lowest row written
+    int cursorCol_ = 0; // below row 23: where the cursor is on its line, 0 unknown
+};
+
 std::string playScreen(const LoadedScreen& screen, TerminalColours colours);
-std::string playScreen(std::string_view file, TerminalColours colours = TerminalColours::Eight);
+std::string playScreen(std::string_view file, TerminalColours colours = TerminalColours::Eight,
+                       WrapMode wrap = WrapMode::Dos);
 
 // What follows the picture: reset, then a line break from the last drawing row.
 inline constexpr std::string_view PLAYBACK_TAIL = "\x1b[0m\x1b[23;1H\n";

@@ -2,9 +2,9 @@
 // list of arguments (without the program name). The file is read here; writing
 // the result out is the caller's one step.
 //
-//   tesseran-view FILE          plays the screen on this terminal
-//   tesseran-view --check FILE  lists cells that other viewers will not draw
-//   tesseran-view --vga-palette FILE  plays it in the VGA palette
+//   tesseran-view [--wrap dos|vt] FILE  plays the file on this terminal, whole
+//   tesseran-view --check FILE          lists cells that other viewers will not draw
+//   tesseran-view --vga-palette FILE    plays it in the VGA palette
 //   tesseran-view --help | --version
 #pragma once
 
@@ -20,7 +20,9 @@ struct ViewerRun {
     bool vgaPalette = false; // out is played in the VGA palette (terminal_colours.h)
 };
 
-// The file is read as a stream up to its end mark, so the memory used is one
-// screen's whatever the file's size; anything but a regular file is refused.
+// The file is read as a stream, so the memory used is one tall drawing's whatever
+// the file's size; anything but a regular file is refused. The played bytes go to
+// write as they come when it is given, into out otherwise.
 ViewerRun runViewer(const std::vector<std::string>& args,
-                    TerminalColours colours = TerminalColours::Eight);
+                    TerminalColours colours = TerminalColours::Eight,
+                    const ScreenPlayer::Output& write = {});

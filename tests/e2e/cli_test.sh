@@ -30,6 +30,8 @@ usage_error() {  # ARG...
 usage_error a.scr b.scr
 usage_error -x a.scr
 usage_error -- ""
+usage_error --wrap ibm a.ans
+usage_error a.ans --wrap
 (cd "$tmp" && "$TESSERAN_BIN" -- -new.scr </dev/null >/dev/null 2>"$tmp/err")
 grep -q "needs a terminal" "$tmp/err" || fail "tesseran -- -new.scr: $(cat "$tmp/err")"
 

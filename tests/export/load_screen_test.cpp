@@ -21,7 +21,7 @@ TEST_F(LoadScreenFile, ARegularFileUpToItsEndMark) {
     ASSERT_TRUE(file.ok()) << file.message();
     EXPECT_EQ(file.screen.prefix, "\x1b[0;44");
     EXPECT_EQ(file.screen.at(1, 2).glyph, 'B');
-    EXPECT_FALSE(file.screen.leftOut.any());
+    EXPECT_EQ(file.screen.leftOut, (LeftOut{.afterEnd = {false, 300}}));
 }
 
 TEST_F(LoadScreenFile, FilesItCannotTake) {

@@ -57,14 +57,14 @@ void putIntoShadow(const LoadedScreen& screen) {
 LoadedScreen loadInChunks(const std::string& bytes, std::mt19937& rng) {
     LoadedScreen screen;
     LoadedScreenSink sink(screen);
-    ScreenReader reader(sink);
+    ScreenReader reader(sink, canvasReading());
     for (size_t at = 0; at < bytes.size();) {
         const size_t n = rng() % 2 ? 1 : rng() % 200;
         reader.feed(std::string_view(bytes).substr(at, n));
         at += n;
     }
     reader.finish();
-    screen.leftOut = reader.leftOut();
+    screen.leftOut = canvasLeftOut(reader);
     return screen;
 }
 
@@ -137,7 +137,9 @@ std::string describe(const LoadedScreen& screen) {
     const LeftOut& l = screen.leftOut;
     return out + "| below " + std::to_string(l.rowsBelow) + " beyond " +
            std::to_string(l.columnsBeyond) + " unknown " + std::to_string(l.unknownSequences) +
-           " bright " + std::to_string(l.brightBackgrounds);
+           " bright " + std::to_string(l.brightBackgrounds) + " near " +
+           std::to_string(l.approximatedColours) + " after " +
+           std::to_string(l.afterEnd.otherBytes) + (l.afterEnd.sauce ? " sauce" : "");
 }
 
 std::string describe(std::vector<WantCell> cells, const LeftOut& l) {
@@ -169,9 +171,6 @@ TEST_F(ScreenReaderTest, ForeignFilesGiveTheCanvasATerminalShows) {
         {"tabs to the next multiple of 8", "A\tB\tC",
          run(1, 1, "A") + run(1, 9, "B") + run(1, 17, "C")},
         {"tabs stop at column 80", repeat("\t", 11) + "X", run(1, 80, "X")},
-        {"wrap after column 80", repeat("x", 81), run(1, 1, repeat("x", 80)) + run(2, 1, "x")},
-        {"a full row then CR LF is one row", repeat("x", 80) + "\r\ny",
-         run(1, 1, repeat("x", 80)) + run(2, 1, "y")},
         {"cursor position, defaults and 0", "\x1b[5;10HX\x1b[fY\x1b[3HZ\x1b[0;5HW",
          run(1, 1, "Y") + run(1, 5, "W") + run(3, 1, "Z") + run(5, 10, "X")},
         {"cursor moves", "\x1b[5;5H\x1b[2AX\x1b[3BY\x1b[4CZ\x1b[10DW",
@@ -196,24 +195,28 @@ TEST_F(ScreenReaderTest, ForeignFilesGiveTheCanvasATerminalShows) {
         {"bright foregrounds as 8-15, bright backgrounds as their normal form",
          "\x1b[91mA\x1b[104mB\x1b[0;47;30mC\x1b[1;7mD",
          run(1, 1, "A", 12) + run(1, 2, "B", 12, 1) + run(1, 3, "C", 0, 7) + run(1, 4, "D", 7, 0),
-         {0, 0, 0, 2}},
+         {.brightBackgrounds = 2}},
         {"codes below 32 are glyphs, NUL a blank", std::string("\x07\x08\x0b\x0c\0Z", 6),
          run(1, 1, "\x07\x08\x0b\x0c Z")},
-        {"the end mark ends the picture, SAUCE after it unread",
-         "AB\x1a" + std::string("SAUCE00") + "\x1b[5;5HZ", run(1, 1, "AB")},
-        {"rows below 23 left out", "\x1b[23;1HA\r\nB\x1b[30;1HC", run(23, 1, "A"), {7, 0, 0, 0}},
-        {"columns beyond 80 left out, the row goes on",
-         "\x1b[1;79HAB\x1b[1;85HC\x1b[60DD",
-         run(1, 26, "D") + run(1, 79, "AB"),
-         {0, 5, 0, 0}},
+        {"the end mark ends the picture, what follows it counted",
+         "AB\x1a" + std::string("SAUCE00") + "\x1b[5;5HZ",
+         run(1, 1, "AB"),
+         {.afterEnd = {false, 14}}},
+        {"rows below 23 left out, a position's row is the file's",
+         "\x1b[23;1HA\r\nB\x1b[30;1HC\x1b[5;1HD",
+         run(5, 1, "D") + run(23, 1, "A"),
+         {.rowsBelow = 7}},
         {"unknown sequences skipped whole",
-         "\x1b[38;5;200mA\x1b[4;31mB\x1b]0;title\x07"
+         "\x1b[58;5;200mA\x1b[4;31mB\x1b]0;title\x07"
          "C\x1b[?25lD\x1b"
          "cE\x1b(BF\x1b[6nG"
          "\x1b[1;2;3HH\x1b[3JI\x1b[1mJ",
          run(1, 1, "ABCDEFGHI") + run(1, 10, "J", 15),
-         {0, 0, 9, 0}},
-        {"a sequence cut short by a glyph", "\x1b[12\x01Z", run(1, 1, "\x01Z"), {0, 0, 1, 0}},
+         {.unknownSequences = 9}},
+        {"a sequence cut short by a glyph",
+         "\x1b[12\x01Z",
+         run(1, 1, "\x01Z"),
+         {.unknownSequences = 1}},
         {"a record's rendition takes the next byte as glyph",
          "\x1b[1;1H\x1b[40;37m\x1a\x1b[0m\x1b[1;2H\x1b[44;1;31;5m\x1b\x1b[0m"
          "\x1b[1;3H\x1b[47;30m\n\x1b[0m",
@@ -253,11 +256,168 @@ TEST_F(ScreenReaderTest, TheHeaderBecomesThePrefix) {
 }
 
 TEST_F(ScreenReaderTest, NumbersAndPositionsDoNotOverflow) {
+    // Positions and moves stop at column 80 and at the reader's last row.
     const std::string huge(40, '9');
     const LoadedScreen screen =
         loadScreen("\x1b[" + huge + ";" + huge + "HX\x1b[" + huge + "B\x1b[" + huge + "CY\r\n" +
                    repeat("\x1b[" + huge + "B", 3) + "Z");
-    EXPECT_GT(screen.leftOut.rowsBelow, 1000000);
-    EXPECT_GT(screen.leftOut.columnsBeyond, 1000000);
+    EXPECT_EQ(screen.leftOut.rowsBelow, TALL_ROWS_MAX + 3 - CANVAS_ROWS);
+    EXPECT_EQ(screen.leftOut.columnsBeyond, 0);
     EXPECT_EQ(describe(screen).find(','), std::string::npos);
+}
+
+TEST_F(ScreenReaderTest, TheWrapAfterColumn80AsTheDosConsoleOrXtermReadsIt) {
+    const std::string full = repeat("x", 80);
+    struct Case {
+        const char* what;
+        std::string in;
+        std::vector<WantCell> dos, vt;
+    } cases[] = {
+        {"a glyph in column 80, colours, a move forward, a glyph", "\x1b[1;80HA\x1b[31m\x1b[5CB",
+         run(1, 80, "A") + run(2, 6, "B", 4), run(1, 80, "B", 4)},
+        {"a move forward stops at column 80", "A\x1b[200CBC",
+         run(1, 1, "A") + run(1, 80, "B") + run(2, 1, "C"),
+         run(1, 1, "A") + run(1, 80, "B") + run(2, 1, "C")},
+        {"CR LF, up, 79 forward: column 80 of the row above, the next row follows",
+         "X\r\n\x1b[A\x1b[79CYZ", run(1, 1, "X") + run(1, 80, "Y") + run(2, 1, "Z"),
+         run(1, 1, "X") + run(1, 80, "Y") + run(2, 1, "Z")},
+        {"... and a CR LF after it", "X\r\n\x1b[A\x1b[79CY\r\nZ",
+         run(1, 1, "X") + run(1, 80, "Y") + run(3, 1, "Z"),
+         run(1, 1, "X") + run(1, 80, "Y") + run(2, 1, "Z")},
+        {"a full row then CR LF", full + "\r\ny", run(1, 1, full) + run(3, 1, "y"),
+         run(1, 1, full) + run(2, 1, "y")},
+        {"a full row then the next row's glyph", full + "y", run(1, 1, full) + run(2, 1, "y"),
+         run(1, 1, full) + run(2, 1, "y")},
+        {"a full row then a move back", full + "\x1b[3Dy", run(1, 1, full) + run(2, 1, "y"),
+         run(1, 1, repeat("x", 76)) + run(1, 77, "y") + run(1, 78, "xxx")},
+        {"a position right of the screen, then two glyphs", "\x1b[1;81HAB",
+         run(1, 80, "A") + run(2, 1, "B"), run(1, 80, "A") + run(2, 1, "B")},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(describe(loadScreen(c.in, WrapMode::Dos)), describe(c.dos, {})) << c.what;
+        EXPECT_EQ(describe(loadScreen(c.in, WrapMode::Vt)), describe(c.vt, {})) << c.what;
+    }
+}
+
+TEST_F(ScreenReaderTest, OutsideTheRecordShapeOnlyTheLineControlsEscapeAndTheEndMarkAct) {
+    struct Case {
+        const char* what;
+        std::string in;
+        std::vector<WantCell> cells;
+        LeftOut leftOut = {};
+    } cases[] = {
+        {"a record's colours, then CR LF, act", "\x1b[5;1H\x1b[40;37m\r\nNEXT", run(6, 1, "NEXT")},
+        {"a record's colours, then the end mark and SAUCE",
+         "\x1b[24;1H\x1b[40;37m\x1a" + std::string("SAUCE00"),
+         run(1, 1, ""),
+         {.afterEnd = {false, 7}}},
+        {"a record's Tab with half of the reset after it", "\x1b[1;1H\x1b[40;37m\t\x1b[0;31mX",
+         run(1, 9, "X", 4)},
+        {"a record's ESC opening a sequence", "\x1b[1;1H\x1b[40;37m\x1b[3;3HZ", run(3, 3, "Z")},
+        {"other codes are glyphs", std::string("\x03\x10\x07\x08\x0b\x0c\x7f", 7),
+         run(1, 1, "\x03\x10\x07\x08\x0b\x0c\x7f")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(describe(loadScreen(c.in)), describe(c.cells, c.leftOut)) << c.what;
+}
+
+TEST_F(ScreenReaderTest, ColoursOf256And24BitsTakeTheNearestOfOursAndAreCounted) {
+    struct Case {
+        const char* what;
+        std::string in;
+        std::vector<WantCell> cells;
+        int near;
+    } cases[] = {
+        {"24-bit background and foreground, PabloDraw's form",
+         "\x1b[0;170;85;0t\x1b[1;250;250;90tAB", run(1, 1, "AB", 14, 6), 2},
+        {"exact palette colours are not approximations", "\x1b[1;85;85;255t\x1b[0;0;0;170tA",
+         run(1, 1, "A", 9, 1), 0},
+        {"a bright RGB background takes the nearest of the eight", "\x1b[48;2;255;255;255mA",
+         run(1, 1, "A", 7, 7), 1},
+        {"38;2 and 48;2", "\x1b[38;2;200;10;10;48;2;0;0;150mA", run(1, 1, "A", 4, 1), 1},
+        {"38;5 and 48;5: the first 16 are ours", "\x1b[38;5;9;48;5;4mA\x1b[38;5;232mB",
+         run(1, 1, "A", 12, 1) + run(1, 2, "B", 0, 1), 1},
+        {"bold does not brighten a colour given exactly", "\x1b[1m\x1b[38;2;0;0;170mA",
+         run(1, 1, "A", 1), 0},
+        {"a later 3x code ends the approximation", "\x1b[38;2;1;1;1mA\x1b[37mB",
+         run(1, 1, "A", 0) + run(1, 2, "B"), 1},
+        {"an erase in an RGB colour writes counted blanks", "\x1b[48;2;1;1;100m\x1b[1;78H\x1b[K",
+         run(1, 78, "   ", 7, 1), 3},
+    };
+    for (const auto& c : cases) {
+        const LoadedScreen screen = loadScreen(c.in);
+        EXPECT_EQ(describe(screen), describe(c.cells, {.approximatedColours = c.near})) << c.what;
+    }
+    // Window operations and broken forms are skipped whole.
+    EXPECT_EQ(loadScreen("\x1b[8;25;80t\x1b[0;300;0;0t\x1b[38;2;1mA").leftOut.unknownSequences, 3);
+}
+
+TEST_F(ScreenReaderTest, WhatFollowsTheEndMarkIsASauceRecordOrCountedBytes) {
+    std::string sauce = "SAUCE00" + std::string(121, ' ');
+    std::string withComments = sauce;
+    withComments[104] = 2;
+    struct Case {
+        const char* what;
+        std::string after;
+        AfterEnd want;
+    } cases[] = {
+        {"nothing", "", {false, 0}},
+        {"a SAUCE record", sauce, {true, 0}},
+        {"a SAUCE record with its comments",
+         "COMNT" + std::string(128, 'c') + withComments,
+         {true, 0}},
+        {"bytes before a SAUCE record", "junk" + sauce, {true, 4}},
+        {"SAUCE00 not where a record starts", sauce + "x", {false, 129}},
+        {"binary", std::string(200000, '\x01'), {false, 200000}},
+    };
+    std::mt19937 rng(21);
+    for (const auto& c : cases) {
+        const std::string file = "AB\x1a" + c.after;
+        EXPECT_EQ(loadScreen(file).leftOut.afterEnd, c.want) << c.what;
+        EXPECT_EQ(loadInChunks(file, rng).leftOut.afterEnd, c.want) << c.what;
+    }
+}
+
+namespace {
+
+// Every span and erase the reader gives, in order.
+class RecordingSink : public ScreenSink {
+  public:
+    void header(const std::string&) override {}
+    void writeSpan(int row, int col, std::string_view glyphs, CellColour colour) override {
+        calls += "w" + std::to_string(row) + "," + std::to_string(col) + ":" + std::string(glyphs) +
+                 "/" + std::to_string(colour.fg) + " ";
+    }
+    void eraseSpan(int row, int fromCol, int toCol) override {
+        calls += "e" + std::to_string(row) + "," + std::to_string(fromCol) + "-" +
+                 std::to_string(toCol) + " ";
+    }
+    std::string calls;
+};
+
+std::string spans(const std::string& in, ReaderOptions options) {
+    RecordingSink sink;
+    ScreenReader reader(sink, options);
+    reader.feed(in);
+    reader.finish();
+    return sink.calls + "| below " + std::to_string(reader.leftOut().rowsBelow);
+}
+
+} // namespace
+
+TEST_F(ScreenReaderTest, TheSinkTakesSpansOfRowsUpToTheLimit) {
+    const ReaderOptions tall{40, WrapMode::Dos};
+    struct Case {
+        std::string in, want;
+    } cases[] = {
+        {"AB\x1b[31mCD\r\nE", "w1,1:AB/7 w1,3:CD/4 w2,1:E/4 | below 0"},
+        {"\x1b[40;1HA\x1b[99BB\x1b[99;5HC", "w40,1:AB/7 w40,5:C/7 | below 0"},
+        {"\x1b[40;1H\r\nA\x1b[BB\x1b[AC", "w40,3:C/7 | below 1"},
+        {"AB\x1b[1;1H\x1b[K\x1b[2;1H\x1b[1K", "w1,1:AB/7 e1,1-80 e2,1-1 | below 0"},
+        {repeat("x", 79) + "yz", "w1,1:" + repeat("x", 79) + "y/7 w2,1:z/7 | below 0"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(spans(c.in, tall), c.want) << c.in;
+    // Erasing the display reaches as far down as anything was printed.
+    EXPECT_EQ(spans("\x1b[30;1HA\x1b[2J", tall).substr(0, 13), "w30,1:A/7 e1,");
+    EXPECT_NE(spans("\x1b[30;1HA\x1b[2J", tall).find("e30,1-80 |"), std::string::npos);
 }

@@ -21,21 +21,23 @@ class CheckingSink : public LoadedScreenSink {
         headerGiven_ = true;
         LoadedScreenSink::header(prefix);
     }
-    void writeCell(const CellWrite& c) override {
-        if (!headerGiven_ || !onCanvas(c.row, c.col) || c.glyph == 0 || c.fg < 0 || c.fg > 15 ||
-            c.bg < 0 || c.bg > 7)
+    void writeSpan(int row, int col, std::string_view glyphs, CellColour c) override {
+        if (!headerGiven_ || glyphs.empty() || !onCanvas(row, col) ||
+            !onCanvas(row, col + int(glyphs.size()) - 1) || glyphs.find('\0') != glyphs.npos ||
+            c.fg > 15 || c.bg > 7)
             std::abort();
-        LoadedScreenSink::writeCell(c);
+        LoadedScreenSink::writeSpan(row, col, glyphs, c);
     }
-    void eraseCell(int row, int col) override {
-        if (!headerGiven_ || !onCanvas(row, col)) std::abort();
-        LoadedScreenSink::eraseCell(row, col);
+    void eraseSpan(int row, int fromCol, int toCol) override {
+        if (!headerGiven_ || fromCol > toCol || !onCanvas(row, fromCol) || !onCanvas(row, toCol))
+            std::abort();
+        LoadedScreenSink::eraseSpan(row, fromCol, toCol);
     }
     bool headerGiven_ = false;
 
   private:
     static bool onCanvas(int row, int col) {
-        return row >= 1 && row <= CANVAS_ROWS && col >= 1 && col <= CANVAS_COLS;
+        return row >= 1 && row <= TALL_ROWS_MAX && col >= 1 && col <= CANVAS_COLS;
     }
 };
 
@@ -48,11 +50,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     LoadedScreen chunked;
     CheckingSink sink(chunked);
-    ScreenReader reader(sink);
+    ScreenReader reader(sink, canvasReading());
     for (size_t at = 0; at < in.size(); at += chunk) reader.feed(in.substr(at, chunk));
     reader.finish();
     if (!sink.headerGiven_) std::abort();
-    chunked.leftOut = reader.leftOut();
+    chunked.leftOut = canvasLeftOut(reader);
 
     if (!(loadScreen(in) == chunked)) std::abort();
     return 0;

@@ -18,13 +18,20 @@ class OutputChecker {
     explicit OutputChecker(const std::string& s) : s_(s) {}
 
     std::string problem() {
-        const std::string tail = "\x1b[0m\x1b[23;1H\n";
-        if (s_.size() < tail.size() || s_.compare(s_.size() - tail.size(), tail.size(), tail))
-            return "does not end with the reset tail";
-        const size_t end = s_.size() - 1; // the tail's line feed is the only control
+        // A tall file plays on below row 23 by line feeds, and ends with one.
+        const std::string tail = "\x1b[0m\x1b[23;1H\n", tallTail = "\x1b[0m\r\n";
+        auto endsWith = [this](const std::string& t) {
+            return s_.size() >= t.size() && !s_.compare(s_.size() - t.size(), t.size(), t);
+        };
+        if (!endsWith(tail) && !endsWith(tallTail)) return "does not end with the reset tail";
+        const size_t end = s_.size() - 1;
         while (i_ < end) {
             const uint8_t b = uint8_t(s_[i_]);
-            if (b == 0x1b) {
+            if (b == '\r' && i_ + 1 < s_.size() && s_[i_ + 1] == '\n') {
+                i_ += 2;
+            } else if (b == '\r') {
+                ++i_;
+            } else if (b == 0x1b) {
                 if (!sequence()) return "bad sequence at " + std::to_string(i_);
             } else if (!character()) {
                 return "bad character at " + std::to_string(i_);
@@ -58,6 +65,9 @@ class OutputChecker {
             const int col = number(2);
             if (col >= 1 && col <= 80 && eat('H')) return true;
         }
+        i_ = start;
+        const int forward = number(2);
+        if (forward >= 1 && forward <= 79 && eat('C')) return true;
         i_ = start;
         for (;;) {
             const int code = number(2);

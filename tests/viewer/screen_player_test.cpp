@@ -97,10 +97,10 @@ TEST(PlayForeignBytes, OnlyScreenSequencesReachTheTerminal) {
          "\x1b"
          "c",
          ""},
-        {"256 colours", "\x1b[38;5;200mX", cell("1;1", "X")},
+        {"256 colours as the nearest of ours", "\x1b[38;5;200mX", "\x1b[1;1H\x1b[40;1;35mX\x1b[0m"},
         {"underline", "\x1b[4mA", cell("1;1", "A")},
         {"scroll region, erase scrollback", "\x1b[1;5r\x1b[3J", ""},
-        {"position out of the canvas", "\x1b[24;1HA\x1b[1;81HB\x1b[9999;1HC", ""},
+        {"a position right of the screen stops at its edge", "\x1b[1;81HB", cell("1;80", "B")},
         {"sequence without an end", "\x1b[1;2", ""},
         {"line controls act, others are glyphs", "a\r\nb\tc\bd",
          cell("1;1", "a") + cell("2;1", "b") + cell("2;9", "c") + cell("2;10", "\u25d8") +
@@ -123,4 +123,25 @@ TEST(PlayForeignBytes, OnlyScreenSequencesReachTheTerminal) {
         const std::string header = c.out.rfind("\x1b[0;44m", 0) == 0 ? "" : start;
         EXPECT_EQ(playScreen(c.in), header + c.out + TAIL) << c.what;
     }
+}
+
+TEST(PlayTallFiles, BelowRow23RowsFollowByLineFeedsAsTheTerminalScrolls) {
+    // The blank lines scrolled in take the header's background.
+    EXPECT_EQ(playScreen("\x1b[0;44m\x1b[2J\x1b[25;3HAB\x1b[25;79HC"),
+              "\x1b[0;44m\x1b[2J\x1b[23;1H\x1b[0;44m\r\n\x1b[0;44m\r\n"
+              "\r\x1b[2C\x1b[44;37mA\x1b[0m\x1b[44;37mB\x1b[0m\r\x1b[78C\x1b[44;37mC\x1b[0m"
+              "\x1b[0m\r\n");
+    // Past the tallest drawing the rows still come, in order, each once.
+    std::string file;
+    for (int row = 1; row <= TALL_ROWS_MAX + 1000; ++row) file += std::to_string(row) + "\r\n";
+    const std::string out = playScreen(file);
+    size_t at = 0;
+    for (int row = 24; row <= TALL_ROWS_MAX + 1000; row += 997) {
+        std::string digits;
+        for (const char d : std::to_string(row))
+            digits += std::string("\x1b[40;37m") + d + "\x1b[0m";
+        at = out.find("\x1b[0m\r\n" + digits + "\x1b[0m\r\n", at);
+        ASSERT_NE(at, std::string::npos) << row;
+    }
+    EXPECT_EQ(out.substr(out.size() - 6), "\x1b[0m\r\n");
 }

@@ -78,8 +78,13 @@ TEST_F(ViewerCli, HelpAndVersion) {
 }
 
 TEST_F(ViewerCli, UsageErrorsExitTwoWithOneLine) {
-    const std::vector<std::vector<std::string>> cases = {
-        {}, {"-x"}, {"--chek", "TESSERAN.SCR"}, {"--check"}, {"TESSERAN.SCR", "other"}};
+    const std::vector<std::vector<std::string>> cases = {{},
+                                                         {"-x"},
+                                                         {"--chek", "TESSERAN.SCR"},
+                                                         {"--check"},
+                                                         {"TESSERAN.SCR", "other"},
+                                                         {"--wrap", "ibm", "TESSERAN.SCR"},
+                                                         {"TESSERAN.SCR", "--wrap"}};
     for (const auto& args : cases) {
         const ViewerRun run = runViewer(args);
         EXPECT_EQ(run.status, 2) << args.size();
@@ -104,4 +109,18 @@ TEST_F(ViewerCli, UnreadableFilesExitOneWithOneLine) {
 TEST_F(ViewerCli, ADoubleDashEndsTheOptions) {
     writeWholeFile("--check", file_);
     EXPECT_EQ(runViewer({"--", "--check"}).out, playScreen(file_));
+}
+
+TEST_F(ViewerCli, WrapChoosesTheReadingOfColumn80) {
+    // A full row, then CR LF: the DOS console leaves a blank row, xterm does not.
+    writeWholeFile("full.ans", std::string(80, 'x') + "\r\ny");
+    for (const char* wrap : {"dos", "vt"}) {
+        const WrapMode mode = wrap[0] == 'd' ? WrapMode::Dos : WrapMode::Vt;
+        const std::string want =
+            playScreen(readWholeFile("full.ans"), TerminalColours::Eight, mode);
+        EXPECT_EQ(runViewer({"--wrap", wrap, "full.ans"}).out, want) << wrap;
+        EXPECT_EQ(runViewer({std::string("--wrap=") + wrap, "full.ans"}).out, want) << wrap;
+    }
+    EXPECT_NE(runViewer({"--wrap", "vt", "full.ans"}).out, runViewer({"full.ans"}).out);
+    EXPECT_NE(runViewer({"full.ans"}).out.find("\x1b[3;1H"), std::string::npos);
 }

@@ -90,8 +90,6 @@ long scatterPlacements(double count) {
 void scatterGlyphs() {
     HistoryStep step; // every placement together
     EditorState& s = editorState;
-    // Ctrl+R is consumed here; the keys its prompts read are the scatter's own.
-    s.pendingKey.clear();
     if (s.glyphSet == 1) return;
     s.helpBusy = 1;
     unsigned heldBefore = deferKeyEvents(HELD_DURING_SCATTER);
@@ -117,7 +115,6 @@ void scatterGlyphs() {
         // the seed: one period of seeds gives the canvas any larger count would.
         placeSymbols(scatterPlacements(*count), scatterSeed, glyph);
     }
-    s.pendingKey.clear();
 
     moveToEditingPosition();
     setCursorShape(1, 0, 7);

@@ -153,7 +153,6 @@ void backToCanvas() {
     setPages(canvasPage, canvasPage);
     moveToEditingPosition();
     editorState.helpShown = 0;
-    editorState.pendingKey.clear();
 }
 
 constexpr int FG_ENTRIES = 16;

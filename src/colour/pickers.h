@@ -22,8 +22,8 @@ void drawBackgroundMenu();
 // click on a colour it accepts. The chosen colour keeps the pen's blink switch.
 // Esc leaves without a colour: the pen and the status row stay as they were.
 // Ends with the canvas page active and visible, the pen's colours current, the
-// cursor at the editing position, helpShown 0 and pendingKey empty; returns
-// whether a colour was chosen.
+// cursor at the editing position and helpShown 0; returns whether a colour was
+// chosen.
 bool pickForeground(std::string_view keys);
 
 // The same for the background (BG_KEYS): sets the pen's background.

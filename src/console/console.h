@@ -98,8 +98,31 @@ void onKeyEvent(int n, std::function<void()> handler);
 Key eventKey();
 
 // Events whose bit (1 << n) is set are not run when read: they stay pending until
-// the set is lifted, then run at the next pollKey. Returns the previous set.
+// the set is lifted, then run at the next pollKey. Returns the previous set. The
+// primitive under ModalKeys.
 unsigned deferKeyEvents(unsigned mask);
+
+// The key events (bit n is event n) of F1-F10 and of the four arrows.
+inline constexpr unsigned F_KEY_EVENTS = ((1u << 11) - 1) & ~1u;
+inline constexpr unsigned ARROW_EVENTS = ((1u << (KEY_EVENT_COUNT + 1)) - 1) & ~((1u << 11) - 1);
+
+// A screen that waits for an answer (a prompt, a form, a table) owns the keys while
+// it lives: the events of held are not run when read but stay pending, in order,
+// and run at the first dispatch point after it ends; the keys of taken's events come
+// to its own waitKey as keys (an arrow moves within the form, not the editing
+// position), and are not run at all. Scopes nest; each ending puts back the sets
+// that were in force when it began.
+class ModalKeys {
+  public:
+    explicit ModalKeys(unsigned held, unsigned taken = 0);
+    ~ModalKeys();
+    ModalKeys(const ModalKeys&) = delete;
+    ModalKeys& operator=(const ModalKeys&) = delete;
+
+  private:
+    unsigned heldBefore_;
+    unsigned takenBefore_;
+};
 
 // A scope that draws away from where the caller stands: while it lives, code may
 // change the active page, the colours and the cursor at will; when it ends, on

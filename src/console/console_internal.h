@@ -36,9 +36,10 @@ struct ConsoleCore {
     std::deque<Key> keys; // decoded, not yet taken, in the order typed
     unsigned long keysTaken = 0;
     std::array<KeyEventSlot, KEY_EVENT_COUNT + 1> events{};
-    std::vector<int> pendingOrder; // pending events, oldest first
-    Key eventKey{};                // the key of the event whose handler runs now
-    unsigned deferredEvents = 0;
+    std::vector<int> pendingOrder;         // pending events, oldest first
+    Key eventKey{};                        // the key of the event whose handler runs now
+    unsigned deferredEvents = 0;           // held by a ModalKeys
+    unsigned takenEvents = 0;              // returned as keys to a ModalKeys
     bool lineInput = false;                // inside promptNumber: no dispatch point
     std::function<std::string()> onEnding; // see onEnding in console.h
     bool messageShown = false;

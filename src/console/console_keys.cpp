@@ -102,7 +102,7 @@ std::optional<Key> nextKey() {
     dispatchPending();
     while (auto key = takeKey()) {
         int n = keyEventOf(*key);
-        if (n != 0 && consoleCore.events[n].enabled) {
+        if (n != 0 && consoleCore.events[n].enabled && !(consoleCore.takenEvents & (1u << n))) {
             raiseKeyEvent(n, *key);
             continue;
         }
@@ -240,4 +240,14 @@ unsigned deferKeyEvents(unsigned mask) {
     unsigned previous = consoleCore.deferredEvents;
     consoleCore.deferredEvents = mask;
     return previous;
+}
+
+ModalKeys::ModalKeys(unsigned held, unsigned taken)
+    : heldBefore_(deferKeyEvents(held)), takenBefore_(consoleCore.takenEvents) {
+    consoleCore.takenEvents = taken;
+}
+
+ModalKeys::~ModalKeys() {
+    deferKeyEvents(heldBefore_);
+    consoleCore.takenEvents = takenBefore_;
 }

@@ -10,6 +10,19 @@
 #include "editor/state.h"
 #include "editor/typing.h"
 
+namespace {
+
+// The command a key runs, or nothing for a key to type.
+void (*commandOf(const MainLoopKeys& keys, Key key))() {
+    for (const ControlKey& control : keys.control)
+        if (key.code == uint8_t(control.code)) return control.action;
+    for (const ExtendedKey& extended : keys.extended)
+        if (key.code == 0 && key.scan == extended.scan) return extended.action;
+    return nullptr;
+}
+
+} // namespace
+
 void mainLoop(const MainLoopKeys& keys) {
     for (;;) {
         // A notice goes at the next key of any kind: an F-key or arrow is taken
@@ -21,21 +34,16 @@ void mainLoop(const MainLoopKeys& keys) {
             continue;
         }
         endStroke();
-        editorState.pendingKey = key.text();
-        for (const ControlKey& control : keys.control)
-            if (key.code == uint8_t(control.code)) control.action();
-        for (const ExtendedKey& extended : keys.extended)
-            if (key.code == 0 && key.scan == extended.scan) extended.action();
-        if (editorState.pendingKey.empty()) {
+        if (void (*command)() = commandOf(keys, key)) {
+            command();
             moveToEditingPosition();
-            continue;
+        } else {
+            typeKey(key);
         }
-        typeKey(key);
     }
 }
 
 void newLine() {
-    editorState.pendingKey.clear();
     editorState.cursorCol = 1;
     editorState.cursorRow = editorState.cursorRow % canvas.rows() + 1;
 }

@@ -22,9 +22,10 @@ struct MainLoopKeys {
 };
 
 // Waits for keys for ever: a control or extended key of the tables runs its
-// command, a mouse report goes to mouseOnCanvas, every other key is typed.
-// pendingKey holds the key while its command runs; every command empties it. The
-// program ends only inside a command (the exit).
+// command (the first entry that matches), a mouse report goes to mouseOnCanvas,
+// every other key is typed. The table alone decides: a command need not consume
+// its key, and keys travel between routines as return values. The program ends
+// only inside a command (the exit).
 [[noreturn]] void mainLoop(const MainLoopKeys& keys);
 
 // Enter: column 1 of the next row, row 23 wrapping to row 1.

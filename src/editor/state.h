@@ -59,7 +59,6 @@ struct EditorState {
     // What a mouse stroke paints: the last glyph typeKey wrote, a full block before
     // the first.
     uint8_t brush = 219;
-    std::string pendingKey;
     std::string ansiResetPrefix = std::string{ESC} + "[0";
     // The file F2 writes: the command line's FILE as given, or EXPORT_FILE_NAME.
     std::string saveName = EXPORT_FILE_NAME;

@@ -55,7 +55,6 @@ void drawStatusLine() {
         putText("BLINK");
     }
     backToPen();
-    editorState.pendingKey.clear();
 }
 
 void showColourName(int n, int column) {

@@ -48,7 +48,6 @@ void advance() {
 
 void typeKey(Key key) {
     HistoryStep step; // with its insert shift
-    editorState.pendingKey.clear();
     std::optional<uint8_t> code = codeToWrite(key);
     if (!code) return;
     if (editorState.insertMode) insertShift();
@@ -71,7 +70,6 @@ void insertShift() {
 
 void deleteLeft() {
     HistoryStep step;
-    editorState.pendingKey.clear();
     const int row = editorState.cursorRow, from = editorState.cursorCol;
     if (from == 1) return; // rows are never joined
     setCursorShape(0);
@@ -88,5 +86,4 @@ void deleteLeft() {
 void toggleInsert() {
     editorState.insertMode = 1 - editorState.insertMode;
     writeStatusField(INSERT_COL, 7, editorState.insertMode ? "INS" : "   ");
-    editorState.pendingKey.clear();
 }

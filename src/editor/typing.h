@@ -4,7 +4,7 @@
 #include "console/key.h"
 
 // Types the key at the editing position (the main loop's step for every key that
-// is not a control key) and empties pendingKey.
+// is not a command's).
 void typeKey(Key key);
 
 // Insert mode: shifts the row right from the editing position.

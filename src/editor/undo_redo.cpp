@@ -1,4 +1,4 @@
-// The cells are drawn through canvas.write, which keeps the cursor and colours; the
+// The cells are put back through canvas.write, which touches no page; the
 // main loop then puts the cursor on the editing position the step put back.
 #include "editor/undo_redo.h"
 
@@ -6,11 +6,9 @@
 #include "editor/state.h"
 
 void undoChange() {
-    editorState.pendingKey.clear();
     undoStep();
 }
 
 void redoChange() {
-    editorState.pendingKey.clear();
     redoStep();
 }

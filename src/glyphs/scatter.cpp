@@ -15,9 +15,9 @@
 
 namespace {
 
-// Every key event but F1 (bit n is event n): F2-F10 and the arrows would draw over
-// the prompts or the help page, or move the prompts' cursor.
-constexpr unsigned HELD_DURING_SCATTER = ((1u << (KEY_EVENT_COUNT + 1)) - 1) & ~(1u << 1) & ~1u;
+// Every key event but F1: F2-F10 and the arrows would draw over the prompts or the
+// help page, or move the prompts' cursor.
+constexpr unsigned HELD_DURING_SCATTER = (F_KEY_EVENTS | ARROW_EVENTS) & ~(1u << 1);
 
 // A draw covers 0-99; only values on the canvas are kept.
 constexpr int DRAW_RANGE = 100;
@@ -90,11 +90,10 @@ long scatterPlacements(double count) {
 void scatterGlyphs() {
     HistoryStep step; // every placement together
     EditorState& s = editorState;
-    // Ctrl+R is consumed here; the keys its prompts read are the scatter's own.
-    s.pendingKey.clear();
     if (s.glyphSet == 1) return;
     s.helpBusy = 1;
-    unsigned heldBefore = deferKeyEvents(HELD_DURING_SCATTER);
+    // Keys held meanwhile run at the next poll once it has ended, in the order they came.
+    ModalKeys modal(HELD_DURING_SCATTER);
 
     showPrompts();
     std::optional<int> slot;
@@ -117,11 +116,8 @@ void scatterGlyphs() {
         // the seed: one period of seeds gives the canvas any larger count would.
         placeSymbols(scatterPlacements(*count), scatterSeed, glyph);
     }
-    s.pendingKey.clear();
 
     moveToEditingPosition();
     setCursorShape(1, 0, 7);
     restoreHelpPage();
-    // Keys held meanwhile run at the next poll, in the order they came.
-    deferKeyEvents(heldBefore);
 }

@@ -11,7 +11,7 @@
 // symbols than this changes nothing more.
 inline constexpr long SCATTER_SEED_PERIOD = 65536;
 
-// Runs the scatter in glyph sets 2-4; in set 1 it only consumes the key. F2-F10
+// Runs the scatter in glyph sets 2-4; in set 1 it does nothing. F2-F10
 // and the arrows are held until it has ended, so nothing draws over its prompts or
 // the help page; F1 is answered after it through helpPending. Esc at either prompt
 // leaves without placing anything, modified as it was.

@@ -70,7 +70,6 @@ void wipeCanvas() {
     editorState.ansiResetPrefix = EditorState{}.ansiResetPrefix;
     drawStatusLine();
     editorState.helpShown = 0;
-    editorState.pendingKey.clear();
 }
 
 void confirmExit() {
@@ -78,7 +77,6 @@ void confirmExit() {
     showWarning();
     const Key answer = readAnswer();
     if (answer.code == 'Y' || answer.code == 'y') leaveEditor();
-    editorState.pendingKey.clear();
     setPages(canvasPage, canvasPage);
     editorState.helpShown = 0;
     setColors(editorState.penFg(), editorState.penBg());

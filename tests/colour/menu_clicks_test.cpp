@@ -73,7 +73,6 @@ TEST_F(MenuClicksTest, AClickedRecolourIsTheKeysRecolour) {
     const auto recolour = [&](const std::string& answer) {
         SetUp();
         typeAt(3, 10, "Hi");
-        editorState.pendingKey = "\x02";
         term.typeNow(answer);
         recolourBackground();
         return std::make_pair(pageCells(canvasPage), editorState.ansiResetPrefix);

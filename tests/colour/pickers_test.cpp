@@ -49,7 +49,6 @@ TEST_F(EditorTest, AnAcceptedKeySetsThePenAndNamesTheColour) {
         EXPECT_EQ(activePage(), canvasPage);
         EXPECT_EQ(visiblePage(), canvasPage);
         EXPECT_EQ(editorState.helpShown, 0);
-        EXPECT_EQ(editorState.pendingKey, "");
         EXPECT_EQ(canvasText(1, 1, 4), "ab  ") << "the chosen key is not typed";
         EXPECT_EQ(shadowCanvas.glyphMap(1, 3), 0);
         EXPECT_EQ(term.cursor.row, 1);

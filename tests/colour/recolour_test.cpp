@@ -39,7 +39,6 @@ class RecolourTest : public ::testing::Test {
     // penAttr: the attribute byte of the pen the command leaves current.
     void expectNormalStateAfterwards(int penAttr) {
         EXPECT_EQ(editorState.modified, 1);
-        EXPECT_EQ(editorState.pendingKey, "");
         EXPECT_EQ(activePage(), canvasPage);
         EXPECT_EQ(visiblePage(), canvasPage);
         EXPECT_EQ(cursorView(), (CursorView{7, 9, true, 0, 7}));

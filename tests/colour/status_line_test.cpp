@@ -31,7 +31,6 @@ TEST_F(StatusLineTest, RowShowsTheCurrentPenAndModes) {
         editorState.insertMode = c.insertMode;
         editorState.glyphSet = c.glyphSet;
         moveTo(6, 7);
-        editorState.pendingKey = "x";
         drawStatusLine();
         EXPECT_EQ(text(25), c.row);
         for (int col = 1; col <= 80; ++col) {
@@ -44,7 +43,6 @@ TEST_F(StatusLineTest, RowShowsTheCurrentPenAndModes) {
         EXPECT_EQ(cursorView().firstLine, 0);
         EXPECT_EQ(cursorView().lastLine, 7);
         EXPECT_EQ(currentAttr(), c.penAttr);
-        EXPECT_EQ(editorState.pendingKey, "");
     }
 }
 

@@ -55,7 +55,6 @@ class CommandTest : public ::testing::Test {
 
     // One key through typeKey, as the main loop hands it over.
     void press(std::string_view key) {
-        editorState.pendingKey = std::string(key);
         typeKey(key.size() == 1 ? Key::character(uint8_t(key[0])) : Key::extended(uint8_t(key[1])));
     }
 

@@ -14,10 +14,18 @@ TEST_F(DrawingKeysTest, ControlKeysAreNeverTyped) {
         Script keys;
         uint8_t code;
     } cases[] = {
-        {"Ctrl+W", {"ab", "\x17"}, 23},   {"Ctrl+D", {"ab", "\x04"}, 4},
-        {"Backspace", {"ab", "\x7f"}, 8}, {"Ctrl+H", {"ab", "\x08"}, 8},
-        {"Tab", {"ab", "\t"}, 9},         {"Ctrl+I twice", {"ab", "\t\t"}, 9},
-        {"Enter", {"ab", "\r"}, 13},      {"Esc, answered n", {"ab", "\x1b", "n"}, 27},
+        {"Ctrl+W", {"ab", "\x17"}, 23},
+        {"Ctrl+D", {"ab", "\x04"}, 4},
+        {"Backspace", {"ab", "\x7f"}, 8},
+        {"Ctrl+H", {"ab", "\x08"}, 8},
+        {"Tab", {"ab", "\t"}, 9},
+        {"Ctrl+I twice", {"ab", "\t\t"}, 9},
+        {"Enter", {"ab", "\r"}, 13},
+        {"Esc, answered n", {"ab", "\x1b", "n"}, 27},
+        {"Ctrl+B, a colour chosen", {"ab", "\x02", "4"}, 2},
+        {"Ctrl+F, a colour chosen", {"ab", "\x06", "E"}, 6},
+        {"Ctrl+R in set 1", {"ab", "\x12"}, 18},
+        {"Ctrl+R in set 2, Esc", {"ab", fkey(4), "\x12", "\x1b"}, 18},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

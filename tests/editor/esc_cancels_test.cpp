@@ -5,8 +5,8 @@
 
 #include "colour/pickers.h"
 #include "colour/recolour.h"
-#include "editor/history.h"
 #include "editor/command_fixture.h"
+#include "editor/history.h"
 #include "export/temp_dir.h"
 #include "glyphs/help_page.h"
 #include "glyphs/scatter.h"
@@ -46,18 +46,14 @@ bool sameShadow(const ShadowCanvas& a, const ShadowCanvas& b) {
 
 struct Wait {
     const char* name;
-    std::string pendingKey; // as the main loop leaves it for a control key
     std::function<void()> command;
     std::string answer; // keys that get past the wait and change the drawing
 };
 
 const Wait WAITS[] = {
-    {"F9 menu", "", [] { pickForeground(FG_KEYS); }, "4"},
-    {"F10 menu", "", [] { pickBackground(); }, "4"},
-    {"Ctrl+B menu", "\x02", recolourBackground, "4"},
-    {"Ctrl+F menu", "\x06", recolourForeground, "E"},
-    {"scatter's count", "\x12", scatterGlyphs, "3\rA"},
-    {"scatter's key", "\x12", scatterGlyphs, "3\rA"},
+    {"F9 menu", [] { pickForeground(FG_KEYS); }, "4"}, {"F10 menu", [] { pickBackground(); }, "4"},
+    {"Ctrl+B menu", recolourBackground, "4"},          {"Ctrl+F menu", recolourForeground, "E"},
+    {"scatter's count", scatterGlyphs, "3\rA"},        {"scatter's key", scatterGlyphs, "3\rA"},
 };
 
 class EscCancelsTest : public CommandTest {
@@ -76,7 +72,6 @@ class EscCancelsTest : public CommandTest {
         typeAt(12, 70, "box");
         editorState.ansiResetPrefix += ";44";
         markSaved(); // as a save leaves it
-        editorState.pendingKey.clear();
         moveTo(5, 7);
         setCursorShape(1, 0, 7);
     }
@@ -95,7 +90,6 @@ void expectUnchanged(const Snapshot& before) {
     EXPECT_EQ(after.active, canvasPage);
     EXPECT_EQ(after.cursor, before.cursor) << "the block cursor at the editing position";
     EXPECT_EQ(currentAttr(), editorState.penBg() << 4 | editorState.penFg());
-    EXPECT_EQ(editorState.pendingKey, "");
 }
 
 TEST_F(EscCancelsTest, EscLeavesEachWaitWithNothingChanged) {
@@ -106,7 +100,6 @@ TEST_F(EscCancelsTest, EscLeavesEachWaitWithNothingChanged) {
         SCOPED_TRACE(w.name);
         setUpDrawing();
         const Snapshot before = Snapshot::take();
-        editorState.pendingKey = w.pendingKey;
         term.typeNow(beforeEsc[i] + "\x1b");
         w.command();
         expectUnchanged(before);
@@ -123,7 +116,6 @@ TEST_F(EscCancelsTest, AnEscThatBeginsASequenceIsNotACancel) {
         SCOPED_TRACE(w.name);
         setUpDrawing();
         const PageCells before = pageCells(canvasPage);
-        editorState.pendingKey = w.pendingKey;
         term.typeNow(answers[i]);
         w.command();
         EXPECT_NE(pageCells(canvasPage), before);

@@ -18,7 +18,6 @@ TEST(EditorStateReset, StartValues) {
     writeShadow(5, 5, {7, 0, 65, 0});
     resetEditorState();
     EXPECT_EQ(editorState.modified, 1);
-    EXPECT_EQ(editorState.pendingKey, "");
     EXPECT_EQ(editorState.ansiResetPrefix.size(), 3u);
     expectShadowEmpty();
 }

@@ -93,7 +93,6 @@ TEST_F(TypingTest, EachSetWritesItsCodeOrNothing) {
 
             press(c.key);
 
-            EXPECT_EQ(editorState.pendingKey, "");
             EXPECT_EQ(term.bells, 0);
             if (!c.code) {
                 EXPECT_TRUE(pageCells(canvasPage) == before) << "the page changed";
@@ -191,9 +190,7 @@ TEST_F(TypingTest, DeleteLeftPullsTheRowLeftWithItsColoursAndShadow) {
         Shadow sc = shadow(6, 3), sd = shadow(6, 4), sz = shadow(6, 80);
         markSaved(); // as a save leaves it
         moveTo(6, 3);
-        editorState.pendingKey = name == "Ctrl+D" ? "\x04" : "\x08";
         deleteLeft();
-        EXPECT_EQ(editorState.pendingKey, "");
         EXPECT_EQ(text(6, 1, 4), "ACD ");
         EXPECT_EQ(cell(6, 2), c);
         EXPECT_EQ(cell(6, 3), d);
@@ -217,12 +214,10 @@ TEST_F(TypingTest, DeleteLeftInColumn1ChangesNothing) {
     PageCells before = pageCells(canvasPage);
     markSaved(); // as a save leaves it
     moveTo(2, 1);
-    editorState.pendingKey = "\x04";
     deleteLeft();
     EXPECT_TRUE(pageCells(canvasPage) == before);
     EXPECT_EQ(editorState.cursorCol, 1);
     EXPECT_EQ(editorState.modified, 0);
-    EXPECT_EQ(editorState.pendingKey, "");
 }
 
 // Cells holding codes that are controls to putText (bell, line feed, form feed,
@@ -234,7 +229,6 @@ TEST_F(TypingTest, ShiftsMoveControlCodeCellsAsGlyphs) {
     press("i");
     EXPECT_EQ(text(7, 1, 6), "i\x07\x0a\x0c\x1c\x1d");
     moveTo(7, 2);
-    editorState.pendingKey = "\x08";
     deleteLeft();
     EXPECT_EQ(text(7, 1, 6), "\x07\x0a\x0c\x1c\x1d ");
     EXPECT_EQ(text(25, 1, 5), "FRGND") << "the page was not cleared";
@@ -247,7 +241,6 @@ TEST_F(TypingTest, TabShowsAndHidesTheInsertIndicator) {
     moveTo(9, 30);
     for (int on : {1, 0}) {
         SCOPED_TRACE(on);
-        editorState.pendingKey = "\t";
         toggleInsert();
         EXPECT_EQ(editorState.insertMode, on);
         EXPECT_EQ(text(25, INSERT_COL, 3), on ? "INS" : "   ");
@@ -256,7 +249,6 @@ TEST_F(TypingTest, TabShowsAndHidesTheInsertIndicator) {
         EXPECT_EQ(cursorRow(), 9);
         EXPECT_EQ(cursorCol(), 30);
         EXPECT_EQ(currentAttr(), 0x1E);
-        EXPECT_EQ(editorState.pendingKey, "");
     }
 }
 

@@ -199,7 +199,6 @@ TEST_F(ScatterTest, OneSymbolLandsWhereItsSeedSaysInThePenColours) {
     EXPECT_EQ(editorState.helpShown, 0);
     EXPECT_EQ(editorState.helpBusy, 0);
     EXPECT_EQ(editorState.modified, 1);
-    EXPECT_EQ(editorState.pendingKey, "");
     EXPECT_EQ(term.cursor, (CursorView{1, 2, true, 0, 7}));
     expectHelpPageWhole();
 }
@@ -240,7 +239,6 @@ TEST_F(ScatterTest, KeysWithoutAGlyphAreRefusedAtTheKeyPrompt) {
         runScript({fkey(4), CTRL_R, "5\r", key});
         EXPECT_EQ(visiblePage(), helpPage) << "the prompt stays";
         EXPECT_EQ(writtenCells(), CellSet{});
-        EXPECT_EQ(editorState.pendingKey, "");
     }
     runScript({fkey(4), CTRL_R, "1\r", "I? g{", "A"});
     EXPECT_EQ(writtenCells(), expectedCells(SET2_A_SEED, 1));

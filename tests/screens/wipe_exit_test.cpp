@@ -152,7 +152,6 @@ TEST_F(WipeExitTest, ACancelledExitChangesNothingButThePagesShown) {
     EXPECT_EQ(visiblePage(), canvasPage);
     EXPECT_EQ(activePage(), canvasPage);
     EXPECT_EQ(editorState.helpShown, 0) << "the next F1 shows the help page";
-    EXPECT_EQ(editorState.pendingKey, "");
     EXPECT_EQ(editorState.modified, 1);
     EXPECT_EQ(currentAttr(), 0x2D) << "the pen's colours";
     EXPECT_TRUE(pageCells(canvasPage) == canvas);
@@ -255,7 +254,6 @@ TEST_F(WipeExitTest, WipeEmptiesCanvasAndShadowAndKeepsPenAndModes) {
         editorState.ansiResetPrefix = "\x1b[0;44;33";
         setPages(canvasPage, helpPage);
         moveTo(9, 9);
-        editorState.pendingKey = "\x17";
 
         wipeCanvas();
 
@@ -273,7 +271,6 @@ TEST_F(WipeExitTest, WipeEmptiesCanvasAndShadowAndKeepsPenAndModes) {
         EXPECT_EQ(visiblePage(), canvasPage);
         EXPECT_EQ(activePage(), canvasPage);
         EXPECT_EQ(editorState.helpShown, 0);
-        EXPECT_EQ(editorState.pendingKey, "");
         EXPECT_EQ(editorState.ansiResetPrefix, "\x1b[0") << "an empty canvas plays back black";
         EXPECT_EQ(editorState.modified, 1) << "the saved drawing is gone";
         EXPECT_EQ(editorState.penFg(), c.penFg);

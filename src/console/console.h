@@ -88,6 +88,10 @@ void onKeyEvent(int n, std::function<void()> handler);
 // the set is lifted, then run at the next pollKey. Returns the previous set.
 unsigned deferKeyEvents(unsigned mask);
 
+// Forgets every key event read but not yet run (deferred or held): for a question
+// whose other keys count for nothing.
+void dropPendingKeyEvents();
+
 // A scope that draws away from where the caller stands: while it lives, code may
 // change the active page, the colours and the cursor at will; when it ends, on
 // every path out, the active page, the current attribute and the cursor position

@@ -227,3 +227,8 @@ unsigned deferKeyEvents(unsigned mask) {
     consoleCore.deferredEvents = mask;
     return previous;
 }
+
+void dropPendingKeyEvents() {
+    for (int n : consoleCore.pendingOrder) consoleCore.events[n].pending = false;
+    consoleCore.pendingOrder.clear();
+}

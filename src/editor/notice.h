@@ -25,12 +25,15 @@ void clearNotice();
 // from when the canvas page was first on view with it.
 void clearNoticeAfterKey();
 
-// Texts for a notice. The page would show UTF-8 bytes as code page 437 glyphs and
-// act on control codes, so every byte outside printable ASCII becomes '?'.
+// Texts for a notice. The page shows code page 437 and acts on control codes, so
+// a character the page can draw (UTF-8 or ASCII) becomes its code, and every other
+// byte (control codes, bytes that are not UTF-8, characters without a glyph) shows
+// escaped as \xHH.
 std::string printableText(std::string_view text);
 
-// A file name in at most room columns, printable; a longer one keeps its end (the
-// file's own name) after "...".
+// A file name in at most room columns, as printableText shows it; a longer one keeps
+// its end (the file's own name) after "..." (code page 437 has no ellipsis), and
+// never cuts an escape apart.
 std::string noticeName(std::string_view name, size_t room);
 
 // Stand-ins in a notice pattern for a file's name and for a second name.

@@ -182,7 +182,7 @@ TEST(OpenedNotice, SaysWhatWasLeftOut) {
         {{0, 1200, 3, 0},
          "h.ans",
          "Opened h.ans: 1,200 columns right of column 80 left out; 3 sequences skipped"},
-        {{0, 0, 1, 0}, "caf\xc3\xa9.ans", "Opened caf??.ans: 1 sequence skipped"},
+        {{0, 0, 1, 0}, "caf\xc3\xa9.ans", "Opened caf\x82.ans: 1 sequence skipped"},
         {{0, 0, 0, 12}, "house.ans", "Opened house.ans: bright backgrounds dimmed"},
         {{0, 0, 2, 1},
          "house.ans",

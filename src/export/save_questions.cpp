@@ -1,0 +1,123 @@
+#include "export/save_questions.h"
+
+#include <algorithm>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "console/console.h"
+#include "editor/notice.h"
+#include "editor/state.h"
+
+SaveGuard saveGuard;
+
+namespace {
+
+constexpr int QUESTION_ROW = 24;
+constexpr unsigned ALL_KEY_EVENTS = ~0u;
+
+const std::string NAME(1, NOTICE_NAME);
+
+bool readOnly(const std::string& name) {
+    struct stat st {};
+    if (stat(name.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    // Root may write anything: a file nobody may write is read-only all the same.
+    return (st.st_mode & 0222) == 0 || faccessat(AT_FDCWD, name.c_str(), W_OK, AT_EACCESS) != 0;
+}
+
+std::string listed(const std::vector<std::string>& items) {
+    std::string out;
+    for (size_t i = 0; i < items.size(); ++i)
+        out += (i == 0 ? "" : i + 1 == items.size() ? " and " : ", ") + items[i];
+    return out;
+}
+
+// What the opened notice counted, as what a save would lose.
+std::string lostParts(const LeftOut& l) {
+    std::vector<std::string> parts;
+    if (l.rowsBelow > 0) parts.emplace_back("rows below row 23");
+    if (l.columnsBeyond > 0) parts.emplace_back("columns past 80");
+    if (l.unknownSequences > 0) parts.emplace_back("sequences the editor skips");
+    if (l.brightBackgrounds > 0) parts.emplace_back("bright backgrounds");
+    return listed(parts);
+}
+
+// Row 24 holds the question with the cursor after it until an answer comes.
+bool askOnRow24(const std::string& question) {
+    showNotice(question, NoticeKind::warning);
+    const unsigned deferred = deferKeyEvents(ALL_KEY_EVENTS);
+    bool yes = false;
+    {
+        DrawElsewhere keep;
+        setPages(canvasPage, visiblePage());
+        moveCursor(QUESTION_ROW, static_cast<int>(std::min<size_t>(question.size() + 2, 79)));
+        for (;;) {
+            const Key key = waitKey();
+            if (key.isMouse()) continue;
+            if (key.code == 'y' || key.code == 'Y') {
+                yes = true;
+                break;
+            }
+            if (key.code == 'n' || key.code == 'N' || key.code == ESC) break;
+        }
+    }
+    dropPendingKeyEvents();
+    deferKeyEvents(deferred);
+    return yes;
+}
+
+} // namespace
+
+void guardOpenedFile(const FileIdentity& onDisk, const LeftOut& leftOut) {
+    saveGuard = SaveGuard{};
+    saveGuard.known = true;
+    saveGuard.onDisk = onDisk;
+    saveGuard.leftOut = leftOut;
+}
+
+void resetSaveGuard() {
+    saveGuard = SaveGuard{};
+}
+
+void guardSavedFile(const std::string& name) {
+    saveGuard.known = true;
+    saveGuard.onDisk = identityOf(name);
+    saveGuard.savedOnce = true;
+    saveGuard.leftOut = LeftOut{};
+}
+
+std::vector<SaveQuestion> questionsBeforeSaving(const std::string& name) {
+    std::vector<SaveQuestion> questions;
+    if (saveGuard.known && identityOf(name) != saveGuard.onDisk) {
+        const std::string reason = NAME + " changed on disk since it was " +
+                                   (saveGuard.savedOnce ? "saved" : "opened");
+        questions.push_back({reason, reason + "; save over it? y/n"});
+    }
+    if (!saveGuard.readOnlyAccepted && readOnly(name)) {
+        const std::string reason = NAME + " is read-only";
+        questions.push_back({reason, reason + "; save over it? y/n"});
+    }
+    if (saveGuard.leftOut.any()) {
+        const std::string reason = NAME + " had " + lostParts(saveGuard.leftOut);
+        questions.push_back({reason, reason + "; they would be lost. Save over it? y/n"});
+    }
+    return questions;
+}
+
+bool confirmSave(const std::string& name) {
+    const std::vector<SaveQuestion> questions = questionsBeforeSaving(name);
+    if (questions.empty()) return true;
+    if (visiblePage() != canvasPage) {
+        showNotice(fitNotice("Not saved: " + questions.front().reason + ". F2 here asks first",
+                             name));
+        return false;
+    }
+    for (const SaveQuestion& q : questions) {
+        if (!askOnRow24(fitNotice(q.question, name))) {
+            showNotice(fitNotice("Not saved: " + NAME + " is as it was", name), NoticeKind::info);
+            return false;
+        }
+    }
+    saveGuard.readOnlyAccepted = true;
+    return true;
+}

@@ -32,14 +32,26 @@ std::string listed(const std::vector<std::string>& items) {
     return out;
 }
 
-// What the opened notice counted, as what a save would lose.
-std::string lostParts(const LeftOut& l) {
+// What the opened notice counted, as what a save would lose: in full words, or in
+// nouns alone when the full words leave the question no room.
+std::vector<std::string> lostParts(const LeftOut& l, bool full) {
     std::vector<std::string> parts;
-    if (l.rowsBelow > 0) parts.emplace_back("rows below row 23");
-    if (l.columnsBeyond > 0) parts.emplace_back("columns past 80");
-    if (l.unknownSequences > 0) parts.emplace_back("sequences the editor skips");
+    if (l.rowsBelow > 0) parts.emplace_back(full ? "rows below row 23" : "rows");
+    if (l.columnsBeyond > 0) parts.emplace_back(full ? "columns past 80" : "columns");
+    if (l.unknownSequences > 0) parts.emplace_back(full ? "sequences the editor skips" : "sequences");
     if (l.brightBackgrounds > 0) parts.emplace_back("bright backgrounds");
-    return listed(parts);
+    return parts;
+}
+
+// One question that names all of it within row 24, the name shortened last.
+SaveQuestion leftOutQuestion(const std::string& name, const LeftOut& leftOut) {
+    const std::string reason = NAME + " had " + listed(lostParts(leftOut, true));
+    const std::string question = reason + "; they would be lost. Save over it? y/n";
+    if (question.size() - 1 + noticeName(name, NOTICE_WIDTH).size() <= NOTICE_WIDTH)
+        return {reason, question};
+    std::string nouns;
+    for (const std::string& part : lostParts(leftOut, false)) nouns += (nouns.empty() ? "" : ", ") + part;
+    return {reason, NAME + ": " + nouns + " would be lost. Save? y/n"};
 }
 
 // Row 24 holds the question with the cursor after it until an answer comes.
@@ -97,10 +109,7 @@ std::vector<SaveQuestion> questionsBeforeSaving(const std::string& name) {
         const std::string reason = NAME + " is read-only";
         questions.push_back({reason, reason + "; save over it? y/n"});
     }
-    if (saveGuard.leftOut.any()) {
-        const std::string reason = NAME + " had " + lostParts(saveGuard.leftOut);
-        questions.push_back({reason, reason + "; they would be lost. Save over it? y/n"});
-    }
+    if (saveGuard.leftOut.any()) questions.push_back(leftOutQuestion(name, saveGuard.leftOut));
     return questions;
 }
 

@@ -126,9 +126,12 @@ KeptCopy newestKeptCopy(const std::string& saveName) {
 
 std::string keptCopyNotice(const KeptCopy& copy) {
     if (copy.path.empty()) return "";
-    return fitNotice(std::string{NOTICE_NAME} + " from " + whenText(copy.modified) +
-                         " holds an unsaved drawing: tesseran " + NOTICE_NAME + " opens it",
-                     copy.path);
+    const std::string start = std::string{NOTICE_NAME} + " from " + whenText(copy.modified) +
+                              " holds an unsaved drawing: tesseran " + NOTICE_NAME;
+    // The command alone says enough when the whole sentence would cut the names.
+    const size_t names = 2 * noticeName(copy.path, NOTICE_WIDTH).size();
+    const std::string whole = start + " opens it";
+    return fitNotice(whole.size() - 2 + names <= NOTICE_WIDTH ? whole : start, copy.path);
 }
 
 void putOnCanvas(const LoadedScreen& screen) {

@@ -32,6 +32,9 @@ check() {
         need_cmd Xvfb xvfb
         need_cmd xterm xterm
         need_cmd xdotool xdotool
+        # for the save test on a real file system without hard links (exFAT)
+        need_file /usr/sbin/mkfs.exfat exfatprogs
+        need_file /usr/sbin/mount.exfat-fuse exfat-fuse
     fi
     pkgs=$(printf '%s\n' "${missing[@]}" | sort -u | tr '\n' ' ' | sed 's/ $//')
 }

@@ -119,7 +119,8 @@ std::vector<std::string> displayPieces(std::string_view text) {
         }
         const size_t length = ch.length == 0 ? 1 : ch.length;
         std::string escaped;
-        for (size_t i = 0; i < length; ++i) escaped += escapedByte(static_cast<uint8_t>(text[at + i]));
+        for (size_t i = 0; i < length; ++i)
+            escaped += escapedByte(static_cast<uint8_t>(text[at + i]));
         pieces.push_back(escaped);
         at += length;
     }
@@ -143,7 +144,8 @@ std::string noticeName(std::string_view name, size_t room) {
     // The end is the file's own name: keep it, whole pieces only.
     std::string tail;
     const size_t tailRoom = room > CUT_MARK.size() ? room - CUT_MARK.size() : 0;
-    for (auto it = pieces.rbegin(); it != pieces.rend() && tail.size() + it->size() <= tailRoom; ++it)
+    for (auto it = pieces.rbegin(); it != pieces.rend() && tail.size() + it->size() <= tailRoom;
+         ++it)
         tail.insert(0, *it);
     return std::string{CUT_MARK} + tail;
 }

@@ -36,7 +36,8 @@ std::string keepUnsavedDrawing() {
     std::string keptAs;
     const IoResult beside = saveFileUnderFreeName(besideDir, base, KEPT_SUFFIX, bytes, keptAs);
     if (beside) return "tesseran: unsaved drawing kept in " + oneLine(keptAs);
-    const std::string wanted = (besideDir.empty() ? "" : besideDir + "/") + fitName(base, KEPT_SUFFIX);
+    const std::string wanted =
+        (besideDir.empty() ? "" : besideDir + "/") + fitName(base, KEPT_SUFFIX);
     if (directoryRefusedFile(beside.error())) {
         for (const std::string& dir : {homeDirectory(), temporaryDirectory()}) {
             if (!dir.empty() && saveFileUnderFreeName(dir, base, KEPT_SUFFIX, bytes, keptAs))

@@ -47,8 +47,7 @@ DrawingFileCheck readDrawingFile(const std::string& name) {
     // Taken first: a change while the file is read makes F2 ask, never the reverse.
     const FileIdentity onDisk = identityOf(name);
     ScreenFile file = loadScreenFile(name, DRAWING_FILE_MAX);
-    if (file.ok())
-        return DrawingFileCheck{DrawingFile{name, std::move(file.screen), onDisk}, ""};
+    if (file.ok()) return DrawingFileCheck{DrawingFile{name, std::move(file.screen), onDisk}, ""};
     if (file.io.error() == ENOENT) {
         DrawingFileCheck check = newDrawing(name);
         check.file.onDisk = onDisk;

@@ -306,8 +306,8 @@ SaveOutcome save(const std::string& path, std::string_view bytes, bool keepOld) 
         IoResult written = writeTempFile(target, bytes, regular ? &st : nullptr, tempName);
         // No new file may be made there (as opposed to a write that failed), but the
         // file itself may be written.
-        const bool noNewFile = tempName.empty() && (written.error() == EACCES ||
-                                                    written.error() == EPERM);
+        const bool noNewFile =
+            tempName.empty() && (written.error() == EACCES || written.error() == EPERM);
         if (!written && !(regular && noNewFile && writable(target))) return failed(written);
         inPlace = !written;
     }

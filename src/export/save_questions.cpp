@@ -38,7 +38,8 @@ std::vector<std::string> lostParts(const LeftOut& l, bool full) {
     std::vector<std::string> parts;
     if (l.rowsBelow > 0) parts.emplace_back(full ? "rows below row 23" : "rows");
     if (l.columnsBeyond > 0) parts.emplace_back(full ? "columns past 80" : "columns");
-    if (l.unknownSequences > 0) parts.emplace_back(full ? "sequences the editor skips" : "sequences");
+    if (l.unknownSequences > 0)
+        parts.emplace_back(full ? "sequences the editor skips" : "sequences");
     if (l.brightBackgrounds > 0) parts.emplace_back("bright backgrounds");
     return parts;
 }
@@ -50,7 +51,8 @@ SaveQuestion leftOutQuestion(const std::string& name, const LeftOut& leftOut) {
     if (question.size() - 1 + noticeName(name, NOTICE_WIDTH).size() <= NOTICE_WIDTH)
         return {reason, question};
     std::string nouns;
-    for (const std::string& part : lostParts(leftOut, false)) nouns += (nouns.empty() ? "" : ", ") + part;
+    for (const std::string& part : lostParts(leftOut, false))
+        nouns += (nouns.empty() ? "" : ", ") + part;
     return {reason, NAME + ": " + nouns + " would be lost. Save? y/n"};
 }
 
@@ -101,8 +103,8 @@ void guardSavedFile(const std::string& name) {
 std::vector<SaveQuestion> questionsBeforeSaving(const std::string& name) {
     std::vector<SaveQuestion> questions;
     if (saveGuard.known && identityOf(name) != saveGuard.onDisk) {
-        const std::string reason = NAME + " changed on disk since it was " +
-                                   (saveGuard.savedOnce ? "saved" : "opened");
+        const std::string reason =
+            NAME + " changed on disk since it was " + (saveGuard.savedOnce ? "saved" : "opened");
         questions.push_back({reason, reason + "; save over it? y/n"});
     }
     if (!saveGuard.readOnlyAccepted && readOnly(name)) {
@@ -117,8 +119,8 @@ bool confirmSave(const std::string& name) {
     const std::vector<SaveQuestion> questions = questionsBeforeSaving(name);
     if (questions.empty()) return true;
     if (visiblePage() != canvasPage) {
-        showNotice(fitNotice("Not saved: " + questions.front().reason + ". F2 here asks first",
-                             name));
+        showNotice(
+            fitNotice("Not saved: " + questions.front().reason + ". F2 here asks first", name));
         return false;
     }
     for (const SaveQuestion& q : questions) {

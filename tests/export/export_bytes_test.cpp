@@ -84,7 +84,8 @@ TEST_F(ExportBytes, ALongHeaderIsWrittenAsWhatIsInForce) {
         {repeated(";30", 20), std::string{ESC} + "[0;30m" + ESC + "[2J"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(exportBytes(shadowCanvas, std::string{ESC} + "[0" + c.appended), c.header + '\x1a')
+        EXPECT_EQ(exportBytes(shadowCanvas, std::string{ESC} + "[0" + c.appended),
+                  c.header + '\x1a')
             << c.appended;
     }
 }

@@ -91,7 +91,8 @@ TEST_F(KeepDrawing, AWholeScreenColourAloneIsADrawingToKeep) {
 TEST_F(KeepDrawing, ADirectoryThatTakesNoCopySendsItHomeOrToTheTemporaryDirectory) {
     editorState.saveName = "gone/pic.ans";
     typeAt(1, 1, "x");
-    const std::string why = " (not in gone/pic.ans.save: " + std::string(std::strerror(ENOENT)) + ")";
+    const std::string why =
+        " (not in gone/pic.ans.save: " + std::string(std::strerror(ENOENT)) + ")";
     const std::string home = (dir_->path() / "home").string();
     const std::string tmp = (dir_->path() / "tmp").string();
     EXPECT_EQ(keepUnsavedDrawing(),
@@ -99,9 +100,11 @@ TEST_F(KeepDrawing, ADirectoryThatTakesNoCopySendsItHomeOrToTheTemporaryDirector
                   std::string(std::strerror(ENOENT)))
         << "neither there yet";
     ASSERT_TRUE(std::filesystem::create_directory(tmp));
-    EXPECT_EQ(keepUnsavedDrawing(), "tesseran: unsaved drawing kept in " + tmp + "/pic.ans.save" + why);
+    EXPECT_EQ(keepUnsavedDrawing(),
+              "tesseran: unsaved drawing kept in " + tmp + "/pic.ans.save" + why);
     ASSERT_TRUE(std::filesystem::create_directory(home));
-    EXPECT_EQ(keepUnsavedDrawing(), "tesseran: unsaved drawing kept in " + home + "/pic.ans.save" + why);
+    EXPECT_EQ(keepUnsavedDrawing(),
+              "tesseran: unsaved drawing kept in " + home + "/pic.ans.save" + why);
     EXPECT_EQ(readWholeFile(home + "/pic.ans.save"), exportBytes());
 }
 

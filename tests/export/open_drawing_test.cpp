@@ -1,11 +1,11 @@
 // Opening the command line's file: the save name, modified, the header's prefix, the
 // cells on the canvas, and the notice of what was left out.
 #include <array>
-#include <filesystem>
-#include <gtest/gtest.h>
 #include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
+#include <filesystem>
+#include <gtest/gtest.h>
 #include <random>
 #include <sys/stat.h>
 
@@ -249,14 +249,19 @@ TEST_F(KeptCopies, TheNewestCopyNewerThanTheFileIsFound) {
     } cases[] = {
         {"none", "house.scr", {}, ""},
         {"beside", "house.scr", {{"house.scr.save", 60}}, "house.scr.save"},
-        {"the newest of several", "house.scr",
+        {"the newest of several",
+         "house.scr",
          {{"house.scr.save", 300}, {"house.scr.save.2", 60}, {"house.scr.save.1", 120}},
          "house.scr.save.2"},
         {"older than the file", "house.scr", {{"house.scr.save", 7200}}, ""},
         {"in $HOME", "house.scr", {{home + "/house.scr.save", 60}}, home + "/house.scr.save"},
-        {"in the temporary directory", "house.scr", {{tmp + "/house.scr.save.3", 60}},
+        {"in the temporary directory",
+         "house.scr",
+         {{tmp + "/house.scr.save.3", 60}},
          tmp + "/house.scr.save.3"},
-        {"a shortened name", longName, {{std::string(250, 'l') + ".save", 60}},
+        {"a shortened name",
+         longName,
+         {{std::string(250, 'l') + ".save", 60}},
          std::string(250, 'l') + ".save"},
         {"not a copy's name", "house.scr", {{"house.scr.saved", 60}, {"house.scr.save.x", 60}}, ""},
     };

@@ -1,12 +1,12 @@
 #include <algorithm>
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <fcntl.h>
-#include <functional>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -234,8 +234,8 @@ TEST_F(SaveFile, WithoutHardLinksTheBackupAndTheFreeNameStillWork) {
         EXPECT_EQ(readWholeFile("pic.scr.save"), "first");
         EXPECT_EQ(readWholeFile("pic.scr.save.1"), content);
         simulateNoHardLinks(false);
-        EXPECT_EQ(entries(), (std::vector<std::string>{"pic.scr", "pic.scr.save",
-                                                       "pic.scr.save.1", "pic.scr~"}));
+        EXPECT_EQ(entries(), (std::vector<std::string>{"pic.scr", "pic.scr.save", "pic.scr.save.1",
+                                                       "pic.scr~"}));
         for (const auto& name : entries()) fs::remove(name);
     }
 }
@@ -287,8 +287,10 @@ TEST_F(SaveFile, ANameOfTheLongestKindSavesWithAShortenedBackup) {
 // What a kill in the middle of a save leaves: removed by the next save when it is
 // ours and older than this run; anything else of a like name stays.
 TEST_F(SaveFile, StaleTemporariesOfTheFileGoAtTheNextSave) {
-    const std::vector<std::string> stale = {".pic.scr.Ab12Cd", ".pic.scr~.4242.0", ".pic.scr~.Zz99Yy"};
-    const std::vector<std::string> kept = {".pic.scr.notes", ".other.scr.Ab12Cd", ".pic.scr.Fresh1"};
+    const std::vector<std::string> stale = {".pic.scr.Ab12Cd", ".pic.scr~.4242.0",
+                                            ".pic.scr~.Zz99Yy"};
+    const std::vector<std::string> kept = {".pic.scr.notes", ".other.scr.Ab12Cd",
+                                           ".pic.scr.Fresh1"};
     for (const auto& name : stale) writeWholeFile(name, "x");
     for (const auto& name : kept) writeWholeFile(name, "x");
     const timespec hourAgo[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};

@@ -40,7 +40,9 @@ TEST_F(SaveQuestions, AFileChangedOnDiskIsReplacedOnlyAfterAYes) {
         bool saved;
     } cases[] = {
         {"y", {"y"}, true},
-        {"Y after dropped keys", {"q", std::string(keys::F(9)), std::string(keys::RIGHT), "Y"}, true},
+        {"Y after dropped keys",
+         {"q", std::string(keys::F(9)), std::string(keys::RIGHT), "Y"},
+         true},
         {"n", {"n"}, false},
         {"N", {"N"}, false},
         {"Esc", {std::string(keys::ESC)}, false},

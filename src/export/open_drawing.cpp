@@ -126,12 +126,14 @@ KeptCopy newestKeptCopy(const std::string& saveName) {
 
 std::string keptCopyNotice(const KeptCopy& copy) {
     if (copy.path.empty()) return "";
-    const std::string start = std::string{NOTICE_NAME} + " from " + whenText(copy.modified) +
-                              " holds an unsaved drawing: tesseran " + NOTICE_NAME;
-    // The command alone says enough when the whole sentence would cut the names.
+    const std::string when = whenText(copy.modified);
+    const std::string whole = std::string{NOTICE_NAME} + " from " + when +
+                              " holds an unsaved drawing: tesseran " + NOTICE_NAME + " opens it";
+    // Shorter words before shorter names: the command is what the user needs.
+    const std::string brief = std::string{NOTICE_NAME} + " (" + when +
+                              ") holds an unsaved drawing: tesseran " + NOTICE_NAME;
     const size_t names = 2 * noticeName(copy.path, NOTICE_WIDTH).size();
-    const std::string whole = start + " opens it";
-    return fitNotice(whole.size() - 2 + names <= NOTICE_WIDTH ? whole : start, copy.path);
+    return fitNotice(whole.size() - 2 + names <= NOTICE_WIDTH ? whole : brief, copy.path);
 }
 
 void putOnCanvas(const LoadedScreen& screen) {

@@ -102,7 +102,9 @@ void guardSavedFile(const std::string& name) {
 
 std::vector<SaveQuestion> questionsBeforeSaving(const std::string& name) {
     std::vector<SaveQuestion> questions;
-    if (saveGuard.known && identityOf(name) != saveGuard.onDisk) {
+    // A file gone since holds nothing a save could lose.
+    const FileIdentity now = identityOf(name);
+    if (saveGuard.known && now.exists && now != saveGuard.onDisk) {
         const std::string reason =
             NAME + " changed on disk since it was " + (saveGuard.savedOnce ? "saved" : "opened");
         questions.push_back({reason, reason + "; save over it? y/n"});

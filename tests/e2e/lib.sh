@@ -23,11 +23,11 @@
 #
 # Every test script gets a private tmux server on a socket in its own temporary
 # directory (started with -f /dev/null, so no user configuration is read), a fresh
-# working directory for the command ($E2E_WORK) and a temporary HOME; the server
+# working directory for the command ($E2E_WORK) and a temporary HOME and TMPDIR; the server
 # and the directory are removed on exit. Panes stay after their command ends
 # (remain-on-exit) so that the last screen and the exit status can be checked.
 # Needs no terminal and copes with an empty environment, as in CI (run as root).
-# The command runs with a clean environment: PATH, HOME, TERM and LANG only, and the
+# The command runs with a clean environment: PATH, HOME, TMPDIR, TERM and LANG only, and the
 # sanitizers' *_OPTIONS when the test runs with them.
 
 set -u
@@ -48,8 +48,10 @@ E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/tesseran-e2e.XXXXXX") || exit 1
 E2E_SOCKET=$E2E_TMP/tmux.sock
 E2E_WORK=$E2E_TMP/work
 E2E_SESSION=e2e
-mkdir -p "$E2E_WORK" "$E2E_TMP/home"
-export HOME=$E2E_TMP/home SHELL=/bin/sh
+mkdir -p "$E2E_WORK" "$E2E_TMP/home" "$E2E_TMP/tmp"
+# The editor keeps an unsaved drawing in HOME or TMPDIR when its directory is gone
+# (as at the cleanup): never in the machine's own.
+export HOME=$E2E_TMP/home TMPDIR=$E2E_TMP/tmp SHELL=/bin/sh
 
 e2e_cleanup() {
     e2e_tmux kill-server >/dev/null 2>&1
@@ -115,7 +117,7 @@ e2e_launch() {
     fi
     [ "${1:-}" = "--" ] || e2e_fail "e2e_start: missing -- before the command"
     shift
-    local cmd env=("PATH=$PATH" "HOME=$HOME" "TERM=$term" "LANG=$lang") var
+    local cmd env=("PATH=$PATH" "HOME=$HOME" "TMPDIR=$TMPDIR" "TERM=$term" "LANG=$lang") var
     for var in ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS; do  # a sanitizer build's settings
         [ -n "${!var:-}" ] && env+=("$var=${!var}")
     done

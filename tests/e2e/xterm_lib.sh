@@ -69,8 +69,8 @@ XT_TMP=$(mktemp -d "${TMPDIR:-/tmp}/tesseran-xterm.XXXXXX") || exit 1
 XT_WORK=$XT_TMP/work
 XT_PRINT=$XT_TMP/print.txt
 XT_DUMPS=$XT_TMP/dumps  # the xterm's working directory, where its HTML dumps go
-mkdir -p "$XT_WORK" "$XT_TMP/home" "$XT_DUMPS"
-export HOME=$XT_TMP/home XENVIRONMENT=$XT_TMP/no-resources
+mkdir -p "$XT_WORK" "$XT_TMP/home" "$XT_TMP/tmp" "$XT_DUMPS"
+export HOME=$XT_TMP/home TMPDIR=$XT_TMP/tmp XENVIRONMENT=$XT_TMP/no-resources
 
 xt_stop_xterm() {
     if [ -n "$XT_XTERM_PID" ]; then
@@ -164,7 +164,7 @@ xt_start() {
             -xrm 'XTerm*printAttributes: 2' \
             -xrm 'XTerm*VT100.translations: #override Ctrl Shift <Key>F12: print()\n Ctrl Shift <Key>F11: dump-html()' \
             "${XT_XTERM_OPTS[@]}" \
-            -e env -i "PATH=$PATH" "HOME=$HOME" "TERM=$term" "LANG=$lang" \
+            -e env -i "PATH=$PATH" "HOME=$HOME" "TMPDIR=$TMPDIR" "TERM=$term" "LANG=$lang" \
             /bin/sh -c "$note" sh "$XT_WORK" "$XT_TMP" "$@") >"$XT_TMP/xterm.log" 2>&1 &
         XT_XTERM_PID=$!
         XT_WINDOW=

@@ -292,7 +292,8 @@ TEST_F(KeptCopyNotice, RowTwentyFourNamesTheCopyAfterTheTitle) {
         std::string name, notice;
     } cases[] = {
         {"art", "art.save" + at + "art.save opens it"},
-        {"house.scr", "house.scr.save" + at + "house.scr.save"},
+        {"house.scr", "house.scr.save (" + std::string(when) +
+                          ") holds an unsaved drawing: tesseran house.scr.save"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

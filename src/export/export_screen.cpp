@@ -38,10 +38,11 @@ std::string exportSavedNotice(const std::string& name, size_t bytes, bool oldKep
 
 void exportScreen() {
     const std::string& name = editorState.saveName;
-    if (!confirmSave(name)) return;
+    bool keepOther = false;
+    if (!confirmSave(name, keepOther)) return;
     const std::string bytes = exportBytes();
     SaveOutcome outcome;
-    if (editorState.savedOnce)
+    if (editorState.savedOnce && !keepOther)
         outcome.result = saveFileWhole(name, bytes);
     else
         outcome = saveFileKeepingOld(name, bytes);

@@ -12,7 +12,8 @@
 // screen exports with its whole-screen colours as often as it is saved (the wipe
 // returns it to its start value). The run's first successful save keeps the file it
 // replaces as the name with "~". Before it replaces a file it may ask on row 24
-// (save_questions.h); a no, or a question that could not be seen, saves nothing.
+// (save_questions.h); a no, or a question that could not be seen, saves nothing,
+// and a yes over another program's version keeps that version as the backup.
 // On failure the drawing, the shadow canvas, modified and ansiResetPrefix stay as
 // they were.
 void exportScreen();

@@ -107,7 +107,7 @@ std::vector<SaveQuestion> questionsBeforeSaving(const std::string& name) {
     if (saveGuard.known && now.exists && now != saveGuard.onDisk) {
         const std::string reason =
             NAME + " changed on disk since it was " + (saveGuard.savedOnce ? "saved" : "opened");
-        questions.push_back({reason, reason + "; save over it? y/n"});
+        questions.push_back({reason, reason + "; save over it? y/n", true});
     }
     if (!saveGuard.readOnlyAccepted && readOnly(name)) {
         const std::string reason = NAME + " is read-only";
@@ -117,8 +117,9 @@ std::vector<SaveQuestion> questionsBeforeSaving(const std::string& name) {
     return questions;
 }
 
-bool confirmSave(const std::string& name) {
+bool confirmSave(const std::string& name, bool& keepOther) {
     const std::vector<SaveQuestion> questions = questionsBeforeSaving(name);
+    keepOther = false;
     if (questions.empty()) return true;
     if (visiblePage() != canvasPage) {
         showNotice(
@@ -132,5 +133,6 @@ bool confirmSave(const std::string& name) {
         }
     }
     saveGuard.readOnlyAccepted = true;
+    keepOther = questions.front().changedOnDisk;
     return true;
 }

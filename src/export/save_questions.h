@@ -39,11 +39,13 @@ void guardSavedFile(const std::string& name);
 struct SaveQuestion {
     std::string reason;   // "art.ans is read-only", with the name as NOTICE_NAME
     std::string question; // the reason and what to answer
+    bool changedOnDisk = false;
 };
 
 // The questions a save of name needs now, in the order they are asked.
 std::vector<SaveQuestion> questionsBeforeSaving(const std::string& name);
 
 // Whether F2 may go on: true without questions, or when each was answered yes.
-// Shows why not on row 24 otherwise.
-bool confirmSave(const std::string& name);
+// Shows why not on row 24 otherwise. keepOther is set when the yes was to save
+// over another program's version, which the save then keeps as the backup.
+bool confirmSave(const std::string& name, bool& keepOther);

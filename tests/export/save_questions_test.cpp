@@ -81,21 +81,27 @@ TEST_F(SaveQuestions, TheQuestionStandsOnRow24WithTheCursorAfterIt) {
 // After a save the file is checked against what that save left: a change after it
 // asks again, an unchanged file never.
 TEST_F(SaveQuestions, AChangeAfterASaveAsksAgain) {
-    open("art.ans", DRAWING);
     // Another program writes the file once the first save is on row 24.
-    bool changed = false;
-    term.onWait = [&] {
-        if (!changed && canvasText(24, 1, 6) == "Saved ") {
-            writeWholeFile("art.ans", "changed after the save");
-            changed = true;
-        }
+    auto scenario = [this](const Script& after) {
+        open("art.ans", DRAWING);
+        term = HeadlessTerminal{};
+        bool changed = false;
+        term.onWait = [&changed] {
+            if (!changed && canvasText(24, 1, 6) == "Saved ") {
+                writeWholeFile("art.ans", "changed after the save");
+                changed = true;
+            }
+        };
+        for (const std::string& chunk : Script{"x", std::string(keys::F(2)), "y"}) type(chunk);
+        for (const std::string& chunk : after) type(chunk);
+        run();
     };
-    type("x");
-    type(keys::F(2));
-    type("y");
-    type(keys::F(2));
-    run();
+    scenario({std::string(keys::F(2))});
     EXPECT_EQ(row24(), padded("art.ans changed on disk since it was saved; save over it? y/n"));
+    // A yes keeps the other program's version as the backup, later in a run too.
+    scenario({std::string(keys::F(2)), "y"});
+    EXPECT_EQ(row24().substr(0, 14), "Saved art.ans ");
+    EXPECT_EQ(readWholeFile("art.ans~"), "changed after the save");
 }
 
 TEST_F(SaveQuestions, AReadOnlyFileIsAskedForOnceAndKeepsItsMode) {

@@ -34,6 +34,9 @@ check() {
         need_cmd xdotool xdotool
         # the renderer the art archives use, for the layout comparison tests
         need_cmd ansilove ansilove
+        # for the save test on a real file system without hard links (exFAT)
+        need_file /usr/sbin/mkfs.exfat exfatprogs
+        need_file /usr/sbin/mount.exfat-fuse exfat-fuse
     fi
     pkgs=$(printf '%s\n' "${missing[@]}" | sort -u | tr '\n' ' ' | sed 's/ $//')
 }

@@ -123,6 +123,9 @@ class ModalKeys {
     unsigned heldBefore_;
     unsigned takenBefore_;
 };
+// Forgets every key event read but not yet run (deferred or held): for a question
+// whose other keys count for nothing.
+void dropPendingKeyEvents();
 
 // A scope that draws away from where the caller stands: while it lives, code may
 // change the active page, the colours and the cursor at will; when it ends, on

@@ -251,3 +251,8 @@ ModalKeys::~ModalKeys() {
     deferKeyEvents(heldBefore_);
     consoleCore.takenEvents = takenBefore_;
 }
+
+void dropPendingKeyEvents() {
+    for (int n : consoleCore.pendingOrder) consoleCore.events[n].pending = false;
+    consoleCore.pendingOrder.clear();
+}

@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "console/console.h"
-#include "editor/screen_view.h"
 #include "editor/printable_text.h"
+#include "editor/screen_view.h"
 #include "editor/state.h"
 
 namespace {
@@ -67,11 +68,18 @@ void clearNoticeAfterKey() {
 }
 
 std::string noticeName(std::string_view name, size_t room) {
-    constexpr std::string_view ELLIPSIS = "...";
-    if (name.size() > room && room > ELLIPSIS.size())
-        return std::string{ELLIPSIS} +
-               printableText(name.substr(name.size() - (room - ELLIPSIS.size())));
-    return printableText(name.substr(0, room));
+    constexpr std::string_view CUT_MARK = "...";
+    const std::vector<std::string> pieces = printablePieces(name);
+    std::string whole;
+    for (const std::string& piece : pieces) whole += piece;
+    if (whole.size() <= room) return whole;
+    // The end is the file's own name: keep it, whole pieces only.
+    std::string tail;
+    const size_t tailRoom = room > CUT_MARK.size() ? room - CUT_MARK.size() : 0;
+    for (auto it = pieces.rbegin(); it != pieces.rend() && tail.size() + it->size() <= tailRoom;
+         ++it)
+        tail.insert(0, *it);
+    return std::string{CUT_MARK} + tail;
 }
 
 std::string fitNotice(std::string_view pattern, std::string_view name, std::string_view otherName,

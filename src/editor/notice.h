@@ -25,8 +25,9 @@ void clearNotice();
 // from when the canvas page was first on view with it.
 void clearNoticeAfterKey();
 
-// A file name in at most room columns, printable; a longer one keeps its end (the
-// file's own name) after "...".
+// A file name in at most room columns, as printableText shows it; a longer one keeps
+// its end (the file's own name) after "..." (code page 437 has no ellipsis), and
+// never cuts an escape apart.
 std::string noticeName(std::string_view name, size_t room);
 
 // Stand-ins in a notice pattern for a file's name and for a second name.

@@ -4,10 +4,16 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
-// For the page, which would show UTF-8 bytes as code page 437 glyphs and act on
-// control codes: every byte outside printable ASCII becomes '?'.
+// For the page, which shows code page 437 and acts on control codes: a character
+// the page can draw (UTF-8 or ASCII) becomes its code, and every other byte
+// (control codes, bytes that are not UTF-8, characters without a glyph) shows
+// escaped as \xHH.
 std::string printableText(std::string_view text);
+
+// The same, one piece per character, so that a cut never splits an escape.
+std::vector<std::string> printablePieces(std::string_view text);
 
 // For standard error: control codes (C0 and DEL) become '?', so that the text stays
 // one line; UTF-8 stays, for the terminal to show.

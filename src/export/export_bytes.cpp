@@ -1,5 +1,7 @@
 #include "export/export_bytes.h"
 
+#include <vector>
+
 #include "export/ansi_codes.h"
 
 namespace {
@@ -34,9 +36,54 @@ bool headerLeavesBold(const std::string& resetPrefix) {
     return bold;
 }
 
+std::vector<std::string> prefixParameters(const std::string& resetPrefix) {
+    std::vector<std::string> codes;
+    const size_t open = resetPrefix.find('[');
+    if (open == std::string::npos) return codes;
+    size_t at = open + 1;
+    for (;;) {
+        const size_t end = resetPrefix.find(';', at);
+        codes.push_back(resetPrefix.substr(at, end == std::string::npos ? end : end - at));
+        if (end == std::string::npos) return codes;
+        at = end + 1;
+    }
+}
+
+// Terminals give up on a rendition with too many parameters (tmux past about
+// twenty, xterm about thirty) and then show none of it. Every Ctrl+B and Ctrl+F appends one, so a
+// long prefix is cut to what is in force at its end: the background, bold, the
+// foreground, each as the last code that set it left it.
+std::string boundedPrefix(const std::string& resetPrefix) {
+    const std::vector<std::string> codes = prefixParameters(resetPrefix);
+    if (codes.size() <= HEADER_PARAMETERS_MAX) return resetPrefix;
+    std::string background, foreground;
+    bool bold = false;
+    for (const std::string& code : codes) {
+        if (code == "0" || code.empty()) {
+            background.clear();
+            foreground.clear();
+            bold = false;
+        } else if (code == "1") {
+            bold = true;
+        } else if (code == "22") {
+            bold = false;
+        } else if (code.size() == 2 && code[0] == '4') {
+            background = code[1] == '9' ? "" : code;
+        } else if (code.size() == 2 && code[0] == '3') {
+            foreground = code[1] == '9' ? "" : code;
+        }
+    }
+    std::string out = std::string{ESC} + "[0";
+    if (!background.empty()) out += ";" + background;
+    if (bold) out += ";1";
+    if (!foreground.empty()) out += ";" + foreground;
+    return out;
+}
+
 } // namespace
 
-std::string exportBytes(const ShadowCanvas& shadow, const std::string& resetPrefix) {
+std::string exportBytes(const ShadowCanvas& shadow, const std::string& fullPrefix) {
+    const std::string resetPrefix = boundedPrefix(fullPrefix);
     std::string out = resetPrefix + 'm' + ESC + "[2J";
     // Cell records set colours without a reset first, so a bold left on would make
     // the first written cell play bright while the canvas shows it normal.

@@ -2,16 +2,22 @@
 // reset prefix as a value; writing them out is the save step's business.
 //
 // Layout, one run of bytes without line breaks:
-//   header   ansiResetPrefix "m" ESC "[2J"
+//   header   ansiResetPrefix "m" ESC "[2J"; a prefix of more than
+//            HEADER_PARAMETERS_MAX parameters is written as what is in force at
+//            its end instead: ESC "[0", the last background, "1" when bold is on,
+//            the last foreground (each only when set)
 //   records  for each written cell in row order (the drawing's rows, then columns 1-80):
 //            ESC "[" row ";" col "H"  ESC "[" background foreground ("m" | ";5m")
 //            glyph (one raw byte, any value)  ESC "[0m"
 //   END_MARK and nothing after it.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "editor/canvas.h"
+
+inline constexpr size_t HEADER_PARAMETERS_MAX = 16;
 
 std::string exportBytes(const ShadowCanvas& shadow, const std::string& resetPrefix);
 

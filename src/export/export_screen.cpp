@@ -8,42 +8,53 @@
 #include "editor/state.h"
 #include "export/export_bytes.h"
 #include "export/save_file.h"
+#include "export/save_questions.h"
 
 namespace {
 
-// A long system message could push the name out of a failure notice; the name keeps
-// at least this much and the message's end is cut instead.
-constexpr size_t MIN_NAME_ROOM = 24;
+// The names shrink to make room for the reason, but not below this: a reason too
+// long for the rest (no system message is) is cut at its end instead.
+constexpr size_t MIN_NAME_ROOM = 12;
 
 } // namespace
 
 std::string exportFailureNotice(const std::string& name, const std::string& systemMessage,
                                 bool backupFailed) {
+    // The reason is what the user acts on: it stays whole, and the names take what
+    // room is left.
     const std::string step =
         backupFailed ? std::string{"backing up to "} + NOTICE_OTHER_NAME + ": " : "";
     return fitNotice(std::string{"Could not save "} + NOTICE_NAME + ": " + step +
                          printableText(systemMessage),
-                     name, backupPath(name), MIN_NAME_ROOM);
+                     name, backupPath(resolvedTarget(name)), MIN_NAME_ROOM);
 }
 
-std::string exportSavedNotice(const std::string& name, size_t bytes, bool oldKept) {
+std::string exportSavedNotice(const std::string& name, size_t bytes, bool oldKept,
+                              const std::string& backupName) {
     const std::string kept = oldKept ? std::string{"; the old one is "} + NOTICE_OTHER_NAME : "";
     return fitNotice(std::string{"Saved "} + NOTICE_NAME + " (" + withThousands(bytes) + " bytes)" +
                          kept,
-                     name, backupPath(name));
+                     name, backupName.empty() ? backupPath(name) : backupName);
 }
 
 void exportScreen() {
     const std::string& name = editorState.saveName;
+    bool keepOther = false;
+    if (!confirmSave(name, keepOther)) return;
     const std::string bytes = exportBytes();
-    const SaveOutcome outcome = editorState.savedOnce ? SaveOutcome{saveFileWhole(name, bytes)}
-                                                      : saveFileKeepingOld(name, bytes);
+    SaveOutcome outcome;
+    if (editorState.savedOnce && !keepOther)
+        outcome.result = saveFileWhole(name, bytes);
+    else
+        outcome = saveFileKeepingOld(name, bytes);
     if (!outcome.result) {
         showNotice(exportFailureNotice(name, outcome.result.message(), outcome.backupFailed));
         return;
     }
     editorState.savedOnce = true;
-    showNotice(exportSavedNotice(name, bytes.size(), outcome.oldKept), NoticeKind::info);
+    guardSavedFile(name);
+    showNotice(exportSavedNotice(name, bytes.size(), outcome.oldKept, outcome.backupName),
+               NoticeKind::info);
     showEditingPosition();
     markSaved();
 }

@@ -11,12 +11,17 @@
 // and modified becomes 0; ansiResetPrefix is kept either way, so a recoloured
 // screen exports with its whole-screen colours as often as it is saved (the wipe
 // returns it to its start value). The run's first successful save keeps the file it
-// replaces as the name with "~". On failure the drawing, the shadow canvas,
-// modified and ansiResetPrefix stay as they were.
+// replaces as the name with "~". Before it replaces a file it may ask on row 24
+// (save_questions.h); a no, or a question that could not be seen, saves nothing,
+// and a yes over another program's version keeps that version as the backup.
+// On failure the drawing, the shadow canvas, modified and ansiResetPrefix stay as
+// they were.
 void exportScreen();
 
-// The notice texts, in printable ASCII within the notice's width; a long name is
-// shortened from the front so that the rest stays readable.
+// The notice texts within the notice's width; a long name is shortened from the
+// front so that the rest, the reason above all, stays whole. backupName is where
+// the old file went (backupPath of the name when empty).
 std::string exportFailureNotice(const std::string& name, const std::string& systemMessage,
                                 bool backupFailed = false);
-std::string exportSavedNotice(const std::string& name, size_t bytes, bool oldKept);
+std::string exportSavedNotice(const std::string& name, size_t bytes, bool oldKept,
+                              const std::string& backupName = "");

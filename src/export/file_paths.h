@@ -5,3 +5,6 @@
 
 // The directory part of a path: "." for a bare name, "/" for a name at the root.
 std::string directoryOf(const std::string& path);
+
+// The last part of a path, the file's own name: "a/b.ans" gives "b.ans".
+std::string baseOf(const std::string& path);

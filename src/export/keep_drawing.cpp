@@ -14,14 +14,30 @@ bool nothingDrawn(const std::string& bytes) {
 
 } // namespace
 
+std::vector<std::string> keptDrawingDirectories(const std::string& saveName) {
+    return {directoryOf(resolvedTarget(saveName)), homeDirectory(), temporaryDirectory()};
+}
+
 std::string keepUnsavedDrawing() {
     if (editorState.modified == 0) return {};
     const std::string bytes = exportBytes();
     if (nothingDrawn(bytes)) return {};
-    const std::string name = editorState.saveName + KEPT_SUFFIX;
+    const std::string target = resolvedTarget(editorState.saveName);
+    const std::string base = baseOf(target);
+    // Beside the file first, with its name as given when that has no directory.
+    const std::string besideDir = target.find('/') == std::string::npos ? "" : directoryOf(target);
     std::string keptAs;
-    if (const IoResult result = saveFileUnderFreeName(name, bytes, keptAs); !result)
-        return "tesseran: could not keep the unsaved drawing in " + oneLineText(name) + ": " +
-               result.message();
-    return "tesseran: unsaved drawing kept in " + oneLineText(keptAs);
+    const IoResult beside = saveFileUnderFreeName(besideDir, base, KEPT_SUFFIX, bytes, keptAs);
+    if (beside) return "tesseran: unsaved drawing kept in " + oneLineText(keptAs);
+    const std::string wanted =
+        (besideDir.empty() ? "" : besideDir + "/") + fitName(base, KEPT_SUFFIX);
+    if (directoryRefusedFile(beside.error())) {
+        for (const std::string& dir : {homeDirectory(), temporaryDirectory()}) {
+            if (!dir.empty() && saveFileUnderFreeName(dir, base, KEPT_SUFFIX, bytes, keptAs))
+                return "tesseran: unsaved drawing kept in " + oneLineText(keptAs) + " (not in " +
+                       oneLineText(wanted) + ": " + beside.message() + ")";
+        }
+    }
+    return "tesseran: could not keep the unsaved drawing in " + oneLineText(wanted) + ": " +
+           beside.message();
 }

@@ -2,11 +2,18 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cctype>
+#include <ctime>
+#include <dirent.h>
+#include <sys/stat.h>
 #include <vector>
 
 #include "editor/canvas.h"
 #include "editor/history.h"
 #include "editor/notice.h"
+#include "export/keep_drawing.h"
+#include "export/save_file.h"
+#include "export/save_questions.h"
 
 namespace {
 
@@ -71,7 +78,77 @@ std::string shortLeftOutText(const LeftOut& l) {
     return joined(parts, "; ");
 }
 
+// A name the emergency copy of base may have had: base.save or base.save.N, either
+// shortened as the copy shortens it.
+bool isKeptName(const std::string& entry, const std::string& base) {
+    if (entry == fitName(base, KEPT_SUFFIX)) return true;
+    const size_t dot = entry.find_last_of('.');
+    if (dot == std::string::npos || dot + 1 == entry.size()) return false;
+    const std::string n = entry.substr(dot + 1);
+    if (n[0] == '0' || !std::all_of(n.begin(), n.end(), [](char ch) { return std::isdigit(ch); }))
+        return false;
+    return entry == fitName(base, std::string{KEPT_SUFFIX} + "." + n);
+}
+
+bool newer(const timespec& a, const timespec& b) {
+    return a.tv_sec != b.tv_sec ? a.tv_sec > b.tv_sec : a.tv_nsec > b.tv_nsec;
+}
+
+// "12:04" today, "2026-12-20 12:04" on another day.
+std::string whenText(time_t t) {
+    const time_t now = time(nullptr);
+    tm at{}, today{};
+    localtime_r(&t, &at);
+    localtime_r(&now, &today);
+    const bool sameDay = at.tm_year == today.tm_year && at.tm_yday == today.tm_yday;
+    char text[32];
+    strftime(text, sizeof text, sameDay ? "%H:%M" : "%Y-%m-%d %H:%M", &at);
+    return text;
+}
+
 } // namespace
+
+KeptCopy newestKeptCopy(const std::string& saveName) {
+    const std::string target = resolvedTarget(saveName);
+    const std::string base = baseOf(target);
+    struct stat fileSt {};
+    const bool fileExists = stat(target.c_str(), &fileSt) == 0;
+    KeptCopy found;
+    timespec foundTime{};
+    std::vector<std::string> seen;
+    for (const std::string& dir : keptDrawingDirectories(saveName)) {
+        if (dir.empty() || std::find(seen.begin(), seen.end(), dir) != seen.end()) continue;
+        seen.push_back(dir);
+        DIR* d = opendir(dir.c_str());
+        if (d == nullptr) continue;
+        while (const dirent* entry = readdir(d)) {
+            const std::string name = entry->d_name;
+            if (!isKeptName(name, base)) continue;
+            struct stat st {};
+            if (fstatat(dirfd(d), name.c_str(), &st, 0) != 0 || !S_ISREG(st.st_mode)) continue;
+            if (fileExists && !newer(st.st_mtim, fileSt.st_mtim)) continue;
+            if (!found.path.empty() && !newer(st.st_mtim, foundTime)) continue;
+            // Beside a file named without a directory, the copy is named so too.
+            const bool besideAsGiven = seen.size() == 1 && target.find('/') == std::string::npos;
+            found = KeptCopy{besideAsGiven ? name : dir + "/" + name, st.st_mtim.tv_sec};
+            foundTime = st.st_mtim;
+        }
+        closedir(d);
+    }
+    return found;
+}
+
+std::string keptCopyNotice(const KeptCopy& copy) {
+    if (copy.path.empty()) return "";
+    const std::string when = whenText(copy.modified);
+    const std::string whole = std::string{NOTICE_NAME} + " from " + when +
+                              " holds an unsaved drawing: tesseran " + NOTICE_NAME + " opens it";
+    // Shorter words before shorter names: the command is what the user needs.
+    const std::string brief = std::string{NOTICE_NAME} + " (" + when +
+                              ") holds an unsaved drawing: tesseran " + NOTICE_NAME;
+    const size_t names = 2 * noticeName(copy.path, NOTICE_WIDTH).size();
+    return fitNotice(whole.size() - 2 + names <= NOTICE_WIDTH ? whole : brief, copy.path);
+}
 
 void putOnCanvas(const LoadedScreen& screen) {
     HistoryStep step; // undone, it leaves the empty canvas
@@ -87,9 +164,16 @@ void putOnCanvas(const LoadedScreen& screen) {
 
 std::string openDrawing(const DrawingFile& file) {
     editorState.saveName = file.name;
-    if (!file.screen) return "";
+    if (file.onDisk)
+        guardOpenedFile(*file.onDisk, file.screen ? file.screen->leftOut : LeftOut{});
+    else
+        resetSaveGuard();
+    // An unsaved drawing of an earlier run matters more than what this file left
+    // out: F2 names that again before it saves over the file.
+    const std::string kept = keptCopyNotice(newestKeptCopy(file.name));
+    if (!file.screen) return kept;
     putOnCanvas(*file.screen);
-    return openedNotice(file.name, file.screen->leftOut);
+    return kept.empty() ? openedNotice(file.name, file.screen->leftOut) : kept;
 }
 
 std::string openedNotice(const std::string& name, const LeftOut& leftOut) {

@@ -3,6 +3,7 @@
 // as ansiResetPrefix, and a notice of what the canvas cannot hold.
 #pragma once
 
+#include <ctime>
 #include <string>
 
 #include "export/load_screen.h"
@@ -15,10 +16,24 @@
 // holds. Leaves the colours and the cursor as they were.
 void putOnCanvas(const LoadedScreen& screen);
 
-// Start-up's step after the title, on the canvas page. Sets saveName; a file that
-// exists is put on the canvas and makes modified 0. Returns the notice to show once
-// the editor is up, or "".
+// Start-up's step after the title, on the canvas page. Sets saveName and what F2
+// checks before it replaces the file; a file that exists is put on the canvas and
+// makes modified 0. Returns the notice to show once the editor is up, or "": an
+// earlier run's unsaved copy first, else what the canvas left out.
 std::string openDrawing(const DrawingFile& file);
+
+// The newest emergency copy of the drawing at saveName (FILE.save, FILE.save.N,
+// shortened names included, in FILE's directory, $HOME and the temporary
+// directory) that is newer than the file, or none (an empty path).
+struct KeptCopy {
+    std::string path;
+    time_t modified = 0;
+};
+KeptCopy newestKeptCopy(const std::string& saveName);
+
+// "house.scr.save from 12:04 holds an unsaved drawing: tesseran house.scr.save
+// opens it", or "" for no copy.
+std::string keptCopyNotice(const KeptCopy& copy);
 
 // "Opened house.ans: 2 rows below row 23 left out", or "" when nothing was.
 std::string openedNotice(const std::string& name, const LeftOut& leftOut);

@@ -16,7 +16,7 @@ std::string typeRefusal(mode_t type) {
     return "it is not a regular file";
 }
 
-const char* const TOO_LARGE = "it is larger than 1 MiB, too large for a screen file";
+const char* const TOO_LARGE = "it is larger than 64 MiB, too large for a screen file";
 
 DrawingFileCheck refused(const std::string& name, std::string why) {
     return DrawingFileCheck{DrawingFile{name, std::nullopt}, std::move(why)};
@@ -40,9 +40,15 @@ DrawingFileCheck newDrawing(const std::string& name) {
 } // namespace
 
 DrawingFileCheck readDrawingFile(const std::string& name, WrapMode wrap) {
+    // Taken first: a change while the file is read makes F2 ask, never the reverse.
+    const FileIdentity onDisk = identityOf(name);
     ScreenFile file = loadScreenFile(name, DRAWING_FILE_MAX, wrap);
-    if (file.ok()) return DrawingFileCheck{DrawingFile{name, std::move(file.screen)}, ""};
-    if (file.io.error() == ENOENT) return newDrawing(name);
+    if (file.ok()) return DrawingFileCheck{DrawingFile{name, std::move(file.screen), onDisk}, ""};
+    if (file.io.error() == ENOENT) {
+        DrawingFileCheck check = newDrawing(name);
+        check.file.onDisk = onDisk;
+        return check;
+    }
     if (file.io.error() == EISDIR) return refused(name, "it is a directory");
     if (!file.io.ok()) return refused(name, file.io.message());
     if (file.type != 0 && !S_ISREG(file.type)) return refused(name, typeRefusal(file.type));

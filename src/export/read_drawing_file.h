@@ -6,19 +6,32 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "editor/state.h"
 #include "export/load_screen.h"
+#include "export/save_file.h"
 
-// A screen file of the full canvas is under 50 kB, and ANSI art from elsewhere
-// some more; anything larger is not a screen file.
-inline constexpr size_t DRAWING_FILE_MAX = 1 << 20;
+// A screen file of the full canvas is under 50 kB whatever was drawn (the export
+// bounds its header too), and ANSI art from elsewhere some more. The reader streams,
+// so the limit only keeps the start from reading a huge file (a sparse one of a
+// terabyte) for ever; it is far above anything F2 writes, so a saved drawing
+// always opens again.
+inline constexpr size_t DRAWING_FILE_MAX = size_t(64) << 20;
 
 // What the editor edits: the name F2 saves to, as given, and the screen the file
 // draws when it exists (when it does not, F2 creates it).
 struct DrawingFile {
+    DrawingFile() = default;
+    DrawingFile(std::string name_, std::optional<LoadedScreen> screen_,
+                std::optional<FileIdentity> onDisk_ = std::nullopt)
+        : name(std::move(name_)), screen(std::move(screen_)), onDisk(onDisk_) {}
     std::string name = EXPORT_FILE_NAME;
     std::optional<LoadedScreen> screen;
+    // What stood at the name just before it was read (absent for a new drawing):
+    // F2 asks before it replaces a file another program changed since. Unknown
+    // for a drawing that was not read from the name.
+    std::optional<FileIdentity> onDisk;
 };
 
 struct DrawingFileCheck {

@@ -1,7 +1,13 @@
 #include "export/save_file.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -17,25 +23,77 @@ constexpr size_t TEMP_BASE_MAX = 200;
 // is not worth looking further for.
 constexpr int FREE_NAME_TRIES = 1000;
 
-std::string baseOf(const std::string& path) {
+// Symbolic links followed before a name is taken as it stands (the kernel's own
+// limit is 40).
+constexpr int LINK_HOPS_MAX = 40;
+
+// A temporary file older than this run cannot belong to a save of this run.
+const time_t RUN_START = time(nullptr);
+
+bool simulatedNoLinks = false;
+bool simulatedNoRenameNoReplace = false;
+
+int linkNoFollow(const std::string& from, const std::string& to) {
+    if (simulatedNoLinks) {
+        errno = EPERM;
+        return -1;
+    }
+    return linkat(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), 0);
+}
+
+int renameNoReplace(const std::string& from, const std::string& to) {
+    if (simulatedNoRenameNoReplace) {
+        errno = EINVAL;
+        return -1;
+    }
+    return renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
+}
+
+// The file system has no hard links, or none for this file.
+bool linksUnsupported(int error) {
+    return error == EPERM || error == EOPNOTSUPP || error == ENOSYS || error == EMLINK ||
+           error == EXDEV;
+}
+
+bool renameNoReplaceUnsupported(int error) {
+    return error == EINVAL || error == ENOSYS || error == EOPNOTSUPP;
+}
+
+// path with its last component replaced by name: "a/b" and "c" give "a/c".
+std::string besideOf(const std::string& path, const std::string& name) {
     const size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
+    return slash == std::string::npos ? name : path.substr(0, slash + 1) + name;
+}
+
+std::string joinPath(const std::string& dir, const std::string& name) {
+    return dir.empty() || dir.back() == '/' ? dir + name : dir + "/" + name;
 }
 
 // "dir/.base" and a suffix: hidden, and beside the target so that the rename stays
 // within one file system.
 std::string tempStem(const std::string& path) {
-    return directoryOf(path) + "/." + baseOf(path).substr(0, TEMP_BASE_MAX);
+    return besideOf(path, "." + baseOf(path).substr(0, TEMP_BASE_MAX));
 }
 
-// The mode an ordinary create would give, or the mode of the regular file being
-// replaced. A link or anything else of that name is replaced by a fresh file.
-mode_t modeForReplacement(const std::string& path) {
-    struct stat st {};
-    if (lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return st.st_mode & 07777;
+// The mode an ordinary create gives.
+mode_t modeForNewFile() {
     const mode_t mask = umask(0);
     umask(mask);
     return 0666 & ~mask;
+}
+
+// Gives a new file the owner, group and mode of the file it stands in for, as far
+// as the process may: root keeps another user's file theirs, a user in the file's
+// group keeps the group. Failures leave mkostemp's 0600, never more open.
+void takeOverIdentity(int fd, const struct stat* like, mode_t mode) {
+    if (like != nullptr && (like->st_uid != geteuid() || like->st_gid != getegid())) {
+        if (fchown(fd, like->st_uid, like->st_gid) != 0) (void)fchown(fd, uid_t(-1), like->st_gid);
+    }
+    (void)fchmod(fd, mode);
+}
+
+mode_t modeOf(const struct stat* like) {
+    return like != nullptr ? like->st_mode & 07777 : modeForNewFile();
 }
 
 // The rename is already done; syncing the directory only makes it survive a crash,
@@ -53,101 +111,320 @@ IoResult discard(const std::string& tempName, IoResult failure) {
     return failure;
 }
 
+IoResult writeSyncClose(int fd, std::string_view bytes) {
+    IoResult result = writeAll(fd, bytes);
+    if (result && fsync(fd) != 0) result = IoResult::fromErrno();
+    if (close(fd) != 0 && result) result = IoResult::fromErrno();
+    return result;
+}
+
 // Writes the bytes to a new temporary file beside path and names it in tempName.
-IoResult writeTempFile(const std::string& path, std::string_view bytes, std::string& tempName) {
-    const mode_t mode = modeForReplacement(path);
+IoResult writeTempFile(const std::string& path, std::string_view bytes, const struct stat* like,
+                       std::string& tempName) {
     const std::string pattern = tempStem(path) + ".XXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
-
     const int fd = mkostemp(name.data(), O_CLOEXEC);
     if (fd < 0) return IoResult::fromErrno();
     tempName = name.data();
-    IoResult result = IoResult::success();
-    if (fchmod(fd, mode) != 0) result = IoResult::fromErrno();
-    if (result) result = writeAll(fd, bytes);
-    if (result && fsync(fd) != 0) result = IoResult::fromErrno();
-    if (close(fd) != 0 && result) result = IoResult::fromErrno();
+    takeOverIdentity(fd, like, modeOf(like));
+    const IoResult result = writeSyncClose(fd, bytes);
     return result ? result : discard(tempName, result);
 }
 
-struct Backup {
-    IoResult result = IoResult::success();
-    bool made = false;
-};
-
-// Links what stands at path (the link itself for a symbolic link: linkat without
-// AT_SYMLINK_FOLLOW) under a fresh name, then renames that over the backup, so an
-// older backup is replaced whole or stays as it was.
-Backup keepOldFile(const std::string& path) {
-    struct stat st {};
-    if (lstat(path.c_str(), &st) != 0)
-        return errno == ENOENT ? Backup{} : Backup{IoResult::fromErrno()};
-    if (S_ISDIR(st.st_mode)) return Backup{};
-    const std::string stem = tempStem(path) + "~." + std::to_string(getpid()) + ".";
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string link = stem + std::to_string(attempt);
-        if (linkat(AT_FDCWD, path.c_str(), AT_FDCWD, link.c_str(), 0) != 0) {
-            if (errno == EEXIST) continue; // left by an earlier run with our process id
-            return Backup{IoResult::fromErrno()};
+IoResult readRegularFile(const std::string& path, std::string& out) {
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return IoResult::fromErrno();
+    char buf[65536];
+    for (;;) {
+        const ssize_t n = read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            const IoResult failure = IoResult::fromErrno();
+            close(fd);
+            return failure;
         }
-        if (rename(link.c_str(), backupPath(path).c_str()) != 0)
-            return Backup{discard(link, IoResult::fromErrno())};
-        // When the backup already was another name of the same file, the rename did
-        // nothing and the fresh link is still there.
-        unlink(link.c_str());
-        return Backup{IoResult::success(), true};
+        if (n == 0) break;
+        out.append(buf, size_t(n));
     }
-    return Backup{IoResult::failure(EEXIST)};
+    close(fd);
+    return IoResult::success();
 }
 
-SaveOutcome save(const std::string& path, std::string_view bytes, bool keepOld) {
-    // "dir/" names a directory, which a file cannot replace.
-    if (baseOf(path).empty()) return SaveOutcome{IoResult::failure(EISDIR)};
-    std::string tempName;
-    if (IoResult written = writeTempFile(path, bytes, tempName); !written)
-        return SaveOutcome{written};
-    SaveOutcome outcome;
-    if (keepOld) {
-        const Backup backup = keepOldFile(path);
-        if (!backup.result) return SaveOutcome{discard(tempName, backup.result), true};
-        outcome.oldKept = backup.made;
-    }
-    if (rename(tempName.c_str(), path.c_str()) != 0)
-        return SaveOutcome{discard(tempName, IoResult::fromErrno())};
-    syncDirectory(directoryOf(path));
-    return outcome;
-}
-
-} // namespace
-
-std::string backupPath(const std::string& path) {
-    return path + "~";
-}
-
-IoResult saveFileWhole(const std::string& path, std::string_view bytes) {
-    return save(path, bytes, false).result;
-}
-
-IoResult saveFileUnderFreeName(const std::string& path, std::string_view bytes,
-                               std::string& savedAs) {
-    if (baseOf(path).empty()) return IoResult::failure(EISDIR);
-    std::string tempName;
-    if (IoResult written = writeTempFile(path, bytes, tempName); !written) return written;
-    for (int n = 0; n < FREE_NAME_TRIES; ++n) {
-        const std::string name = n == 0 ? path : path + "." + std::to_string(n);
-        if (link(tempName.c_str(), name.c_str()) != 0) {
-            if (errno == EEXIST) continue;
-            return discard(tempName, IoResult::fromErrno());
-        }
+// Puts a finished temporary file under name unless something stands there (EEXIST).
+// Without hard links, a rename that refuses to replace; without that too, the name
+// created exclusively and the bytes written to it.
+IoResult publishNoReplace(const std::string& tempName, const std::string& name,
+                          std::string_view bytes, const struct stat* like) {
+    if (linkNoFollow(tempName, name) == 0) {
         unlink(tempName.c_str());
-        syncDirectory(directoryOf(path));
+        return IoResult::success();
+    }
+    if (errno == EEXIST || !linksUnsupported(errno)) return IoResult::fromErrno();
+    if (renameNoReplace(tempName, name) == 0) return IoResult::success();
+    if (errno == EEXIST || !renameNoReplaceUnsupported(errno)) return IoResult::fromErrno();
+    const int fd =
+        open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (fd < 0) return IoResult::fromErrno();
+    takeOverIdentity(fd, like, modeOf(like));
+    const IoResult written = writeSyncClose(fd, bytes);
+    if (!written) return discard(name, written);
+    unlink(tempName.c_str());
+    return IoResult::success();
+}
+
+IoResult saveUnderFreeName(const std::string& dir, const std::string& base,
+                           const std::string& suffix, std::string_view bytes,
+                           const struct stat* like, std::string& savedAs) {
+    if (base.empty()) return IoResult::failure(EISDIR);
+    const std::string first = joinPath(dir, fitName(base, suffix));
+    std::string tempName;
+    if (IoResult written = writeTempFile(first, bytes, like, tempName); !written) return written;
+    for (int n = 0; n < FREE_NAME_TRIES; ++n) {
+        const std::string tail = n == 0 ? suffix : suffix + "." + std::to_string(n);
+        const std::string name = joinPath(dir, fitName(base, tail));
+        const IoResult published = publishNoReplace(tempName, name, bytes, like);
+        if (!published && published.error() == EEXIST) continue;
+        if (!published) return discard(tempName, published);
+        syncDirectory(dir);
         savedAs = name;
         return IoResult::success();
     }
     return discard(tempName, IoResult::failure(EEXIST));
 }
 
+// Links the old file under a fresh name, then renames that over the backup, so an
+// older backup is replaced whole or stays as it was.
+IoResult linkBackup(const std::string& target, const std::string& backup) {
+    const std::string stem = tempStem(target) + "~." + std::to_string(getpid()) + ".";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string link = stem + std::to_string(attempt);
+        if (linkNoFollow(target, link) != 0) {
+            if (errno == EEXIST) continue; // left by an earlier run with our process id
+            return IoResult::fromErrno();
+        }
+        if (rename(link.c_str(), backup.c_str()) != 0) return discard(link, IoResult::fromErrno());
+        // When the backup already was another name of the same file, the rename did
+        // nothing and the fresh link is still there.
+        unlink(link.c_str());
+        return IoResult::success();
+    }
+    return IoResult::failure(EEXIST);
+}
+
+// A finished copy of the old bytes renamed over the backup.
+IoResult copyBackup(const std::string& backup, const std::string& old, const struct stat& st) {
+    std::string tempName;
+    if (IoResult written = writeTempFile(backup, old, &st, tempName); !written) return written;
+    if (rename(tempName.c_str(), backup.c_str()) != 0)
+        return discard(tempName, IoResult::fromErrno());
+    return IoResult::success();
+}
+
+struct Backup {
+    IoResult result = IoResult::success();
+    std::string name;
+};
+
+// Keeps the old file at backupPath(target): linked where that works (unless the
+// save writes in place, when a link would change with the file), else copied; when
+// that directory takes no new file, a copy under a free name in $HOME or the
+// temporary directory.
+Backup keepOldFile(const std::string& target, const struct stat& st, bool copyOnly) {
+    const std::string beside = backupPath(target);
+    IoResult failure = IoResult::failure(EPERM);
+    if (!copyOnly) {
+        failure = linkBackup(target, beside);
+        if (failure) return Backup{failure, beside};
+        if (!linksUnsupported(failure.error()) && !directoryRefusedFile(failure.error()))
+            return Backup{failure, {}};
+    }
+    if (!S_ISREG(st.st_mode)) return Backup{failure, {}};
+    std::string old;
+    if (IoResult read = readRegularFile(target, old); !read) return Backup{read, {}};
+    failure = copyBackup(beside, old, st);
+    if (failure) return Backup{failure, beside};
+    if (!directoryRefusedFile(failure.error())) return Backup{failure, {}};
+    for (const std::string& dir : {homeDirectory(), temporaryDirectory()}) {
+        std::string savedAs;
+        if (!dir.empty() && saveUnderFreeName(dir, baseOf(target), "~", old, &st, savedAs))
+            return Backup{IoResult::success(), savedAs};
+    }
+    return Backup{failure, {}};
+}
+
+// For a file with more than one name, or in a directory that takes no new file: the
+// same file rewritten, so every name of it sees the new drawing.
+IoResult writeInPlace(const std::string& target, std::string_view bytes) {
+    const int fd = open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return IoResult::fromErrno();
+    IoResult result = writeAll(fd, bytes);
+    if (result && ftruncate(fd, off_t(bytes.size())) != 0) result = IoResult::fromErrno();
+    if (result && fsync(fd) != 0) result = IoResult::fromErrno();
+    if (close(fd) != 0 && result) result = IoResult::fromErrno();
+    return result;
+}
+
+bool writable(const std::string& path) {
+    return faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
+}
+
+bool isTempTail(const std::string& tail) {
+    auto allOf = [](const std::string& s, int (*pred)(int)) {
+        if (s.empty()) return false;
+        for (unsigned char ch : s)
+            if (!pred(ch)) return false;
+        return true;
+    };
+    auto random6 = [&](const std::string& s) { return s.size() == 6 && allOf(s, isalnum); };
+    if (tail.size() == 7 && tail[0] == '.') return random6(tail.substr(1));
+    if (tail.rfind("~.", 0) != 0) return false;
+    const std::string rest = tail.substr(2);
+    if (random6(rest)) return true;
+    const size_t dot = rest.find('.');
+    return dot != std::string::npos && allOf(rest.substr(0, dot), isdigit) &&
+           allOf(rest.substr(dot + 1), isdigit);
+}
+
+SaveOutcome failed(IoResult failure, bool backupFailed = false) {
+    SaveOutcome outcome;
+    outcome.result = failure;
+    outcome.backupFailed = backupFailed;
+    return outcome;
+}
+
+SaveOutcome save(const std::string& path, std::string_view bytes, bool keepOld) {
+    // "dir/" names a directory, which a file cannot replace.
+    if (baseOf(path).empty()) return failed(IoResult::failure(EISDIR));
+    const std::string target = resolvedTarget(path);
+    removeStaleTemporaries(target);
+    struct stat st {};
+    const bool exists = stat(target.c_str(), &st) == 0;
+    if (exists && S_ISDIR(st.st_mode)) return failed(IoResult::failure(EISDIR));
+    const bool regular = exists && S_ISREG(st.st_mode);
+    bool inPlace = regular && st.st_nlink > 1;
+    std::string tempName;
+    if (!inPlace) {
+        IoResult written = writeTempFile(target, bytes, regular ? &st : nullptr, tempName);
+        // No new file may be made there (as opposed to a write that failed), but the
+        // file itself may be written.
+        const bool noNewFile =
+            tempName.empty() && (written.error() == EACCES || written.error() == EPERM);
+        if (!written && !(regular && noNewFile && writable(target))) return failed(written);
+        inPlace = !written;
+    }
+    SaveOutcome outcome;
+    if (keepOld && exists) {
+        const Backup backup = keepOldFile(target, st, inPlace);
+        if (!backup.result) {
+            if (!tempName.empty()) unlink(tempName.c_str());
+            return failed(backup.result, true);
+        }
+        outcome.oldKept = true;
+        outcome.backupName = backup.name;
+    }
+    if (inPlace) {
+        outcome.result = writeInPlace(target, bytes);
+        return outcome;
+    }
+    if (rename(tempName.c_str(), target.c_str()) != 0)
+        return failed(discard(tempName, IoResult::fromErrno()));
+    syncDirectory(directoryOf(target));
+    return outcome;
+}
+
+} // namespace
+
+std::string fitName(const std::string& base, const std::string& suffix) {
+    if (base.size() + suffix.size() <= NAME_MAX_BYTES) return base + suffix;
+    constexpr size_t EXTENSION_MAX = 16;
+    const size_t dot = base.find_last_of('.');
+    std::string extension =
+        dot != std::string::npos && dot > 0 && base.size() - dot <= EXTENSION_MAX ? base.substr(dot)
+                                                                                  : "";
+    const std::string stem = base.substr(0, base.size() - extension.size());
+    const size_t room = NAME_MAX_BYTES - suffix.size() - extension.size();
+    size_t cut = std::min(room, stem.size());
+    // Never inside a UTF-8 character: back up over continuation bytes.
+    while (cut > 0 && cut < stem.size() && (static_cast<unsigned char>(stem[cut]) & 0xC0) == 0x80)
+        --cut;
+    return stem.substr(0, cut) + extension + suffix;
+}
+
+std::string resolvedTarget(const std::string& path) {
+    std::string at = path;
+    for (int hop = 0; hop < LINK_HOPS_MAX; ++hop) {
+        struct stat st {};
+        if (lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return at;
+        std::vector<char> buf(size_t(st.st_size > 0 ? st.st_size : 255) + 1);
+        const ssize_t n = readlink(at.c_str(), buf.data(), buf.size());
+        if (n <= 0 || size_t(n) >= buf.size()) return at;
+        const std::string to(buf.data(), size_t(n));
+        at = to[0] == '/' ? to : besideOf(at, to);
+    }
+    return at;
+}
+
+std::string backupPath(const std::string& path) {
+    return besideOf(path, fitName(baseOf(path), "~"));
+}
+
+FileIdentity identityOf(const std::string& path) {
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return FileIdentity{};
+    return FileIdentity{true, st.st_dev, st.st_ino, st.st_size, st.st_mtim};
+}
+
+IoResult saveFileWhole(const std::string& path, std::string_view bytes) {
+    return save(path, bytes, false).result;
+}
+
+IoResult saveFileUnderFreeName(const std::string& dir, const std::string& base,
+                               const std::string& suffix, std::string_view bytes,
+                               std::string& savedAs) {
+    return saveUnderFreeName(dir, base, suffix, bytes, nullptr, savedAs);
+}
+
+bool directoryRefusedFile(int error) {
+    return error == ENOSPC || error == EDQUOT || error == EFBIG || error == EACCES ||
+           error == EPERM || error == EROFS || error == ENOENT || error == ENOTDIR;
+}
+
+std::string homeDirectory() {
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && home[0] == '/') return home;
+    const passwd* pw = getpwuid(geteuid());
+    return pw != nullptr && pw->pw_dir != nullptr ? pw->pw_dir : "";
+}
+
+std::string temporaryDirectory() {
+    const char* tmp = std::getenv("TMPDIR");
+    return tmp != nullptr && tmp[0] == '/' ? tmp : "/tmp";
+}
+
 SaveOutcome saveFileKeepingOld(const std::string& path, std::string_view bytes) {
     return save(path, bytes, true);
+}
+
+void removeStaleTemporaries(const std::string& path) {
+    const std::string dir = directoryOf(path);
+    const std::string prefix = "." + baseOf(path).substr(0, TEMP_BASE_MAX);
+    DIR* d = opendir(dir.c_str());
+    if (d == nullptr) return;
+    const int fd = dirfd(d);
+    while (const dirent* entry = readdir(d)) {
+        const std::string name = entry->d_name;
+        if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
+        if (!isTempTail(name.substr(prefix.size()))) continue;
+        struct stat st {};
+        if (fstatat(fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (S_ISREG(st.st_mode) && st.st_uid == geteuid() && st.st_mtim.tv_sec < RUN_START)
+            unlinkat(fd, name.c_str(), 0);
+    }
+    closedir(d);
+}
+
+void simulateNoHardLinks(bool on, bool noRenameNoReplace) {
+    simulatedNoLinks = on;
+    simulatedNoRenameNoReplace = on && noRenameNoReplace;
 }

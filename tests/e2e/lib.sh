@@ -23,7 +23,7 @@
 #
 # Every test script gets a private tmux server on a socket in its own temporary
 # directory (started with -f /dev/null, so no user configuration is read), a fresh
-# working directory for the command ($E2E_WORK) and a temporary HOME; the server
+# working directory for the command ($E2E_WORK) and a temporary HOME and TMPDIR; the server
 # and the directory are removed on exit.
 #
 # The first part of this file is what every harness needs, the xterm one
@@ -33,7 +33,7 @@
 # server until a test starts a command. Panes stay after their command ends
 # (remain-on-exit) so that the last screen and the exit status can be checked.
 # Needs no terminal and copes with an empty environment, as in CI (run as root).
-# The command runs with a clean environment: PATH, HOME, TERM and LANG only, and the
+# The command runs with a clean environment: PATH, HOME, TMPDIR, TERM and LANG only, and the
 # sanitizers' *_OPTIONS when the test runs with them.
 
 set -u
@@ -54,8 +54,10 @@ E2E_LIB_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/tesseran-e2e.XXXXXX") || exit 1
 E2E_WORK=$E2E_TMP/work
-mkdir -p "$E2E_WORK" "$E2E_TMP/home"
-export HOME=$E2E_TMP/home SHELL=/bin/sh
+mkdir -p "$E2E_WORK" "$E2E_TMP/home" "$E2E_TMP/tmp"
+# The editor keeps an unsaved drawing in HOME or TMPDIR when its directory is gone
+# (as at the cleanup): never in the machine's own.
+export HOME=$E2E_TMP/home TMPDIR=$E2E_TMP/tmp SHELL=/bin/sh
 
 # What a harness stops on exit (its servers, its terminal), last started first, and
 # what it shows of the screen when a test fails.
@@ -107,7 +109,7 @@ e2e_parse_command() {
     fi
     [ "${1:-}" = "--" ] || e2e_fail "missing -- before the command"
     shift
-    E2E_ENV=(env -i "PATH=$PATH" "HOME=$HOME" "TERM=$E2E_TERM" "LANG=$E2E_LANG")
+    E2E_ENV=(env -i "PATH=$PATH" "HOME=$HOME" "TMPDIR=$TMPDIR" "TERM=$E2E_TERM" "LANG=$E2E_LANG")
     local var
     for var in ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS; do
         [ -n "${!var:-}" ] && E2E_ENV+=("$var=${!var}")

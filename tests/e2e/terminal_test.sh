@@ -77,6 +77,14 @@ check_resize() {
 }
 
 for term in screen-256color screen; do
+    # The run before ends hung up with its drawing unsaved: the copy it keeps would
+    # be named on row 24.
+    if e2e_running; then
+        pid=$(e2e_pid)
+        e2e_tmux kill-server >/dev/null 2>&1
+        e2e_wait_until "the editor outlived its terminal" eval "[ ! -e /proc/$pid ]"
+    fi
+    rm -f "$E2E_WORK"/TESSERAN.SCR.save*
     e2e_start 80 25 "$term" -- "$TESSERAN_BIN"
     e2e_pass_title
     check_start "$term"

@@ -64,6 +64,32 @@ TEST_F(ExportBytes, HeaderCarriesTheWholeScreenColours) {
     }
 }
 
+// Past 16 parameters the header is what is in force at its end: the last
+// background, bold when a bright foreground was chosen, the last foreground.
+TEST_F(ExportBytes, ALongHeaderIsWrittenAsWhatIsInForce) {
+    auto repeated = [](const char* code, int n) {
+        std::string out;
+        for (int i = 0; i < n; ++i) out += code;
+        return out;
+    };
+    const std::string fifteen = repeated(";44", 15);
+    struct Case {
+        std::string appended, header;
+    } cases[] = {
+        {fifteen, std::string{ESC} + "[0" + fifteen + "m" + ESC + "[2J"}, // 16 kept as they are
+        {repeated(";44", 16), std::string{ESC} + "[0;44m" + ESC + "[2J"},
+        {repeated(";41;34", 20), std::string{ESC} + "[0;41;34m" + ESC + "[2J"},
+        {";1;31" + repeated(";44", 20) + ";32",
+         std::string{ESC} + "[0;44;1;32m" + ESC + "[2J" + ESC + "[0m"},
+        {repeated(";30", 20), std::string{ESC} + "[0;30m" + ESC + "[2J"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(exportBytes(shadowCanvas, std::string{ESC} + "[0" + c.appended),
+                  c.header + '\x1a')
+            << c.appended;
+    }
+}
+
 TEST_F(ExportBytes, AHeaderLeavingBoldOnIsFollowedByAReset) {
     // ESC[0;1;31m ESC[2J ESC[0m, then the record of "A" white on black.
     const std::string record = bytes({0x1B, 0x5B, 0x31, 0x3B, 0x31, 0x48, 0x1B, 0x5B, 0x34, 0x30,

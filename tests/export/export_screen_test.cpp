@@ -211,7 +211,10 @@ TEST(ExportNotices, NameTheFileInPlainCharactersWithinColumns1To79) {
         {exportSavedNotice("house.scr", 9, true),
          "Saved house.scr (9 bytes); the old one is house.scr~"},
         {exportSavedNotice("h", 1234567, false), "Saved h (1,234,567 bytes)"},
-        {exportSavedNotice("caf\xc3\xa9\n.scr", 45082, false), "Saved caf???.scr (45,082 bytes)"},
+        // UTF-8 shows as code page 437 glyphs (é is 130), anything else escaped.
+        {exportSavedNotice("caf\xc3\xa9\n.scr", 45082, false),
+         "Saved caf\x82\\x0A.scr (45,082 bytes)"},
+        {exportSavedNotice("caf\xe9.scr", 9, false), "Saved caf\\xE9.scr (9 bytes)"},
         // A long name keeps its end; with the backup both names share the room.
         {exportSavedNotice(name70, 45082, false),
          "Saved ..." + std::string(45, 'd') + "/house.scr (45,082 bytes)"},
@@ -220,12 +223,17 @@ TEST(ExportNotices, NameTheFileInPlainCharactersWithinColumns1To79) {
         {exportFailureNotice("TESSERAN.SCR", "Is a directory"),
          "Could not save TESSERAN.SCR: Is a directory"},
         {exportFailureNotice("TESSERAN.SCR", "Pas de r\xc3\xa9pertoire"),
-         "Could not save TESSERAN.SCR: Pas de r??pertoire"},
+         "Could not save TESSERAN.SCR: Pas de r\x82pertoire"},
         {exportFailureNotice("house.scr", "Operation not permitted", true),
          "Could not save house.scr: backing up to house.scr~: Operation not permitted"},
-        // The name keeps room even when the message is long; the message is cut.
+        // The reason stays whole; the names share what is left.
+        {exportFailureNotice("house-at-the-lake.ans", "Is a directory", true),
+         "Could not save ...-the-lake.ans: backing up to ...the-lake.ans~: Is a directory"},
+        {exportFailureNotice(name70, "No space left on device"),
+         "Could not save ..." + std::string(26, 'd') + "/house.scr: No space left on device"},
+        // Only a reason longer than any system message is cut, past a short name.
         {exportFailureNotice(name70, std::string(100, 'm')),
-         "Could not save ...ddddddddddd/house.scr: " + std::string(38, 'm')},
+         "Could not save ...house.scr: " + std::string(50, 'm')},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.got, c.want);

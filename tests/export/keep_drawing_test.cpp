@@ -1,6 +1,7 @@
 // The copy of an unsaved drawing that a hang-up or a termination leaves.
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <optional>
@@ -14,15 +15,44 @@
 
 namespace {
 
+// Restores an environment variable when it ends.
+class ScopedEnv {
+  public:
+    ScopedEnv(const char* name, const std::string& value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnv() {
+        if (old_)
+            setenv(name_, old_->c_str(), 1);
+        else
+            unsetenv(name_);
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+  private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
 class KeepDrawing : public CommandTest {
   protected:
     void SetUp() override {
         dir_.emplace();
+        // Never the real home or /tmp: the fallbacks are directories of the test.
+        home_.emplace("HOME", (dir_->path() / "home").string());
+        tmp_.emplace("TMPDIR", (dir_->path() / "tmp").string());
         CommandTest::SetUp();
     }
-    void TearDown() override { dir_.reset(); }
+    void TearDown() override {
+        tmp_.reset();
+        home_.reset();
+        dir_.reset();
+    }
 
     std::optional<ScopedTempDir> dir_;
+    std::optional<ScopedEnv> home_, tmp_;
 };
 
 TEST_F(KeepDrawing, AChangedDrawingIsWrittenAsTheExportAndNamed) {
@@ -57,12 +87,34 @@ TEST_F(KeepDrawing, AWholeScreenColourAloneIsADrawingToKeep) {
     EXPECT_EQ(readWholeFile("TESSERAN.SCR.save"), exportBytes());
 }
 
-TEST_F(KeepDrawing, ACopyThatCannotBeWrittenSaysWhy) {
+// The file's directory gone (as for a full disk or one not writable): the copy goes
+// to $HOME, else to the temporary directory, and the line says where and why.
+TEST_F(KeepDrawing, ADirectoryThatTakesNoCopySendsItHomeOrToTheTemporaryDirectory) {
     editorState.saveName = "gone/pic.ans";
     typeAt(1, 1, "x");
+    const std::string why =
+        " (not in gone/pic.ans.save: " + std::string(std::strerror(ENOENT)) + ")";
+    const std::string home = (dir_->path() / "home").string();
+    const std::string tmp = (dir_->path() / "tmp").string();
     EXPECT_EQ(keepUnsavedDrawing(),
               "tesseran: could not keep the unsaved drawing in gone/pic.ans.save: " +
-                  std::string(std::strerror(ENOENT)));
+                  std::string(std::strerror(ENOENT)))
+        << "neither there yet";
+    ASSERT_TRUE(std::filesystem::create_directory(tmp));
+    EXPECT_EQ(keepUnsavedDrawing(),
+              "tesseran: unsaved drawing kept in " + tmp + "/pic.ans.save" + why);
+    ASSERT_TRUE(std::filesystem::create_directory(home));
+    EXPECT_EQ(keepUnsavedDrawing(),
+              "tesseran: unsaved drawing kept in " + home + "/pic.ans.save" + why);
+    EXPECT_EQ(readWholeFile(home + "/pic.ans.save"), exportBytes());
+}
+
+TEST_F(KeepDrawing, ALongNameIsShortenedForTheCopy) {
+    editorState.saveName = std::string(251, 'n');
+    typeAt(1, 1, "x");
+    const std::string kept = std::string(250, 'n') + ".save";
+    EXPECT_EQ(keepUnsavedDrawing(), "tesseran: unsaved drawing kept in " + kept);
+    EXPECT_EQ(readWholeFile(kept), exportBytes());
 }
 
 // Start-up registers the copy: a hang-up noted while the editor waits ends it with

@@ -1,15 +1,20 @@
 // Opening the command line's file: the save name, modified, the header's prefix, the
 // cells on the canvas, and the notice of what was left out.
 #include <array>
+#include <cstdlib>
+#include <ctime>
+#include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <random>
+#include <sys/stat.h>
 
 #include "editor/ansi_colours.h"
 #include "editor/command_fixture.h"
 #include "editor/editor_fixture.h"
 #include "export/export_bytes.h"
 #include "export/open_drawing.h"
+#include "export/read_drawing_file.h"
 #include "export/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -182,7 +187,7 @@ TEST(OpenedNotice, SaysWhatWasLeftOut) {
         {{0, 1200, 3, 0},
          "h.ans",
          "Opened h.ans: 1,200 columns right of column 80 left out; 3 sequences skipped"},
-        {{0, 0, 1, 0}, "caf\xc3\xa9.ans", "Opened caf??.ans: 1 sequence skipped"},
+        {{0, 0, 1, 0}, "caf\xc3\xa9.ans", "Opened caf\x82.ans: 1 sequence skipped"},
         {{0, 0, 0, 12}, "house.ans", "Opened house.ans: bright backgrounds dimmed"},
         {{0, 0, 2, 1},
          "house.ans",
@@ -211,6 +216,104 @@ TEST(OpenedNotice, SaysWhatWasLeftOut) {
     for (const auto& c : cases) {
         EXPECT_EQ(openedNotice(c.name, c.leftOut), c.want);
         EXPECT_LE(openedNotice(c.name, c.leftOut).size(), 79u);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// An earlier run's emergency copy, in every place the copy may have gone.
+class KeptCopies : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (const char* old = std::getenv("HOME")) oldHome_ = old;
+        fs::create_directory("home");
+        setenv("HOME", (dir.path() / "home").c_str(), 1);
+        fs::create_directory("tmp");
+        setenv("TMPDIR", (dir.path() / "tmp").c_str(), 1);
+    }
+    void TearDown() override {
+        setenv("HOME", oldHome_.c_str(), 1);
+        unsetenv("TMPDIR");
+    }
+    // A file whose modification time is secondsAgo in the past.
+    static void writeAged(const std::string& name, time_t secondsAgo) {
+        writeWholeFile(name, "x");
+        const timespec t[2] = {{time(nullptr) - secondsAgo, 0}, {time(nullptr) - secondsAgo, 0}};
+        ASSERT_EQ(utimensat(AT_FDCWD, name.c_str(), t, 0), 0);
+    }
+    ScopedTempDir dir;
+    std::string oldHome_;
+};
+
+TEST_F(KeptCopies, TheNewestCopyNewerThanTheFileIsFound) {
+    const std::string home = (dir.path() / "home").string();
+    const std::string tmp = (dir.path() / "tmp").string();
+    const std::string longName = std::string(251, 'l');
+    struct Case {
+        const char* what;
+        std::string file;
+        std::vector<std::pair<std::string, time_t>> copies; // name, seconds ago
+        std::string found;
+    } cases[] = {
+        {"none", "house.scr", {}, ""},
+        {"beside", "house.scr", {{"house.scr.save", 60}}, "house.scr.save"},
+        {"the newest of several",
+         "house.scr",
+         {{"house.scr.save", 300}, {"house.scr.save.2", 60}, {"house.scr.save.1", 120}},
+         "house.scr.save.2"},
+        {"older than the file", "house.scr", {{"house.scr.save", 7200}}, ""},
+        {"in $HOME", "house.scr", {{home + "/house.scr.save", 60}}, home + "/house.scr.save"},
+        {"in the temporary directory",
+         "house.scr",
+         {{tmp + "/house.scr.save.3", 60}},
+         tmp + "/house.scr.save.3"},
+        {"a shortened name",
+         longName,
+         {{std::string(250, 'l') + ".save", 60}},
+         std::string(250, 'l') + ".save"},
+        {"not a copy's name", "house.scr", {{"house.scr.saved", 60}, {"house.scr.save.x", 60}}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeAged(c.file, 3600);
+        for (const auto& [name, ago] : c.copies) writeAged(name, ago);
+        EXPECT_EQ(newestKeptCopy(c.file).path, c.found);
+        for (const auto& [name, ago] : c.copies) fs::remove(name);
+        fs::remove(c.file);
+    }
+}
+
+// Row 24 names the copy, and the command that opens it, whole where it fits.
+class KeptCopyNotice : public EditorTest {
+  protected:
+    ScopedTempDir dir;
+};
+
+TEST_F(KeptCopyNotice, RowTwentyFourNamesTheCopyAfterTheTitle) {
+    char when[8];
+    const time_t now = time(nullptr);
+    tm local{};
+    localtime_r(&now, &local);
+    strftime(when, sizeof when, "%H:%M", &local);
+    const std::string at = " from " + std::string(when) + " holds an unsaved drawing: tesseran ";
+    struct Case {
+        std::string name, notice;
+    } cases[] = {
+        {"art", "art.save" + at + "art.save opens it"},
+        {"house.scr", "house.scr.save (" + std::string(when) +
+                          ") holds an unsaved drawing: tesseran house.scr.save"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeWholeFile(c.name, "\x1b[0m\x1b[2J\x1a");
+        const timespec hourAgo[2] = {{now - 3600, 0}, {now - 3600, 0}};
+        ASSERT_EQ(utimensat(AT_FDCWD, c.name.c_str(), hourAgo, 0), 0);
+        writeWholeFile(c.name + ".save", "x");
+        file = readDrawingFile(c.name).file;
+        runScript({});
+        EXPECT_EQ(canvasText(24, 1, 80), c.notice + std::string(80 - c.notice.size(), ' '));
     }
 }
 

@@ -4,6 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "editor/canvas.h"
+#include "editor/state.h"
+#include "export/export_bytes.h"
 #include "export/read_drawing_file.h"
 #include "export/temp_dir.h"
 
@@ -47,9 +50,29 @@ TEST_F(ReadDrawingFile, ANameThatLeadsNowhereIsANewDrawing) {
 }
 
 TEST_F(ReadDrawingFile, OneByteOverTheLimitIsRefused) {
-    writeWholeFile("big.ans", std::string(DRAWING_FILE_MAX + 1, ' '));
+    writeWholeFile("big.ans", "");
+    ASSERT_EQ(truncate("big.ans", off_t(DRAWING_FILE_MAX + 1)), 0);
     EXPECT_EQ(readDrawingFile("big.ans").refusal,
-              "it is larger than 1 MiB, too large for a screen file");
+              "it is larger than 64 MiB, too large for a screen file");
+}
+
+// Whatever F2 writes opens again: the largest export there is (every cell bright,
+// blinking, with a two-digit position, after a hundred whole-screen recolourings)
+// is far below the limit, and reads back as the same screen.
+TEST_F(ReadDrawingFile, TheLargestExportOpensAgain) {
+    resetEditorState();
+    for (int row = 1; row <= CANVAS_ROWS; ++row)
+        for (int col = 1; col <= CANVAS_COLS; ++col) canvas.write(row, col, {219, 28, 1, 1});
+    std::string prefix = std::string{ESC} + "[0";
+    for (int i = 0; i < 100; ++i) prefix += i % 2 ? ";44" : ";1;31";
+    const std::string bytes = exportBytes(shadowCanvas, prefix);
+    EXPECT_LT(bytes.size(), size_t(50000));
+    writeWholeFile("largest.ans", bytes);
+    const DrawingFileCheck check = readDrawingFile("largest.ans");
+    EXPECT_EQ(check.refusal, "");
+    ASSERT_TRUE(check.file.screen.has_value());
+    EXPECT_EQ(*check.file.screen, loadScreen(bytes));
+    EXPECT_EQ(check.file.screen->at(23, 80), (ScreenCell{219, 12, 1, true}));
 }
 
 } // namespace

@@ -1,10 +1,13 @@
 #include <algorithm>
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "export/save_file.h"
@@ -54,22 +57,38 @@ TEST_F(SaveFile, ReplacesAnExistingFileWholeAndKeepsItsMode) {
     EXPECT_EQ(entries(), std::vector<std::string>{"TESSERAN.SCR"});
 }
 
-TEST_F(SaveFile, ReplacesASymbolicLinkWithoutFollowingIt) {
-    writeWholeFile("target", "keep me");
-    ASSERT_EQ(chmod("target", 0600), 0);
-    ASSERT_EQ(symlink("target", "TESSERAN.SCR"), 0);
-    EXPECT_TRUE(saveFileWhole("TESSERAN.SCR", content));
-    EXPECT_TRUE(S_ISREG(modeOf("TESSERAN.SCR")));
-    EXPECT_EQ(readWholeFile("TESSERAN.SCR"), content);
-    EXPECT_EQ(readWholeFile("target"), "keep me");
-    EXPECT_EQ(entries(), (std::vector<std::string>{"TESSERAN.SCR", "target"}));
-}
-
-TEST_F(SaveFile, ADanglingLinkIsReplacedToo) {
-    ASSERT_EQ(symlink("elsewhere/nothing", "TESSERAN.SCR"), 0);
-    EXPECT_TRUE(saveFileWhole("TESSERAN.SCR", content));
-    EXPECT_TRUE(S_ISREG(modeOf("TESSERAN.SCR")));
-    EXPECT_EQ(readWholeFile("TESSERAN.SCR"), content);
+TEST_F(SaveFile, WritesThroughASymbolicLinkToItsTarget) {
+    struct Case {
+        const char* what;
+        const char* target;
+        const char* link;
+    } cases[] = {
+        {"a link to a file", "target", "target"},
+        {"a link to a link, relative to its directory", "sub/target", "sub/hop"},
+        {"a dangling link: its target is made", "made.scr", "made.scr"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::create_directory("sub");
+        if (std::string(c.what).find("dangling") == std::string::npos) {
+            writeWholeFile(c.target, "keep me");
+            ASSERT_EQ(chmod(c.target, 0600), 0);
+        }
+        if (std::string(c.link) == "sub/hop") {
+            ASSERT_EQ(symlink("target", "sub/hop"), 0);
+        }
+        ASSERT_EQ(symlink(c.link, "TESSERAN.SCR"), 0);
+        EXPECT_TRUE(saveFileWhole("TESSERAN.SCR", content));
+        EXPECT_TRUE(S_ISLNK(modeOf("TESSERAN.SCR")));
+        EXPECT_EQ(readWholeFile(c.target), content);
+        if (std::string(c.what).find("dangling") == std::string::npos) {
+            EXPECT_EQ(modeOf(c.target) & 07777, 0600u) << "the target's mode, not a new file's";
+        }
+        fs::remove_all("sub");
+        fs::remove("TESSERAN.SCR");
+        fs::remove(c.target);
+        EXPECT_TRUE(entries().empty());
+    }
 }
 
 TEST_F(SaveFile, ADirectoryInTheWayIsReportedAndLeftAlone) {
@@ -141,8 +160,6 @@ TEST_F(SaveFile, TheReplacedFileIsKeptItselfAsTheBackup) {
     } cases[] = {
         {"no backup yet", [] {}},
         {"an older backup", [] { writeWholeFile("pic.scr~", "older"); }},
-        // The rename of a second name of the same file does nothing at all.
-        {"the backup already a link to it", [] { ASSERT_EQ(link("pic.scr", "pic.scr~"), 0); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -163,17 +180,173 @@ TEST_F(SaveFile, TheReplacedFileIsKeptItselfAsTheBackup) {
     }
 }
 
-TEST_F(SaveFile, ALinkIsKeptAsALinkAndItsTargetLeftAlone) {
+TEST_F(SaveFile, TheBackupOfALinkedFileIsBesideItsTarget) {
     writeWholeFile("target", "keep me");
     ASSERT_EQ(symlink("target", "pic.scr"), 0);
     const SaveOutcome outcome = saveFileKeepingOld("pic.scr", content);
     EXPECT_TRUE(outcome.result);
     EXPECT_TRUE(outcome.oldKept);
-    EXPECT_TRUE(S_ISREG(modeOf("pic.scr")));
-    EXPECT_EQ(readWholeFile("pic.scr"), content);
-    ASSERT_TRUE(S_ISLNK(modeOf("pic.scr~")));
-    EXPECT_EQ(fs::read_symlink("pic.scr~"), "target");
-    EXPECT_EQ(readWholeFile("target"), "keep me");
+    EXPECT_EQ(outcome.backupName, "target~");
+    EXPECT_TRUE(S_ISLNK(modeOf("pic.scr")));
+    EXPECT_EQ(readWholeFile("target"), content);
+    EXPECT_EQ(readWholeFile("target~"), "keep me");
+    EXPECT_EQ(entries(), (std::vector<std::string>{"pic.scr", "target", "target~"}));
+}
+
+// A file with a second name is written in place, so both names see the new drawing;
+// its backup is a copy, since a link would change with it.
+TEST_F(SaveFile, AFileWithSeveralNamesIsWrittenInPlace) {
+    for (const char* other : {"other.scr", "pic.scr~"}) {
+        SCOPED_TRACE(other);
+        writeWholeFile("pic.scr", std::string(500, 'o'));
+        ASSERT_EQ(link("pic.scr", other), 0);
+        const ino_t inode = statOf("pic.scr").st_ino;
+        const SaveOutcome outcome = saveFileKeepingOld("pic.scr", content);
+        EXPECT_TRUE(outcome.result);
+        EXPECT_EQ(statOf("pic.scr").st_ino, inode);
+        EXPECT_EQ(readWholeFile("pic.scr"), content) << "cut to the new length";
+        EXPECT_EQ(readWholeFile("pic.scr~"), std::string(500, 'o'));
+        if (std::string(other) == "other.scr") {
+            EXPECT_EQ(readWholeFile(other), content);
+        }
+        for (const auto& name : entries()) fs::remove(name);
+    }
+}
+
+// As exFAT, FAT and some network file systems: no hard links, and under FUSE no
+// rename that refuses to replace either. The real exFAT is tried on the binary in
+// tests/e2e/exfat_test.sh where loop devices and FUSE can be had.
+TEST_F(SaveFile, WithoutHardLinksTheBackupAndTheFreeNameStillWork) {
+    for (bool noRenameNoReplace : {false, true}) {
+        SCOPED_TRACE(noRenameNoReplace ? "no rename without replace" : "rename without replace");
+        simulateNoHardLinks(true, noRenameNoReplace);
+        writeWholeFile("pic.scr", "old drawing");
+        writeWholeFile("pic.scr~", "older");
+        const SaveOutcome outcome = saveFileKeepingOld("pic.scr", content);
+        EXPECT_TRUE(outcome.result) << outcome.result.message();
+        EXPECT_EQ(readWholeFile("pic.scr"), content);
+        EXPECT_EQ(readWholeFile("pic.scr~"), "old drawing");
+
+        writeWholeFile("pic.scr.save", "first");
+        std::string savedAs;
+        EXPECT_TRUE(saveFileUnderFreeName("", "pic.scr", ".save", content, savedAs));
+        EXPECT_EQ(savedAs, "pic.scr.save.1");
+        EXPECT_EQ(readWholeFile("pic.scr.save"), "first");
+        EXPECT_EQ(readWholeFile("pic.scr.save.1"), content);
+        simulateNoHardLinks(false);
+        EXPECT_EQ(entries(), (std::vector<std::string>{"pic.scr", "pic.scr.save", "pic.scr.save.1",
+                                                       "pic.scr~"}));
+        for (const auto& name : entries()) fs::remove(name);
+    }
+}
+
+TEST_F(SaveFile, TheOwnerGroupAndModeOfTheReplacedFileStay) {
+    if (geteuid() != 0) GTEST_SKIP() << "only root can give a file to another user";
+    writeWholeFile("pic.scr", "theirs");
+    ASSERT_EQ(chown("pic.scr", 65534, 65534), 0);
+    ASSERT_EQ(chmod("pic.scr", 0640), 0);
+    EXPECT_TRUE(saveFileKeepingOld("pic.scr", content).result);
+    for (const char* name : {"pic.scr", "pic.scr~"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(statOf(name).st_uid, 65534u);
+        EXPECT_EQ(statOf(name).st_gid, 65534u);
+        EXPECT_EQ(modeOf(name) & 07777, 0640u);
+    }
+}
+
+TEST(FitName, CutsTheStemToKeepTheExtensionAndTheSuffix) {
+    const std::string a251(251, 'a'), a255(255, 'a');
+    // "é" is two bytes: a cut never falls between them.
+    const std::string accented = std::string(245, 'a') + "\xc3\xa9" + "b.ans";
+    struct Case {
+        std::string base, suffix, want;
+    } cases[] = {
+        {"pic.ans", "~", "pic.ans~"},
+        {a251 + ".ans", "~", std::string(250, 'a') + ".ans~"},
+        {a251, ".save", std::string(250, 'a') + ".save"},
+        {a255, ".save.12", std::string(247, 'a') + ".save.12"},
+        {accented, ".save", std::string(245, 'a') + ".ans.save"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(fitName(c.base, c.suffix), c.want);
+        EXPECT_LE(fitName(c.base, c.suffix).size(), NAME_MAX_BYTES);
+    }
+}
+
+TEST_F(SaveFile, ANameOfTheLongestKindSavesWithAShortenedBackup) {
+    const std::string name = std::string(251, 'n') + ".ans";
+    writeWholeFile(name, "old drawing");
+    const SaveOutcome outcome = saveFileKeepingOld(name, content);
+    ASSERT_TRUE(outcome.result) << outcome.result.message();
+    EXPECT_EQ(outcome.backupName, std::string(250, 'n') + ".ans~");
+    EXPECT_EQ(readWholeFile(outcome.backupName), "old drawing");
+    EXPECT_EQ(readWholeFile(name), content);
+    EXPECT_EQ(entries(), (std::vector<std::string>{outcome.backupName, name}));
+}
+
+// What a kill in the middle of a save leaves: removed by the next save when it is
+// ours and older than this run; anything else of a like name stays.
+TEST_F(SaveFile, StaleTemporariesOfTheFileGoAtTheNextSave) {
+    const std::vector<std::string> stale = {".pic.scr.Ab12Cd", ".pic.scr~.4242.0",
+                                            ".pic.scr~.Zz99Yy"};
+    const std::vector<std::string> kept = {".pic.scr.notes", ".other.scr.Ab12Cd",
+                                           ".pic.scr.Fresh1"};
+    for (const auto& name : stale) writeWholeFile(name, "x");
+    for (const auto& name : kept) writeWholeFile(name, "x");
+    const timespec hourAgo[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
+    for (const auto& name : stale) ASSERT_EQ(utimensat(AT_FDCWD, name.c_str(), hourAgo, 0), 0);
+    for (const char* name : {".pic.scr.notes", ".other.scr.Ab12Cd"})
+        ASSERT_EQ(utimensat(AT_FDCWD, name, hourAgo, 0), 0);
+    std::vector<std::string> want = kept;
+    if (geteuid() == 0) {
+        writeWholeFile(".pic.scr.NotOur", "x");
+        ASSERT_EQ(chown(".pic.scr.NotOur", 65534, 65534), 0);
+        ASSERT_EQ(utimensat(AT_FDCWD, ".pic.scr.NotOur", hourAgo, 0), 0);
+        want.emplace_back(".pic.scr.NotOur");
+    }
+    EXPECT_TRUE(saveFileWhole("pic.scr", content));
+    want.emplace_back("pic.scr");
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(entries(), want);
+}
+
+// Runs fn as the user nobody when root (root may write anything), else as we are;
+// its result is the child's status.
+bool asAnotherUser(const std::function<bool()>& fn) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
+        _exit(fn() ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// A directory the user may not write, with a file in it they may: the file is
+// written in place, and its backup goes to $HOME.
+TEST_F(SaveFile, ADirectoryThatTakesNoNewFileHasItsFileWrittenInPlace) {
+    ASSERT_EQ(chmod(dir_.c_str(), 0755), 0);
+    ASSERT_TRUE(fs::create_directory("locked"));
+    ASSERT_TRUE(fs::create_directory("home"));
+    writeWholeFile("locked/pic.scr", "old drawing");
+    if (geteuid() == 0) {
+        ASSERT_EQ(chown("locked/pic.scr", 65534, 65534), 0);
+        ASSERT_EQ(chown("home", 65534, 65534), 0);
+    }
+    ASSERT_EQ(chmod("locked", 0555), 0);
+    const ino_t inode = statOf("locked/pic.scr").st_ino;
+    const std::string home = (dir_ / "home").string();
+    EXPECT_TRUE(asAnotherUser([&] {
+        setenv("HOME", home.c_str(), 1);
+        const SaveOutcome outcome = saveFileKeepingOld("locked/pic.scr", content);
+        return outcome.result && outcome.backupName == home + "/pic.scr~";
+    }));
+    chmod("locked", 0755);
+    EXPECT_EQ(readWholeFile("locked/pic.scr"), content);
+    EXPECT_EQ(statOf("locked/pic.scr").st_ino, inode);
+    EXPECT_EQ(entriesOf("locked"), std::vector<std::string>{"pic.scr"});
+    EXPECT_EQ(readWholeFile("home/pic.scr~"), "old drawing");
 }
 
 TEST_F(SaveFile, ABackupThatCannotBeMadeStopsTheSave) {
@@ -206,7 +379,7 @@ TEST_F(SaveFile, AFreeNameIsTakenAndNothingThereIsEverReplaced) {
     ASSERT_EQ(symlink("nowhere", "pic.scr.save.1"), 0);
     ASSERT_TRUE(fs::create_directory("pic.scr.save.2"));
     std::string savedAs;
-    ASSERT_TRUE(saveFileUnderFreeName("pic.scr.save", content, savedAs));
+    ASSERT_TRUE(saveFileUnderFreeName("", "pic.scr", ".save", content, savedAs));
     EXPECT_EQ(savedAs, "pic.scr.save.3");
     EXPECT_EQ(readWholeFile("pic.scr.save.3"), content);
     EXPECT_EQ(readWholeFile("pic.scr.save"), "first");
@@ -214,13 +387,13 @@ TEST_F(SaveFile, AFreeNameIsTakenAndNothingThereIsEverReplaced) {
     EXPECT_EQ(entries(), (std::vector<std::string>{"pic.scr.save", "pic.scr.save.1",
                                                    "pic.scr.save.2", "pic.scr.save.3"}));
 
-    ASSERT_TRUE(saveFileUnderFreeName("new.save", content, savedAs));
+    ASSERT_TRUE(saveFileUnderFreeName("", "new", ".save", content, savedAs));
     EXPECT_EQ(savedAs, "new.save") << "the name itself first";
 }
 
 TEST_F(SaveFile, AFreeNameThatCannotBeWrittenLeavesNothing) {
     std::string savedAs = "unchanged";
-    const IoResult failure = saveFileUnderFreeName("gone/pic.scr.save", content, savedAs);
+    const IoResult failure = saveFileUnderFreeName("gone", "pic.scr", ".save", content, savedAs);
     ASSERT_FALSE(failure);
     EXPECT_EQ(failure.message(), std::strerror(ENOENT));
     EXPECT_EQ(savedAs, "unchanged");

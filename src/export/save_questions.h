@@ -1,0 +1,51 @@
+// What F2 asks before it replaces a file: when another program changed the file
+// since it was opened or last saved, when the file is read-only, and, on the first
+// save over a file the canvas could not hold whole, what would be lost. The
+// question stands on row 24; Y or y saves, N, n or Esc keep the file as it is, and
+// every other key (F-keys and arrows too) counts for nothing while it asks.
+//
+// A question is only asked where it is seen: F2 pressed while the help page, a menu
+// or the exit warning is on view saves nothing, and row 24 of the canvas says why,
+// and that F2 there asks, once the canvas is back.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "export/save_file.h"
+#include "export/screen_reader.h"
+
+struct SaveGuard {
+    // What stood at the save name when it was opened or last saved; taken (known)
+    // only when a file was opened or saved.
+    bool known = false;
+    FileIdentity onDisk;
+    bool savedOnce = false; // the identity is a save's, not the opening's
+    // What the opened file held that the canvas does not, until a save over it.
+    LeftOut leftOut;
+    bool readOnlyAccepted = false;
+};
+
+extern SaveGuard saveGuard;
+
+// The run's start: what the file at the save name is now (absent included), and
+// what the canvas left out of it.
+void guardOpenedFile(const FileIdentity& onDisk, const LeftOut& leftOut);
+void resetSaveGuard();
+
+// After a save: the file as it now is, with nothing left out any more.
+void guardSavedFile(const std::string& name);
+
+struct SaveQuestion {
+    std::string reason;   // "art.ans is read-only", with the name as NOTICE_NAME
+    std::string question; // the reason and what to answer
+    bool changedOnDisk = false;
+};
+
+// The questions a save of name needs now, in the order they are asked.
+std::vector<SaveQuestion> questionsBeforeSaving(const std::string& name);
+
+// Whether F2 may go on: true without questions, or when each was answered yes.
+// Shows why not on row 24 otherwise. keepOther is set when the yes was to save
+// over another program's version, which the save then keeps as the backup.
+bool confirmSave(const std::string& name, bool& keepOther);

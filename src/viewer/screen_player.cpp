@@ -2,29 +2,16 @@
 
 #include "console/cp437.h"
 #include "export/ansi_codes.h"
+#include "export/text_encoding.h"
 
 namespace {
 
-void appendUtf8(std::string& out, char32_t cp) {
-    // C0 and C1 controls would act on the terminal; the table has none, and a
-    // blank stands in should that ever change.
+// C0 and C1 controls would act on the terminal; the table has none, and a blank
+// stands in should that ever change.
+void appendGlyph(std::string& out, char32_t cp) {
     if (cp < 0x20 || (cp >= 0x7F && cp <= 0x9F) || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
         cp = U' ';
-    if (cp < 0x80) {
-        out += char(cp);
-    } else if (cp < 0x800) {
-        out += char(0xC0 | (cp >> 6));
-        out += char(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += char(0xE0 | (cp >> 12));
-        out += char(0x80 | ((cp >> 6) & 0x3F));
-        out += char(0x80 | (cp & 0x3F));
-    } else {
-        out += char(0xF0 | (cp >> 18));
-        out += char(0x80 | ((cp >> 12) & 0x3F));
-        out += char(0x80 | ((cp >> 6) & 0x3F));
-        out += char(0x80 | (cp & 0x3F));
-    }
+    appendUtf8(out, cp);
 }
 
 std::string foregroundCode(int fg, TerminalColours colours) {
@@ -45,7 +32,7 @@ void appendCell(std::string& out, int row, int col, const ScreenCell& c, Termina
     out += "\x1b[" + std::to_string(row) + ';' + std::to_string(col) + "H\x1b[";
     out += ansiBackgroundCode(c.bg) + foregroundCode(c.fg, colours);
     out += c.blink ? ";5m" : "m";
-    appendUtf8(out, cp437ToUnicode(c.glyph));
+    appendGlyph(out, cp437ToUnicode(c.glyph));
     out += "\x1b[0m";
 }
 

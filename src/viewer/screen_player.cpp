@@ -19,16 +19,19 @@ std::string foregroundCode(int fg, TerminalColours colours) {
     return std::string{'9', char('0' + ANSI_COLOUR_DIGIT[size_t(fg - 8)])};
 }
 
+} // namespace
+
 // Only the background of the header shows (through the erase); its foreground and
 // bold never reach a cell, as every cell sets its own colours.
-void appendHeader(std::string& out, const LoadedScreen& screen) {
+void appendPlayHeader(std::string& out, std::string_view prefix) {
     out += "\x1b[0";
-    const int bg = prefixBackground(screen.prefix);
+    const int bg = prefixBackground(prefix);
     if (bg >= 0) out += ";4" + std::to_string(ANSI_COLOUR_DIGIT[size_t(bg)]);
     out += "m\x1b[2J";
 }
 
-void appendCell(std::string& out, int row, int col, const ScreenCell& c, TerminalColours colours) {
+void appendPlayCell(std::string& out, int row, int col, const ScreenCell& c,
+                    TerminalColours colours) {
     out += "\x1b[" + std::to_string(row) + ';' + std::to_string(col) + "H\x1b[";
     out += ansiBackgroundCode(c.bg) + foregroundCode(c.fg, colours);
     out += c.blink ? ";5m" : "m";
@@ -36,15 +39,13 @@ void appendCell(std::string& out, int row, int col, const ScreenCell& c, Termina
     out += "\x1b[0m";
 }
 
-} // namespace
-
 std::string playScreen(const LoadedScreen& screen, TerminalColours colours) {
     std::string out;
-    appendHeader(out, screen);
+    appendPlayHeader(out, screen.prefix);
     for (int row = 1; row <= CANVAS_ROWS; ++row) {
         for (int col = 1; col <= CANVAS_COLS; ++col) {
             if (screen.at(row, col).written())
-                appendCell(out, row, col, screen.at(row, col), colours);
+                appendPlayCell(out, row, col, screen.at(row, col), colours);
         }
     }
     out += PLAYBACK_TAIL;

@@ -19,6 +19,12 @@
 enum class TerminalColours { Eight, Sixteen };
 
 std::string playScreen(const LoadedScreen& screen, TerminalColours colours);
+
+// The pieces of a playback, for a player that draws cells as they come: the
+// header's background and erase, and one cell by position.
+void appendPlayHeader(std::string& out, std::string_view prefix);
+void appendPlayCell(std::string& out, int row, int col, const ScreenCell& cell,
+                    TerminalColours colours);
 std::string playScreen(std::string_view file, TerminalColours colours = TerminalColours::Eight);
 
 // What follows the picture: reset, then a line break from the last drawing row.

@@ -2,23 +2,32 @@
 // list of arguments (without the program name). The file is read here; writing
 // the result out is the caller's one step.
 //
-//   tesseran-view FILE          plays the screen on this terminal
-//   tesseran-view --check FILE  lists cells that other viewers will not draw
+//   tesseran-view FILE              plays the screen on this terminal
+//   tesseran-view --baud N FILE     the same at a modem's speed (300-115,200)
+//   tesseran-view --check FILE      lists cells that other viewers will not draw
+//   tesseran-view --png OUT FILE    renders the file through libansilove
+//   tesseran-view --utf-8 FILE      a UTF-8 copy of the file, for today's terminals
 //   tesseran-view --help | --version
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "viewer/paced_play.h"
 #include "viewer/screen_player.h"
 
 struct ViewerRun {
-    int status = 0;  // 0 done, 1 the file could not be read, 2 bad usage
+    int status = 0;  // 0 done, 1 the file could not be read or rendered, 2 bad usage
     std::string out; // for standard output
     std::string err; // one line for standard error, or nothing
+    // With --baud: the playback in steps for paced_write, at this rate (out is empty).
+    int baud = 0;
+    std::vector<PlayStep> paced;
 };
 
-// The file is read as a stream up to its end mark, so the memory used is one
-// screen's whatever the file's size; anything but a regular file is refused.
+// The file is played as a stream up to its end mark, so the memory used is one
+// screen's whatever the file's size; --baud and --utf-8 read it whole, up to
+// VIEW_WHOLE_FILE_MAX. Anything but a regular file is refused.
+inline constexpr uint64_t VIEW_WHOLE_FILE_MAX = 64 << 20;
 ViewerRun runViewer(const std::vector<std::string>& args,
                     TerminalColours colours = TerminalColours::Eight);

@@ -46,9 +46,9 @@ std::vector<PlayStep> pacedPlay(std::string_view file, int baud, TerminalColours
     ScreenReader reader(sink);
     size_t at = 0;
     while (at < file.size() && !reader.ended()) {
-        const size_t n = std::min(slice, file.size() - at);
-        reader.feed(file.substr(at, n));
-        at += n;
+        // Byte by byte, so that the time ends with the end mark.
+        for (const size_t end = std::min(at + slice, file.size()); at < end && !reader.ended();)
+            reader.feed(file.substr(at++, 1));
         if (!out.empty()) steps.push_back({at, std::move(out)});
         out.clear();
     }

@@ -45,7 +45,8 @@ inline Picture decodePng(const uint8_t* data, size_t size) {
     if (!png_image_finish_read(&image, nullptr, raw.data(), 0, nullptr)) return picture;
     picture.width = int(image.width);
     picture.height = int(image.height);
-    for (size_t i = 0; i + 2 < raw.size(); i += 3) picture.pixels.push_back({raw[i], raw[i + 1], raw[i + 2]});
+    for (size_t i = 0; i + 2 < raw.size(); i += 3)
+        picture.pixels.push_back({raw[i], raw[i + 1], raw[i + 2]});
     return picture;
 }
 

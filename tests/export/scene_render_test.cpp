@@ -2,8 +2,8 @@
 // drawing is, cell for cell, backgrounds included.
 #include <gtest/gtest.h>
 
-#include "export/ansilove_render.h"
 #include "export/ansi_codes.h"
+#include "export/ansilove_render.h"
 #include "export/scene_ansi.h"
 #include "export/scene_grid.h"
 #include "export/temp_dir.h"

@@ -105,3 +105,36 @@ TEST_F(ViewerCli, ADoubleDashEndsTheOptions) {
     writeWholeFile("--check", file_);
     EXPECT_EQ(runViewer({"--", "--check"}).out, playScreen(file_));
 }
+
+TEST_F(ViewerCli, BaudGivesThePlaybackInSteps) {
+    const ViewerRun run = runViewer({"--baud", "2400", "TESSERAN.SCR"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.baud, 2400);
+    EXPECT_EQ(run.out, "");
+    ASSERT_FALSE(run.paced.empty());
+    EXPECT_EQ(run.paced.back().fileBytes, file_.size());
+    EXPECT_EQ(runViewer({"--baud", "2400", "missing.scr"}).status, 1);
+}
+
+TEST_F(ViewerCli, Utf8CopyOfAScreenFileIsItsPlayback) {
+    const ViewerRun run = runViewer({"--utf-8", "TESSERAN.SCR"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, playScreen(file_, TerminalColours::Eight));
+}
+
+TEST_F(ViewerCli, NewOptionUsageErrors) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"--baud"},
+        {"--baud", "9600"},
+        {"--baud", "fast", "TESSERAN.SCR"},
+        {"--png"},
+        {"--png", "out.png"},
+        {"--png", "out.png", "--check", "TESSERAN.SCR"},
+        {"--utf-8", "--baud", "9600", "TESSERAN.SCR"},
+    };
+    for (const auto& args : cases) {
+        const ViewerRun run = runViewer(args);
+        EXPECT_EQ(run.status, 2) << testing::PrintToString(args);
+        EXPECT_TRUE(oneLine(run.err)) << run.err;
+    }
+}

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # tesseran-view's --baud (the time it takes, in a pipe and in a terminal, and
-# Ctrl+C), --png (the archives' renderer, byte for byte as its own program draws
-# it) and --utf-8 (the copy for today's terminals).
+# Ctrl+C), --utf-8 (the copy for today's terminals) and --png (the archives'
+# renderer, byte for byte as its own program draws it).
 . "$(dirname "$0")/lib.sh"
 VIEW_BIN=${TESSERAN_VIEW_BIN:-$(dirname "$TESSERAN_BIN")/tesseran-view}
 command -v ansilove >/dev/null || { echo "SKIP: ansilove is not installed" >&2; exit 77; }
@@ -52,8 +52,25 @@ exit_row=$(e2e_screen | grep -n '\[exit 130\]' | cut -d: -f1)
 e2e_row_esc "$exit_row" | grep -q $'\033\\[[0-9;]*[34][0-9]' && e2e_fail "the shell's row after Ctrl+C is coloured"
 e2e_shows "row 20" && e2e_fail "Ctrl+C did not stop the playback"
 
-# --png draws what ansilove itself draws, and says why it cannot.
-"$VIEW_BIN" --png "$E2E_WORK/ours.png" "$art" || e2e_fail "--png exits non-zero"
+# --utf-8: the glyphs in UTF-8, the sequences kept, the end mark and SAUCE record
+# left off; a file that is UTF-8 already is copied as it is.
+printf 'H\202llo \033[1;31m\333\001\r\n\032SAUCE00' >"$E2E_WORK/cp437.ans"
+"$VIEW_BIN" --utf-8 "$E2E_WORK/cp437.ans" >"$E2E_WORK/copy.ans" || e2e_fail "--utf-8 exits non-zero"
+e2e_assert_eq "$(printf 'H\303\251llo \033[1;31m\342\226\210\342\230\272\r\n' | od -An -tx1)" \
+    "$(od -An -tx1 <"$E2E_WORK/copy.ans")" "the UTF-8 copy"
+"$VIEW_BIN" --utf-8 "$E2E_WORK/copy.ans" | cmp -s - "$E2E_WORK/copy.ans" ||
+    e2e_fail "a UTF-8 file's copy is not the file"
+
+# --png draws what ansilove itself draws, and says why it cannot. A viewer built
+# without libansilove says that, for this option alone.
+if "$VIEW_BIN" --png "$E2E_WORK/ours.png" "$art" 2>"$E2E_WORK/err"; then :
+elif grep -q "^tesseran-view: --png needs libansilove" "$E2E_WORK/err"; then
+    e2e_log "NOTE: this tesseran-view has no libansilove; --png checked for its message only"
+    "$VIEW_BIN" "$art" >/dev/null || e2e_fail "the viewer without libansilove does not play"
+    exit 0
+else
+    e2e_fail "--png exits non-zero: $(cat "$E2E_WORK/err")"
+fi
 ansilove -q -o "$E2E_WORK/theirs.png" "$art" >/dev/null
 cmp -s "$E2E_WORK/ours.png" "$E2E_WORK/theirs.png" || e2e_fail "--png differs from ansilove's PNG"
 "$VIEW_BIN" --png "$E2E_WORK/nodir/x.png" "$art" >"$E2E_WORK/out" 2>"$E2E_WORK/err"
@@ -64,12 +81,4 @@ mkfifo "$E2E_WORK/fifo"
 timeout 5 "$VIEW_BIN" --png "$E2E_WORK/f.png" "$E2E_WORK/fifo" 2>"$E2E_WORK/err"
 [ $? -eq 1 ] || e2e_fail "--png of a FIFO does not exit 1 at once"
 
-# --utf-8: the glyphs in UTF-8, the sequences kept, the end mark and SAUCE record
-# left off; a file that is UTF-8 already is copied as it is.
-printf 'H\202llo \033[1;31m\333\001\r\n\032SAUCE00' >"$E2E_WORK/cp437.ans"
-"$VIEW_BIN" --utf-8 "$E2E_WORK/cp437.ans" >"$E2E_WORK/copy.ans" || e2e_fail "--utf-8 exits non-zero"
-e2e_assert_eq "$(printf 'H\303\251llo \033[1;31m\342\226\210\342\230\272\r\n' | od -An -tx1)" \
-    "$(od -An -tx1 <"$E2E_WORK/copy.ans")" "the UTF-8 copy"
-"$VIEW_BIN" --utf-8 "$E2E_WORK/copy.ans" | cmp -s - "$E2E_WORK/copy.ans" ||
-    e2e_fail "a UTF-8 file's copy is not the file"
 exit 0

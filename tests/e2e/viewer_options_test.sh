@@ -73,6 +73,13 @@ else
 fi
 ansilove -q -o "$E2E_WORK/theirs.png" "$art" >/dev/null
 cmp -s "$E2E_WORK/ours.png" "$E2E_WORK/theirs.png" || e2e_fail "--png differs from ansilove's PNG"
+# ansilove's own examples: tall, with SAUCE records, one with iCE colours.
+for example in /usr/share/doc/ansilove/examples/*/*.ans; do
+    [ -e "$example" ] || continue
+    "$VIEW_BIN" --png "$E2E_WORK/ours.png" "$example" || e2e_fail "--png $example exits non-zero"
+    ansilove -q -o "$E2E_WORK/theirs.png" "$example" >/dev/null
+    cmp -s "$E2E_WORK/ours.png" "$E2E_WORK/theirs.png" || e2e_fail "--png differs from ansilove for $example"
+done
 "$VIEW_BIN" --png "$E2E_WORK/nodir/x.png" "$art" >"$E2E_WORK/out" 2>"$E2E_WORK/err"
 [ $? -eq 1 ] && [ "$(wc -l <"$E2E_WORK/err")" -eq 1 ] || e2e_fail "--png to nowhere: $(cat "$E2E_WORK/err")"
 grep -q "^tesseran-view: cannot write $E2E_WORK/nodir/x.png" "$E2E_WORK/err" ||

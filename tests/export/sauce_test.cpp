@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "export/sauce.h"
 
 namespace {
@@ -118,4 +121,25 @@ TEST(Sauce, DateIsLocalYearMonthDay) {
     day.tm_hour = 12;
     day.tm_isdst = -1;
     EXPECT_EQ(sauceDate(std::mktime(&day)), "20261221");
+}
+
+// The records of the art that Debian's ansilove ships as examples (installed with
+// the test tools) write back byte for byte when the file they describe is the same.
+TEST(Sauce, ArchiveRecordsWriteBackAsTheyWere) {
+    const std::filesystem::path examples = "/usr/share/doc/ansilove/examples";
+    if (!std::filesystem::exists(examples)) GTEST_SKIP() << "ansilove's examples are not installed";
+    int records = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(examples)) {
+        if (entry.path().extension() != ".ans") continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string file{std::istreambuf_iterator<char>(in), {}};
+        const std::optional<Sauce> s = parseSauce(file);
+        if (!s) continue;
+        ++records;
+        EXPECT_EQ(sauceBytes(*s, {s->fileSize, s->lines(), false}),
+                  file.substr(file.size() - s->span()))
+            << entry.path();
+        EXPECT_EQ(s->fileSize, file.find('\x1a')) << entry.path();
+    }
+    EXPECT_GE(records, 4);
 }

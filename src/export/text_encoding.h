@@ -21,6 +21,7 @@ std::optional<EncodingChoice> encodingChoiceNamed(std::string_view name);
 // end mark or the end.
 bool isScreenFileShape(std::string_view file);
 
+// file: the whole file, so that a SAUCE record at its end is seen.
 TextEncoding chooseEncoding(std::string_view file, EncodingChoice choice);
 
 // UTF-8 turned into code page 437 bytes for the reader: ASCII and its control

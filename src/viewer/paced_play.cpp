@@ -3,32 +3,19 @@
 #include <algorithm>
 #include <charconv>
 
-namespace {
+void PlaySink::header(const std::string& prefix) {
+    appendPlayHeader(out_, prefix);
+    screenBg_ = std::max(0, prefixBackground(prefix));
+}
 
-// Draws every cell the reader gives at once, in the viewer's own codes.
-class PlaySink : public ScreenSink {
-  public:
-    PlaySink(std::string& out, TerminalColours colours) : out_(out), colours_(colours) {}
-    void header(const std::string& prefix) override {
-        appendPlayHeader(out_, prefix);
-        screenBg_ = std::max(0, prefixBackground(prefix));
-    }
-    void writeCell(const CellWrite& c) override {
-        appendPlayCell(out_, c.row, c.col, {c.glyph, uint8_t(c.fg), uint8_t(c.bg), c.blink},
-                       colours_);
-    }
-    // An erased cell shows the screen's background again.
-    void eraseCell(int row, int col) override {
-        appendPlayCell(out_, row, col, {' ', 7, uint8_t(screenBg_), false}, colours_);
-    }
+void PlaySink::writeCell(const CellWrite& c) {
+    appendPlayCell(out_, c.row, c.col, {c.glyph, uint8_t(c.fg), uint8_t(c.bg), c.blink}, colours_);
+}
 
-  private:
-    std::string& out_;
-    TerminalColours colours_;
-    int screenBg_ = 0;
-};
-
-} // namespace
+// An erased cell shows the screen's background again.
+void PlaySink::eraseCell(int row, int col) {
+    appendPlayCell(out_, row, col, {' ', 7, uint8_t(screenBg_), false}, colours_);
+}
 
 std::optional<int> baudNamed(std::string_view text) {
     int value = 0;
@@ -38,22 +25,34 @@ std::optional<int> baudNamed(std::string_view text) {
     return value;
 }
 
-std::vector<PlayStep> pacedPlay(std::string_view file, int baud, TerminalColours colours) {
-    const size_t slice = std::max<size_t>(1, size_t(baud) / 10 / 100);
-    std::vector<PlayStep> steps;
-    std::string out;
-    PlaySink sink(out, colours);
-    ScreenReader reader(sink);
-    size_t at = 0;
-    while (at < file.size() && !reader.ended()) {
-        // Byte by byte, so that the time ends with the end mark.
-        for (const size_t end = std::min(at + slice, file.size()); at < end && !reader.ended();)
-            reader.feed(file.substr(at++, 1));
-        if (!out.empty()) steps.push_back({at, std::move(out)});
-        out.clear();
+PacedPlayer::PacedPlayer(std::string_view file, int baud, TerminalColours colours)
+    : file_(file), slice_(std::max<size_t>(1, size_t(baud) / 10 / 100)), sink_(out_, colours),
+      reader_(sink_) {}
+
+std::optional<PlayStep> PacedPlayer::next() {
+    while (!done_) {
+        if (at_ == file_.size() || reader_.ended()) {
+            reader_.finish();
+            out_ += PLAYBACK_TAIL;
+            done_ = true;
+        } else {
+            // Byte by byte, so that the time ends with the end mark.
+            for (const size_t end = std::min(at_ + slice_, file_.size());
+                 at_ < end && !reader_.ended();)
+                reader_.feed(file_.substr(at_++, 1));
+        }
+        if (!out_.empty()) {
+            PlayStep step{at_, std::move(out_)};
+            out_.clear();
+            return step;
+        }
     }
-    reader.finish();
-    out += PLAYBACK_TAIL;
-    steps.push_back({at, std::move(out)});
+    return std::nullopt;
+}
+
+std::vector<PlayStep> pacedPlay(std::string_view file, int baud, TerminalColours colours) {
+    PacedPlayer player(file, baud, colours);
+    std::vector<PlayStep> steps;
+    while (std::optional<PlayStep> step = player.next()) steps.push_back(std::move(*step));
     return steps;
 }

@@ -24,20 +24,20 @@ void waitUntil(const timespec& when, const volatile std::sig_atomic_t& stop) {
 
 } // namespace
 
-PacedOutcome writePaced(int fd, const std::vector<PlayStep>& steps, int baud,
+PacedOutcome writePaced(int fd, PacedPlayer& player, int baud,
                         const volatile std::sig_atomic_t& stop) {
     PacedOutcome outcome;
     timespec start{};
     clock_gettime(CLOCK_MONOTONIC, &start);
     const long double bytesPerSecond = baud / 10.0L;
-    for (const PlayStep& step : steps) {
-        waitUntil(plus(start, static_cast<long double>(step.fileBytes) / bytesPerSecond), stop);
+    while (const std::optional<PlayStep> step = player.next()) {
+        waitUntil(plus(start, static_cast<long double>(step->fileBytes) / bytesPerSecond), stop);
         if (stop) {
             outcome.stopped = true;
             outcome.io = writeAll(fd, PLAYBACK_TAIL);
             return outcome;
         }
-        outcome.io = writeAll(fd, step.out);
+        outcome.io = writeAll(fd, step->out);
         if (!outcome.io) return outcome;
     }
     return outcome;

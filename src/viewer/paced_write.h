@@ -3,7 +3,6 @@
 #pragma once
 
 #include <csignal>
-#include <vector>
 
 #include "console/io_result.h"
 #include "viewer/paced_play.h"
@@ -16,5 +15,5 @@ struct PacedOutcome {
 // Steps are sent whole, so stopping leaves no sequence cut short; after a stop the
 // attributes are reset and the cursor put below the drawing (PLAYBACK_TAIL). stop
 // is set by a signal handler; the waits end early when a signal comes.
-PacedOutcome writePaced(int fd, const std::vector<PlayStep>& steps, int baud,
+PacedOutcome writePaced(int fd, PacedPlayer& player, int baud,
                         const volatile std::sig_atomic_t& stop);

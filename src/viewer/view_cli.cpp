@@ -98,7 +98,7 @@ ViewerRun viewFile(const Request& r, TerminalColours colours) {
         if (const std::string refusal = readWhole(r.file, bytes); !refusal.empty())
             return cannot("cannot read " + r.file + ": " + refusal);
         if (r.mode == Mode::Utf8) return {0, utf8Copy(bytes), "", 0, {}};
-        return {0, "", "", r.baud, pacedPlay(bytes, r.baud, colours)};
+        return {0, "", "", r.baud, std::move(bytes)};
     }
     const ScreenFile file = loadScreenFile(r.file, NO_SIZE_LIMIT);
     if (!file.ok()) return cannot("cannot read " + r.file + ": " + file.message());

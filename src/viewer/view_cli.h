@@ -20,9 +20,9 @@ struct ViewerRun {
     int status = 0;  // 0 done, 1 the file could not be read or rendered, 2 bad usage
     std::string out; // for standard output
     std::string err; // one line for standard error, or nothing
-    // With --baud: the playback in steps for paced_write, at this rate (out is empty).
+    // With --baud: the rate, and the file for a PacedPlayer (out is empty).
     int baud = 0;
-    std::vector<PlayStep> paced;
+    std::string pacedFile;
 };
 
 // The file is played as a stream up to its end mark, so the memory used is one

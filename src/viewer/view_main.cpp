@@ -34,13 +34,14 @@ void catchStops() {
 } // namespace
 
 int main(int argc, char** argv) {
-    const ViewerRun run =
-        runViewer(std::vector<std::string>(argv + 1, argv + argc), terminalColours());
+    const TerminalColours colours = terminalColours();
+    const ViewerRun run = runViewer(std::vector<std::string>(argv + 1, argv + argc), colours);
     IoResult written = IoResult::success();
     bool stopped = false;
     if (run.baud > 0) {
         catchStops();
-        const PacedOutcome outcome = writePaced(STDOUT_FILENO, run.paced, run.baud, stopRequested);
+        PacedPlayer player(run.pacedFile, run.baud, colours);
+        const PacedOutcome outcome = writePaced(STDOUT_FILENO, player, run.baud, stopRequested);
         written = outcome.io;
         stopped = outcome.stopped;
     } else {

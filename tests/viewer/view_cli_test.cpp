@@ -111,8 +111,7 @@ TEST_F(ViewerCli, BaudGivesThePlaybackInSteps) {
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.baud, 2400);
     EXPECT_EQ(run.out, "");
-    ASSERT_FALSE(run.paced.empty());
-    EXPECT_EQ(run.paced.back().fileBytes, file_.size());
+    EXPECT_EQ(run.pacedFile, file_);
     EXPECT_EQ(runViewer({"--baud", "2400", "missing.scr"}).status, 1);
 }
 

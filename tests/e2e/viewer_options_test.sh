@@ -36,6 +36,13 @@ done
 "$VIEW_BIN" --baud 2400 --check "$art" >/dev/null 2>&1
 [ $? -eq 2 ] || e2e_fail "--baud with --check is not a usage error"
 
+# In a terminal the pace is the same.
+start=$(now)
+e2e_start_held 80 25 xterm-256color -- "$VIEW_BIN" --baud 9600 "$art"
+e2e_assert_eq 0 "$(e2e_wait_held_exit)" "exit status at 9600 baud in a terminal"
+elapsed_within "$start" 1.1 5 || e2e_fail "1,200 bytes at 9600 baud in a terminal did not take about 1.25 s"
+e2e_wait_for "row 18 of the harbour"
+
 # In a terminal at 300 baud (40 s for the file) Ctrl+C stops it at once, with the
 # colours reset for the shell that follows and the terminal's modes as they were.
 # The shell around it catches Ctrl+C itself (a handler, not an ignore, so that the
@@ -50,7 +57,7 @@ e2e_assert_eq 130 "$(e2e_wait_held_exit)" "exit status after Ctrl+C"
 e2e_tty_restored || e2e_fail "the terminal's modes were not restored"
 exit_row=$(e2e_screen | grep -n '\[exit 130\]' | cut -d: -f1)
 e2e_row_esc "$exit_row" | grep -q $'\033\\[[0-9;]*[34][0-9]' && e2e_fail "the shell's row after Ctrl+C is coloured"
-e2e_shows "row 20" && e2e_fail "Ctrl+C did not stop the playback"
+e2e_shows "row 18" && e2e_fail "Ctrl+C did not stop the playback"
 
 # --utf-8: the glyphs in UTF-8, the sequences kept, the end mark and SAUCE record
 # left off; a file that is UTF-8 already is copied as it is.

@@ -137,3 +137,23 @@ TEST_F(ViewerCli, NewOptionUsageErrors) {
         EXPECT_TRUE(oneLine(run.err)) << run.err;
     }
 }
+
+TEST_F(ViewerCli, EveryModeRefusesWhatPlayingRefuses) {
+    std::filesystem::create_directory("adir");
+    ASSERT_EQ(mkfifo("apipe", 0600), 0);
+    const std::vector<std::vector<std::string>> modes = {
+        {"--baud", "9600"}, {"--utf-8"}, {"--png", "out.png"}, {"--check"}};
+    for (const auto& mode : modes) {
+        for (const char* name : {"missing.scr", "adir", "apipe", "/dev/zero"}) {
+            std::vector<std::string> args = mode;
+            args.push_back(name);
+            const ViewerRun run = runViewer(args);
+            EXPECT_EQ(run.status, 1) << mode[0] << " " << name;
+            EXPECT_EQ(run.out, "");
+            EXPECT_TRUE(run.pacedFile.empty());
+            EXPECT_TRUE(oneLine(run.err)) << run.err;
+            EXPECT_NE(run.err.find(name), std::string::npos) << run.err;
+        }
+    }
+    EXPECT_FALSE(std::filesystem::exists("out.png"));
+}

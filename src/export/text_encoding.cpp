@@ -162,6 +162,19 @@ Cp437Text utf8ToCp437(std::string_view utf8) {
     return text;
 }
 
+FileText fileAsCp437(std::string_view file, EncodingChoice choice) {
+    FileText text;
+    text.encoding = chooseEncoding(file, choice);
+    if (text.encoding == TextEncoding::Cp437) {
+        text.bytes = std::string{file};
+    } else {
+        Cp437Text decoded = utf8ToCp437(file.substr(0, file.find(char(END_MARK))));
+        text.bytes = std::move(decoded.bytes);
+        text.standIns = decoded.standIns;
+    }
+    return text;
+}
+
 void appendUtf8(std::string& out, char32_t cp) {
     if (cp < 0x80) {
         out += char(cp);

@@ -24,6 +24,15 @@ bool isScreenFileShape(std::string_view file);
 // file: the whole file, so that a SAUCE record at its end is seen.
 TextEncoding chooseEncoding(std::string_view file, EncodingChoice choice);
 
+// A whole file as the reader takes it: code page 437 bytes as they are, UTF-8 art
+// up to its end mark turned into code page 437 (as utf8ToCp437 does).
+struct FileText {
+    TextEncoding encoding = TextEncoding::Cp437;
+    std::string bytes;
+    int standIns = 0; // characters of UTF-8 art shown as UTF8_STAND_IN
+};
+FileText fileAsCp437(std::string_view file, EncodingChoice choice);
+
 // UTF-8 turned into code page 437 bytes for the reader: ASCII and its control
 // codes as they are, every other character as its glyph's code. A character
 // without a glyph, a glyph whose code the reader would act on (9, 10, 13, 26, 27),

@@ -12,11 +12,12 @@
 
 namespace {
 
-constexpr const char* USAGE =
-    "usage: tesseran-view [--check | --png OUT.png | --utf-8 | --baud N] FILE";
+constexpr const char* USAGE = "usage: tesseran-view [--check | --png OUT.png | --utf-8 | --baud N] "
+                              "[--encoding cp437|utf-8] FILE";
 
 const char* HELP_TEXT =
-    "usage: tesseran-view [--check | --png OUT.png | --utf-8 | --baud N] FILE\n"
+    "usage: tesseran-view [--check | --png OUT.png | --utf-8 | --baud N]\n"
+    "                     [--encoding cp437|utf-8] FILE\n"
     "Plays a screen exported by tesseran (TESSERAN.SCR), or ANSI art from elsewhere,\n"
     "on this terminal as the editor shows it, drawing its code page 437 glyphs as\n"
     "Unicode. Only cursor positions, the erase and the editor's colours reach the\n"
@@ -30,6 +31,8 @@ const char* HELP_TEXT =
     "                 OUT.png\n"
     "  --utf-8        write a UTF-8 copy of the file for today's terminals\n"
     "                 (tesseran-view --utf-8 FILE > out.ans)\n"
+    "  --encoding E   read the file's glyphs as cp437 or utf-8; by default UTF-8\n"
+    "                 art (no SAUCE record, UTF-8 beyond ASCII) is told apart\n"
     "  --help         show this help\n"
     "  --version      show the version\n";
 
@@ -37,6 +40,7 @@ enum class Mode { Play, Check, Png, Utf8 };
 
 struct Request {
     Mode mode = Mode::Play;
+    EncodingChoice encoding = EncodingChoice::Detect;
     int baud = 0;
     std::string png;
     std::string file;
@@ -81,11 +85,28 @@ std::string readWhole(const std::string& path, std::string& bytes) {
 
 // Our screen files become the viewer's own playback, which positions every cell;
 // UTF-8 art is copied as it is up to its end mark; the rest is turned glyph by glyph.
-std::string utf8Copy(const std::string& bytes) {
-    if (isScreenFileShape(bytes)) return playScreen(loadScreen(bytes), TerminalColours::Eight);
-    if (chooseEncoding(bytes, EncodingChoice::Detect) == TextEncoding::Utf8)
+std::string utf8Copy(const std::string& bytes, EncodingChoice choice) {
+    if (choice != EncodingChoice::Utf8 && isScreenFileShape(bytes))
+        return playScreen(loadScreen(bytes), TerminalColours::Eight);
+    if (chooseEncoding(bytes, choice) == TextEncoding::Utf8)
         return bytes.substr(0, bytes.find('\x1a'));
     return cp437ToUtf8(bytes);
+}
+
+// Whether the file is read whole, to tell UTF-8 art from code page 437: always
+// where the reading is asked for or a copy wanted; up to VIEW_WHOLE_FILE_MAX when
+// it is to be told, larger files being played as a stream in code page 437.
+bool readsWhole(const Request& r) {
+    if (r.mode == Mode::Utf8 || r.baud > 0 || r.encoding == EncodingChoice::Utf8) return true;
+    struct stat st {};
+    return r.encoding == EncodingChoice::Detect && stat(r.file.c_str(), &st) == 0 &&
+           S_ISREG(st.st_mode) && uint64_t(st.st_size) <= VIEW_WHOLE_FILE_MAX;
+}
+
+ViewerRun show(const Request& r, const LoadedScreen& screen, TerminalColours colours) {
+    if (r.mode == Mode::Check)
+        return {0, describeControlCells(findControlCells(screen)), "", 0, {}};
+    return {0, playScreen(screen, colours), "", 0, {}};
 }
 
 ViewerRun viewFile(const Request& r, TerminalColours colours) {
@@ -93,18 +114,18 @@ ViewerRun viewFile(const Request& r, TerminalColours colours) {
         const std::string error = renderPng(r.file, r.png);
         return error.empty() ? ViewerRun{} : cannot(error);
     }
-    if (r.mode == Mode::Utf8 || r.baud > 0) {
-        std::string bytes;
-        if (const std::string refusal = readWhole(r.file, bytes); !refusal.empty())
-            return cannot("cannot read " + r.file + ": " + refusal);
-        if (r.mode == Mode::Utf8) return {0, utf8Copy(bytes), "", 0, {}};
-        return {0, "", "", r.baud, std::move(bytes)};
+    if (!readsWhole(r)) {
+        const ScreenFile file = loadScreenFile(r.file, NO_SIZE_LIMIT);
+        if (!file.ok()) return cannot("cannot read " + r.file + ": " + file.message());
+        return show(r, file.screen, colours);
     }
-    const ScreenFile file = loadScreenFile(r.file, NO_SIZE_LIMIT);
-    if (!file.ok()) return cannot("cannot read " + r.file + ": " + file.message());
-    if (r.mode == Mode::Check)
-        return {0, describeControlCells(findControlCells(file.screen)), "", 0, {}};
-    return {0, playScreen(file.screen, colours), "", 0, {}};
+    std::string bytes;
+    if (const std::string refusal = readWhole(r.file, bytes); !refusal.empty())
+        return cannot("cannot read " + r.file + ": " + refusal);
+    if (r.mode == Mode::Utf8) return {0, utf8Copy(bytes, r.encoding), "", 0, {}};
+    FileText text = fileAsCp437(bytes, r.encoding);
+    if (r.baud > 0) return {0, "", "", r.baud, std::move(text.bytes)};
+    return show(r, loadScreen(text.bytes), colours);
 }
 
 } // namespace
@@ -116,7 +137,7 @@ ViewerRun runViewer(const std::vector<std::string>& args, TerminalColours colour
     std::vector<std::string> files;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        const bool takesValue = arg == "--baud" || arg == "--png";
+        const bool takesValue = arg == "--baud" || arg == "--png" || arg == "--encoding";
         if (optionsDone || arg.size() < 2 || arg[0] != '-') {
             files.push_back(arg);
         } else if (arg == "--") {
@@ -134,6 +155,10 @@ ViewerRun runViewer(const std::vector<std::string>& args, TerminalColours colour
             const std::optional<int> baud = baudNamed(args[++i]);
             if (!baud) return usageError("--baud takes 300 to 115200, not " + args[i]);
             request.baud = *baud;
+        } else if (arg == "--encoding") {
+            const std::optional<EncodingChoice> choice = encodingChoiceNamed(args[++i]);
+            if (!choice) return usageError("--encoding takes cp437 or utf-8, not " + args[i]);
+            request.encoding = *choice;
         } else if (arg == "--png") {
             request.mode = Mode::Png;
             request.png = args[++i];

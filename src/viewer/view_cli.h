@@ -7,6 +7,7 @@
 //   tesseran-view --check FILE      lists cells that other viewers will not draw
 //   tesseran-view --png OUT FILE    renders the file through libansilove
 //   tesseran-view --utf-8 FILE      a UTF-8 copy of the file, for today's terminals
+//   --encoding cp437|utf-8          the reading of the file's glyphs, for any of them
 //   tesseran-view --help | --version
 #pragma once
 
@@ -25,9 +26,11 @@ struct ViewerRun {
     std::string pacedFile;
 };
 
-// The file is played as a stream up to its end mark, so the memory used is one
-// screen's whatever the file's size; --baud and --utf-8 read it whole, up to
-// VIEW_WHOLE_FILE_MAX. Anything but a regular file is refused.
+// A file of up to VIEW_WHOLE_FILE_MAX is read whole, to tell UTF-8 art from code
+// page 437 (--encoding says which instead); a larger one is played as a stream up
+// to its end mark in code page 437, so memory stays one screen's whatever the
+// size, and --baud, --utf-8 and --encoding utf-8 refuse it. Anything but a
+// regular file is refused.
 inline constexpr uint64_t VIEW_WHOLE_FILE_MAX = 64 << 20;
 ViewerRun runViewer(const std::vector<std::string>& args,
                     TerminalColours colours = TerminalColours::Eight);

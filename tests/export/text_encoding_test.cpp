@@ -76,3 +76,14 @@ TEST(TextEncoding, Cp437CopyInUtf8) {
     const std::string art = "\x1b[44m\xDB\xB1 caf\x82\r\n";
     EXPECT_EQ(utf8ToCp437(cp437ToUtf8(art)).bytes, art);
 }
+
+TEST(TextEncoding, AFileAsTheReaderTakesIt) {
+    const FileText utf8 = fileAsCp437("caf\xC3\xA9 \xE4\xB8\xAD\x1a\xFF", EncodingChoice::Detect);
+    EXPECT_EQ(utf8.encoding, TextEncoding::Utf8);
+    EXPECT_EQ(utf8.bytes, "caf\x82 ?"); // up to the end mark
+    EXPECT_EQ(utf8.standIns, 1);
+    const FileText cp437 = fileAsCp437("caf\x82\x1a\xFF", EncodingChoice::Detect);
+    EXPECT_EQ(cp437.encoding, TextEncoding::Cp437);
+    EXPECT_EQ(cp437.bytes, "caf\x82\x1a\xFF"); // as it is
+    EXPECT_EQ(cp437.standIns, 0);
+}

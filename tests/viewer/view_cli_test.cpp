@@ -157,3 +157,17 @@ TEST_F(ViewerCli, EveryModeRefusesWhatPlayingRefuses) {
     }
     EXPECT_FALSE(std::filesystem::exists("out.png"));
 }
+
+TEST_F(ViewerCli, Utf8ArtPlaysAsItsGlyphsUnlessToldOtherwise) {
+    const std::string utf8 = "\x1b[1;33mH\xC3\xA9llo \xE2\x96\x88\xE2\x96\x91\r\n";
+    writeWholeFile("art.ans", utf8);
+    const std::string glyphs = "\x1b[1;33mH\x82llo \xDB\xB0\r\n";
+    EXPECT_EQ(runViewer({"art.ans"}).out, playScreen(glyphs));
+    EXPECT_EQ(runViewer({"--encoding", "cp437", "art.ans"}).out, playScreen(utf8));
+    EXPECT_EQ(runViewer({"--baud", "9600", "art.ans"}).pacedFile, glyphs);
+    EXPECT_EQ(runViewer({"TESSERAN.SCR"}).out, playScreen(file_)); // our own: code page 437
+    EXPECT_EQ(runViewer({"--encoding", "utf-8", "--utf-8", "art.ans"}).out, utf8);
+    const ViewerRun bad = runViewer({"--encoding", "latin1", "art.ans"});
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_TRUE(oneLine(bad.err)) << bad.err;
+}

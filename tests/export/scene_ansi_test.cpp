@@ -127,12 +127,22 @@ TEST(SceneAnsi, ShadowCanvasCellsTakeBlinkFromBlinkMap) {
 }
 
 // Our reader of screens from elsewhere (rows 1-23) reads random drawings back cell
-// for cell.
+// for cell, and their records back as written.
 TEST(SceneAnsi, RandomDrawingsReadBackTheSame) {
     std::mt19937 rng(17);
     for (int round = 0; round < 200; ++round) {
         const SceneGrid grid = randomSceneGrid(rng, CANVAS_ROWS);
-        const LoadedScreen screen = loadScreen(sceneAnsiBytes(grid, Sauce{}).bytes);
+        Sauce sauce;
+        sauce.title = "round " + std::to_string(round);
+        sauce.comments.assign(size_t(round % 3), "a comment");
+        const std::string file = sceneAnsiBytes(grid, sauce).bytes;
+        // Saved again with the record it was opened with, it is the same file.
+        const std::optional<Sauce> opened = parseSauce(file);
+        ASSERT_TRUE(opened);
+        EXPECT_EQ(opened->title, sauce.title);
+        EXPECT_EQ(opened->comments, sauce.comments);
+        EXPECT_EQ(sceneAnsiBytes(grid, *opened).bytes, file) << "round " << round;
+        const LoadedScreen screen = loadScreen(file);
         EXPECT_FALSE(screen.leftOut.any()) << "round " << round;
         for (int row = 1; row <= CANVAS_ROWS; ++row) {
             for (int col = 1; col <= SCENE_COLS; ++col) {

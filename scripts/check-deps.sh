@@ -17,13 +17,23 @@ run | test) ;;
     ;;
 esac
 
+# want_*: what only one feature needs (tesseran-view --png needs libansilove): it is
+# installed where it can be, and its absence alone stops nothing but the tests.
+want_file() { [ -e "$1" ] || wanted+=("$2"); }
+
 check() {
     missing=()
+    wanted=()
     need_cmd cmake cmake
     need_cmd g++ g++
     need_cmd make make
     need_file /usr/include/ncursesw/curses.h libncurses-dev
+    want_file /usr/include/ansilove.h libansilove-dev
     if [ "$goal" = test ]; then
+        # the renders through the archives' renderer, decoded with libpng
+        need_file /usr/include/ansilove.h libansilove-dev
+        need_cmd ansilove ansilove
+        need_file /usr/include/png.h libpng-dev
         need_file /usr/include/gtest/gtest.h libgtest-dev
         need_cmd tmux tmux
         need_cmd clang++ clang
@@ -39,9 +49,21 @@ check() {
         need_file /usr/sbin/mount.exfat-fuse exfat-fuse
     fi
     pkgs=$(printf '%s\n' "${missing[@]}" | sort -u | tr '\n' ' ' | sed 's/ $//')
+    optional=$(printf '%s\n' "${wanted[@]}" | sort -u | tr '\n' ' ' | sed 's/ $//')
 }
 
 check
+if [ -n "$optional" ] && [ -z "$pkgs" ]; then
+    if [ "$(id -u)" -eq 0 ] && command -v apt-get >/dev/null 2>&1; then
+        echo "Installing ${optional} (for tesseran-view --png) with apt-get ..." >&2
+        # shellcheck disable=SC2086  # one word a package
+        { DEBIAN_FRONTEND=noninteractive apt-get update -qq &&
+            DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $optional; } </dev/null >&2 ||
+            echo "apt-get did not install ${optional}: tesseran-view --png will say it is missing" >&2
+    else
+        echo "Without ${optional}, tesseran-view --png is left out (sudo apt-get install ${optional})" >&2
+    fi
+fi
 if [ -n "$pkgs" ]; then
     echo "Tesseran needs these Debian packages: ${pkgs}" >&2
     if [ "$(id -u)" -ne 0 ] || ! command -v apt-get >/dev/null 2>&1; then
@@ -51,7 +73,7 @@ if [ -n "$pkgs" ]; then
     echo "Installing them with apt-get ..." >&2
     export DEBIAN_FRONTEND=noninteractive
     # shellcheck disable=SC2086  # one word a package
-    { apt-get update -qq && apt-get install -y -qq $pkgs; } </dev/null >&2
+    { apt-get update -qq && apt-get install -y -qq $pkgs $optional; } </dev/null >&2
     check
     if [ -n "$pkgs" ]; then
         echo "apt-get did not install: ${pkgs}" >&2

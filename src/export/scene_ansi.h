@@ -1,0 +1,61 @@
+// The archives' ANSI format ("scene ANSI"): a drawing of 80 columns by any number
+// of rows written as a terminal of the DOS console's kind draws it, then the end
+// mark and a SAUCE record.
+//
+//   ESC[0m, then each row in order from column 1: every cell up to the row's last
+//   one that is not a default blank, each with its own colours (a never-written
+//   cell as a default blank), a rendition sequence only where the colours change,
+//   the glyph as its code page 437 byte; CR LF after the row, except after a row
+//   that fills column 80 (the console has wrapped there already), and the row
+//   after such a row starts with a written cell, a default blank when it would be
+//   empty (xterm wraps only when that glyph comes);
+//   ESC[0m if the colours are not the defaults, byte 26, COMNT and SAUCE.
+//
+// Renditions: "0" first wherever bold or blink must go off, then "1" (bright
+// foreground), "5" (blink), "3x", "4x" as they differ. Before a CR LF a coloured
+// background is reset, so a terminal that scrolls does not paint the new row.
+// Codes every reader acts on (9, 10, 13, 26, 27) cannot be cells here: they are
+// written as blanks in their colours, and counted.
+#pragma once
+
+#include <string>
+
+#include "editor/canvas.h"
+#include "export/load_screen.h"
+#include "export/sauce.h"
+
+inline constexpr int SCENE_COLS = 80;
+
+// What the writer reads: rows 1..rows(), columns 1..80, a cell with glyph 0 being
+// never written. The drawing grid, a loaded screen or the shadow canvas stand
+// behind it.
+class SceneCells {
+  public:
+    virtual ~SceneCells() = default;
+    virtual int rows() const = 0;
+    virtual ScreenCell cell(int row, int col) const = 0;
+};
+
+// The 23 rows of the shadow canvas (fgMap's blink offset taken off, blink from
+// blinkMap).
+class ShadowSceneCells : public SceneCells {
+  public:
+    explicit ShadowSceneCells(const ShadowCanvas& shadow) : shadow_(shadow) {}
+    int rows() const override { return shadow_.rows(); }
+    ScreenCell cell(int row, int col) const override;
+
+  private:
+    const ShadowCanvas& shadow_;
+};
+
+struct SceneAnsi {
+    std::string bytes;
+    int blankedControls = 0; // cells whose codes 9, 10, 13, 26, 27 were written as blanks
+};
+
+// Whether a code cannot stand as a glyph in scene ANSI.
+bool isSceneControlCode(uint8_t glyph);
+
+// The file: the drawing, the end mark and the record (sauce as opened, or a new
+// one; clearIce as SauceFile says).
+SceneAnsi sceneAnsiBytes(const SceneCells& cells, const Sauce& sauce, bool clearIce = false);

@@ -1,0 +1,92 @@
+// Scene ANSI as the art archives show it: libansilove draws our files as the
+// drawing is, cell for cell, backgrounds included.
+#include <gtest/gtest.h>
+
+#include "export/ansi_codes.h"
+#include "export/ansilove_render.h"
+#include "export/scene_ansi.h"
+#include "export/scene_grid.h"
+#include "export/temp_dir.h"
+
+#ifdef TESSERAN_RENDER_TESTS
+
+namespace {
+
+// The same drawing as one positioned cell after another, every cell written with
+// all its colours from a reset: the plainest form a renderer reads.
+std::string positionedCells(const SceneGrid& grid) {
+    std::string out;
+    for (int row = 1; row <= grid.rows(); ++row) {
+        for (int col = 1; col <= SCENE_COLS; ++col) {
+            ScreenCell c = grid.cell(row, col);
+            if (!c.written()) c = {32, 7, 0, false};
+            if (isSceneControlCode(c.glyph)) c.glyph = 32;
+            out += "\x1b[" + std::to_string(row) + ';' + std::to_string(col) + "H\x1b[0;";
+            if (c.fg >= 8) out += "1;";
+            if (c.blink) out += "5;";
+            out += '3' + std::to_string(ANSI_COLOUR_DIGIT[size_t(c.fg & 7)]) + ";4" +
+                   std::to_string(ANSI_COLOUR_DIGIT[c.bg]) + 'm' + char(c.glyph);
+        }
+    }
+    return out + '\x1a';
+}
+
+// Pixel rows past a picture's end are the black of an empty row.
+Rgb pixelOr(const Picture& p, int x, int y) {
+    return y < p.height ? p.at(x, y) : Rgb{0, 0, 0};
+}
+
+class SceneRender : public InTempDir {};
+
+} // namespace
+
+TEST_F(SceneRender, RandomDrawingsRenderAsTheirCells) {
+    std::mt19937 rng(21);
+    for (const int rows : {23, 23, 23, 61, 200}) {
+        const SceneGrid grid = randomSceneGrid(rng, rows);
+        const Picture ours = renderAnsi(sceneAnsiBytes(grid, Sauce{}).bytes, dir_);
+        const Picture reference = renderAnsi(positionedCells(grid), dir_);
+        ASSERT_EQ(ours.width, SCENE_COLS * CELL_W);
+        ASSERT_EQ(reference.height, rows * CELL_H);
+        ASSERT_LE(ours.height, reference.height);
+        int wrongCells = 0;
+        for (int row = 1; row <= rows; ++row) {
+            for (int col = 1; col <= SCENE_COLS; ++col) {
+                bool same = true;
+                for (int y = (row - 1) * CELL_H; y < row * CELL_H; ++y)
+                    for (int x = (col - 1) * CELL_W; x < col * CELL_W; ++x)
+                        same = same && pixelOr(ours, x, y) == reference.at(x, y);
+                if (!same && ++wrongCells <= 5)
+                    ADD_FAILURE() << rows << " rows: row " << row << ", column " << col;
+            }
+        }
+        EXPECT_EQ(wrongCells, 0) << rows << " rows";
+    }
+}
+
+// A Ctrl+B sky: every cell blue, none typed on. Beside it every colour once, so
+// the reference above is tied to the VGA palette itself.
+TEST_F(SceneRender, ASkyIsBlueAndEveryColourIsItsOwn) {
+    SceneGrid sky(23);
+    for (int row = 1; row <= 23; ++row)
+        for (int col = 1; col <= SCENE_COLS; ++col) sky.put(row, col, ' ', 7, 1);
+    const Picture picture = renderAnsi(sceneAnsiBytes(sky, Sauce{}).bytes, dir_);
+    ASSERT_EQ(picture.height, 23 * CELL_H);
+    for (const Rgb& pixel : picture.pixels) ASSERT_EQ(pixel, VGA[1]);
+
+    SceneGrid colours(2);
+    for (int bg = 0; bg < 8; ++bg) colours.put(1, bg + 1, ' ', 7, bg);
+    for (int fg = 0; fg < 16; ++fg) colours.put(2, fg + 1, 219, fg, 0); // full block
+    const Picture swatches = renderAnsi(sceneAnsiBytes(colours, Sauce{}).bytes, dir_);
+    for (int bg = 0; bg < 8; ++bg) EXPECT_EQ(swatches.at(bg * CELL_W + 3, 8), VGA[bg]) << bg;
+    for (int fg = 0; fg < 16; ++fg)
+        EXPECT_EQ(swatches.at(fg * CELL_W + 3, CELL_H + 8), VGA[fg]) << fg;
+}
+
+#else
+
+TEST(SceneRender, NeedsLibansiloveAndLibpng) {
+    GTEST_SKIP() << "built without libansilove or libpng";
+}
+
+#endif

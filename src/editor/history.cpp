@@ -93,7 +93,7 @@ struct History {
     std::size_t end = 0;
     OpenStep open;
     std::optional<SavedDrawing> saved;
-    bool replaying = false; // undo and redo write the canvas too
+    bool replaying = false;  // undo and redo write the canvas too
     bool changeSeen = false; // a change was recorded since modified was last worked out
 };
 
@@ -104,8 +104,8 @@ History history;
 // a drawing counts as unsaved, even an empty one.
 void refreshModified() {
     const std::optional<SavedDrawing>& saved = history.saved;
-    const bool same = saved && saved->shadow == canvas.shadow() &&
-                      saved->prefix == editorState.ansiResetPrefix;
+    const bool same =
+        saved && saved->shadow == canvas.shadow() && saved->prefix == editorState.ansiResetPrefix;
     editorState.modified = same ? 0 : 1;
     history.changeSeen = false;
 }

@@ -222,7 +222,7 @@ void closeStep() {
         history.log.clear();
         history.end = 0;
     }
-    history.open.touched.clear();
+    for (uint32_t i : history.open.order) history.open.touched[i] = false;
     history.open.order.clear();
     refreshModified();
 }
@@ -297,10 +297,13 @@ void beginStep() {
     open.before = editingPosition();
     open.heightBefore = canvas.rows();
     open.prefixBefore = editorState.ansiResetPrefix;
+    // Kept from step to step, all false between steps: a key typed costs no pass
+    // over a tall drawing.
     const auto cells = std::size_t(canvas.rows() * CANVAS_COLS);
-    open.touched.assign(cells, false);
-    open.original.resize(cells);
-    open.order.reserve(cells);
+    if (open.touched.size() < cells) {
+        open.touched.resize(cells, false);
+        open.original.resize(cells);
+    }
 }
 
 void endStep() {

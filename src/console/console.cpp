@@ -119,6 +119,11 @@ void clearScreen() {
     placeCursor(1, 1);
 }
 
+void clearRows(int first, int last) {
+    assert(first >= 1 && first <= last && last <= SCREEN_ROWS);
+    for (int r = first; r <= last; ++r) fillRow(consoleCore.active, r, consoleCore.attr);
+}
+
 void setColors(int fg, int bg) {
     assert(fg >= 0 && fg <= 31 && bg >= 0 && bg <= 7);
     int blink = fg >= 16 ? 1 : 0;

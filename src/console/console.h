@@ -38,6 +38,9 @@ using CanvasComposer = std::function<void(PageCells& page)>;
 void attachConsole(Terminal& terminal);
 
 void clearScreen();
+// Rows first to last (1-25) of the active page blank in the current attribute; the
+// cursor stays where it is.
+void clearRows(int first, int last);
 void setColors(int fg, int bg);
 // Sets the current attribute byte itself, in the form readCellAttr and
 // currentAttr return (bit 7 blink, bits 6-4 background, bits 3-0 foreground).

@@ -4,6 +4,7 @@
 
 #include "console/console.h"
 #include "editor/history.h"
+#include "editor/screen_view.h"
 
 Canvas canvas;
 const ShadowCanvas& shadowCanvas = canvas.shadow();
@@ -55,10 +56,11 @@ void Canvas::clear() {
     for (int r = 1; r <= rows(); ++r)
         for (int c = 1; c <= CANVAS_COLS; ++c)
             if (cell(r, c) != EMPTY_CELL) write(r, c, EMPTY_CELL);
+    // Rows 1-23 are the composition's: they show the empty drawing.
     DrawElsewhere keep;
     setPages(canvasPage, visiblePage());
     setColors(EMPTY_CELL.fg, EMPTY_CELL.bg);
-    clearScreen();
+    clearRows(VIEW_ROWS + 1, SCREEN_ROWS);
 }
 
 void Canvas::resize(int newRows) {

@@ -1,8 +1,11 @@
 // The step store. A step, in 32-bit words:
 //
-//   positions   editing position before (row, column) and after, a byte each
+//   positions   editing position before (row, column) and after, a byte each; in
+//               a tall drawing, with a row past 255, the position before
+//               (row | column << 16)
 //   head        number of runs; the top bit set when the prefix changed, the next
-//               when the height did
+//               when the height did, the next when the positions are wide
+//   after       when the positions are wide: the position after (row | column << 16)
 //   height      when it changed: the height before | the height after << 16
 //   runs        each a word (first cell index | count << 20) and count cells
 //   prefix      when it changed: the length both share, the lengths of the two
@@ -31,7 +34,8 @@ namespace {
 
 constexpr uint32_t PREFIX_CHANGED = 1u << 31;
 constexpr uint32_t HEIGHT_CHANGED = 1u << 30;
-constexpr uint32_t RUN_COUNT = HEIGHT_CHANGED - 1;
+constexpr uint32_t WIDE_POSITIONS = 1u << 29;
+constexpr uint32_t RUN_COUNT = WIDE_POSITIONS - 1;
 constexpr int RUN_INDEX_BITS = 20;
 constexpr uint32_t RUN_INDEX = (1u << RUN_INDEX_BITS) - 1;
 constexpr uint32_t MAX_RUN = (1u << (32 - RUN_INDEX_BITS)) - 1;
@@ -61,6 +65,15 @@ uint32_t packPositions(ScreenPos before, ScreenPos after) {
 ScreenPos unpackPosition(uint32_t w, bool after) {
     const uint32_t half = after ? w >> 16 : w;
     return {int(half & 0xff), int(half >> 8 & 0xff)};
+}
+
+// One position in a word of its own, for rows past 255.
+uint32_t packWide(ScreenPos p) {
+    return uint32_t(p.row) | uint32_t(p.col) << 16;
+}
+
+ScreenPos unpackWide(uint32_t w) {
+    return {int(w & 0xffff), int(w >> 16)};
 }
 
 std::size_t wordsFor(std::size_t bytes) {
@@ -93,7 +106,7 @@ struct History {
     std::size_t end = 0;
     OpenStep open;
     std::optional<SavedDrawing> saved;
-    bool replaying = false; // undo and redo write the canvas too
+    bool replaying = false;  // undo and redo write the canvas too
     bool changeSeen = false; // a change was recorded since modified was last worked out
 };
 
@@ -104,8 +117,8 @@ History history;
 // a drawing counts as unsaved, even an empty one.
 void refreshModified() {
     const std::optional<SavedDrawing>& saved = history.saved;
-    const bool same = saved && saved->shadow == canvas.shadow() &&
-                      saved->prefix == editorState.ansiResetPrefix;
+    const bool same =
+        saved && saved->shadow == canvas.shadow() && saved->prefix == editorState.ansiResetPrefix;
     editorState.modified = same ? 0 : 1;
     history.changeSeen = false;
 }
@@ -114,6 +127,7 @@ std::size_t stepLength(std::size_t start) {
     const std::deque<uint32_t>& log = history.log;
     std::size_t j = start + 1;
     const uint32_t head = log[j++];
+    if (head & WIDE_POSITIONS) ++j;
     if (head & HEIGHT_CHANGED) ++j;
     for (uint32_t r = 0; r < (head & RUN_COUNT); ++r) j += 1 + (log[j] >> RUN_INDEX_BITS);
     if (head & PREFIX_CHANGED) j += 3 + wordsFor(std::size_t(log[j + 1]) + log[j + 2]);
@@ -153,7 +167,11 @@ void appendPrefixChange(std::vector<uint32_t>& words, const std::string& before,
 std::vector<uint32_t> encodeOpenStep() {
     OpenStep& open = history.open;
     std::sort(open.order.begin(), open.order.end());
-    std::vector<uint32_t> words{packPositions(open.before, editingPosition()), 0};
+    const ScreenPos after = editingPosition();
+    const bool wide = open.before.row > 255 || after.row > 255;
+    std::vector<uint32_t> words{wide ? packWide(open.before) : packPositions(open.before, after),
+                                0};
+    if (wide) words.push_back(packWide(after));
     const bool heightChanged = open.heightBefore != canvas.rows();
     if (heightChanged) words.push_back(uint32_t(open.heightBefore) | uint32_t(canvas.rows()) << 16);
     uint32_t runs = 0;
@@ -174,7 +192,8 @@ std::vector<uint32_t> encodeOpenStep() {
     const bool prefixChanged = open.prefixBefore != editorState.ansiResetPrefix;
     if (runs == 0 && !prefixChanged && !heightChanged) return {};
     if (prefixChanged) appendPrefixChange(words, open.prefixBefore, editorState.ansiResetPrefix);
-    words[1] = runs | (prefixChanged ? PREFIX_CHANGED : 0) | (heightChanged ? HEIGHT_CHANGED : 0);
+    words[1] = runs | (prefixChanged ? PREFIX_CHANGED : 0) | (heightChanged ? HEIGHT_CHANGED : 0) |
+               (wide ? WIDE_POSITIONS : 0);
     words.push_back(uint32_t(words.size() + 1));
     return words;
 }
@@ -203,7 +222,7 @@ void closeStep() {
         history.log.clear();
         history.end = 0;
     }
-    history.open.touched.clear();
+    for (uint32_t i : history.open.order) history.open.touched[i] = false;
     history.open.order.clear();
     refreshModified();
 }
@@ -222,6 +241,11 @@ std::size_t applyStep(std::size_t start, bool undo) {
     std::size_t j = start;
     const uint32_t positions = log[j++];
     const uint32_t head = log[j++];
+    const bool wide = head & WIDE_POSITIONS;
+    const ScreenPos to = !wide  ? unpackPosition(positions, !undo)
+                         : undo ? unpackWide(positions)
+                                : unpackWide(log[j]);
+    if (wide) ++j;
     // A drawing grows before its cells are put back and shrinks after, so every
     // cell of the step has its row while it is swapped.
     int height = canvas.rows();
@@ -250,7 +274,6 @@ std::size_t applyStep(std::size_t start, bool undo) {
         prefix += undo ? tails.substr(0, beforeLen) : tails.substr(beforeLen);
         j += 3 + wordsFor(beforeLen + afterLen);
     }
-    const ScreenPos to = unpackPosition(positions, !undo);
     editorState.cursorRow = to.row;
     editorState.cursorCol = to.col;
     return j + 1;
@@ -274,10 +297,13 @@ void beginStep() {
     open.before = editingPosition();
     open.heightBefore = canvas.rows();
     open.prefixBefore = editorState.ansiResetPrefix;
+    // Kept from step to step, all false between steps: a key typed costs no pass
+    // over a tall drawing.
     const auto cells = std::size_t(canvas.rows() * CANVAS_COLS);
-    open.touched.assign(cells, false);
-    open.original.resize(cells);
-    open.order.reserve(cells);
+    if (open.touched.size() < cells) {
+        open.touched.resize(cells, false);
+        open.original.resize(cells);
+    }
 }
 
 void endStep() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 #include <vector>
+#include <utility>
 
 #include "console/console.h"
 #include "editor/printable_text.h"
@@ -37,34 +38,89 @@ void writeRow24(std::string_view text, int fg) {
     moveToEditingPosition();
 }
 
+// The row as its rule says: the prompt, else the notice, else the tool's status.
+void drawRow24() {
+    const EditorState& s = editorState;
+    if (s.promptShown)
+        writeRow24(s.promptText, 7);
+    else if (s.noticeShown)
+        writeRow24(s.noticeText, s.noticeColour);
+    else
+        writeRow24(s.toolStatus, 7);
+}
+
+// The notice on view waits for its key: the canvas page shows it, no prompt hides it.
+bool noticeOnView() {
+    return visiblePage() == canvasPage && !editorState.promptShown;
+}
+
+void startNotice(std::string text, int colour) {
+    EditorState& s = editorState;
+    s.noticeText = std::move(text);
+    s.noticeColour = colour;
+    s.noticeShown = true;
+    s.noticeSeen = noticeOnView();
+    s.noticeKeys = keysTaken();
+    drawRow24();
+}
+
 } // namespace
 
 void showNotice(std::string_view text, NoticeKind kind) {
-    writeRow24(text, noticeColour(kind));
-    editorState.noticeShown = true;
-    editorState.noticeSeen = visiblePage() == canvasPage;
-    editorState.noticeKeys = keysTaken();
+    EditorState& s = editorState;
+    std::string line(text.substr(0, NOTICE_WIDTH));
+    // Still waiting for its key: not yet seen, or seen with no key since.
+    if (s.noticeShown && (!s.noticeSeen || keysTaken() == s.noticeKeys)) {
+        s.noticesWaiting.emplace_back(std::move(line), noticeColour(kind));
+        return;
+    }
+    startNotice(std::move(line), noticeColour(kind));
 }
 
 void clearNotice() {
-    if (!editorState.noticeShown) return;
-    writeRow24("", 7);
-    editorState.noticeShown = false;
+    EditorState& s = editorState;
+    if (!s.noticeShown) return;
+    s.noticeShown = false;
+    if (!s.noticesWaiting.empty()) {
+        auto [text, colour] = std::move(s.noticesWaiting.front());
+        s.noticesWaiting.pop_front();
+        startNotice(std::move(text), colour);
+        return;
+    }
+    drawRow24();
 }
 
 void clearNoticeAfterKey() {
     EditorState& s = editorState;
     if (!s.noticeShown) return;
     // Shown on the canvas page while another page was on view (F2 at the help page,
-    // a menu or the exit warning): the keys count from when the canvas comes back,
-    // else the key that brings it back would wipe the notice unseen.
+    // a menu or the exit warning), or under a prompt: the keys count from when it
+    // comes into view, else the key that brings it back would wipe the notice unseen.
     if (!s.noticeSeen) {
-        if (visiblePage() != canvasPage) return;
+        if (!noticeOnView()) return;
         s.noticeSeen = true;
         s.noticeKeys = keysTaken();
         return;
     }
     if (keysTaken() != s.noticeKeys) clearNotice();
+}
+
+void showPrompt(std::string_view text) {
+    editorState.promptShown = true;
+    editorState.promptText = std::string(text.substr(0, NOTICE_WIDTH));
+    // A notice under it is seen again only once the prompt has gone.
+    editorState.noticeSeen = false;
+    drawRow24();
+}
+
+void endPrompt() {
+    editorState.promptShown = false;
+    drawRow24();
+}
+
+void setToolStatus(std::string_view text) {
+    editorState.toolStatus = std::string(text.substr(0, NOTICE_WIDTH));
+    drawRow24();
 }
 
 std::string noticeName(std::string_view name, size_t room) {

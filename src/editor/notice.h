@@ -1,6 +1,9 @@
-// A one-line message on row 24 of the canvas page (between the drawing and the
-// status row): a save's outcome, or what an opened file left out. It stays until
-// the next key after it was on view.
+// Row 24 of the canvas page, between the drawing and the status row, and who shows
+// there. One rule: a prompt or question before a notice, a notice before a tool's
+// status line, which comes back once the notice has gone. A notice (a save's
+// outcome, what an opened file left out) stays until the next key after it was on
+// view; notices that come together, with no key between them, are shown one per
+// key, each whole, in the order they came.
 #pragma once
 
 #include <cstddef>
@@ -15,15 +18,23 @@ inline constexpr size_t NOTICE_WIDTH = 79;
 enum class NoticeKind { failure, warning, info };
 
 // Shows text (cut to NOTICE_WIDTH) and restores the pages, colours and cursor it
-// found.
+// found. A notice still waiting for its key keeps the row: this one comes after.
 void showNotice(std::string_view text, NoticeKind kind = NoticeKind::failure);
 
-// Blanks the message if one is shown.
+// Takes the notice shown away (the next one waiting takes its place).
 void clearNotice();
 
-// Blanks the message once a key (an F-key or arrow too) has come after it, counted
-// from when the canvas page was first on view with it.
+// Takes the notice away once a key (an F-key or arrow too) has come after it,
+// counted from when the canvas page was first on view with it and no prompt hid it.
 void clearNoticeAfterKey();
+
+// A prompt or question on row 24, over any notice, until endPrompt.
+void showPrompt(std::string_view text);
+void endPrompt();
+
+// A tool's status line: shown when neither a prompt nor a notice has the row; ""
+// takes it away.
+void setToolStatus(std::string_view text);
 
 // A file name in at most room columns, as printableText shows it; a longer one keeps
 // its end (the file's own name) after "..." (code page 437 has no ellipsis), and

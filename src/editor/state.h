@@ -5,7 +5,9 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <string>
+#include <utility>
 
 #include "editor/cell.h"
 #include "editor/screen_view.h"
@@ -64,11 +66,18 @@ struct EditorState {
     std::string saveName = EXPORT_FILE_NAME;
     // Only a run's first successful save keeps the file it replaces.
     bool savedOnce = false;
-    // A message (a save's outcome, what an opened file left out) stands on row 24
-    // until the next key after the canvas page was on view with it.
+    // Row 24 (notice.h). A message (a save's outcome, what an opened file left out)
+    // stands there until the next key after the canvas page was on view with it.
     bool noticeShown = false;
     bool noticeSeen = false;      // the canvas page was on view since it was shown
     unsigned long noticeKeys = 0; // keys taken when it was shown, or first seen
+    int noticeColour = 7;
+    std::string noticeText;
+    // Notices that came with the one shown, each to be shown at a key of its own.
+    std::deque<std::pair<std::string, int>> noticesWaiting; // text, colour
+    bool promptShown = false;                               // a prompt or question owns the row
+    std::string promptText;
+    std::string toolStatus; // a tool's status line, shown when nothing else is
 };
 
 extern EditorState editorState;

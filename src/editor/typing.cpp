@@ -1,9 +1,9 @@
 // Typing, insert and delete-left. What a key writes into a cell is the code the
-// export will write for it, so every written code is drawn as its glyph (canvas.write
-// does so), never acted on as a control code: the screen shows what F2 saves.
+// export will write for it, and the screen shows every code as its glyph, never acted
+// on as a control code: the screen shows what F2 saves.
 //
 // Insert and delete move the cells of the cursor row one by one through the canvas,
-// so each moved cell keeps its own glyph, colours and shadow entry.
+// so each moved cell keeps its own glyph, colours and blink.
 #include "editor/typing.h"
 
 #include <optional>

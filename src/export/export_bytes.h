@@ -1,4 +1,4 @@
-// The bytes of an exported screen, built from the shadow canvas and the header's
+// The bytes of an exported screen, built from the drawing and the header's
 // reset prefix as a value; writing them out is the save step's business.
 //
 // Layout, one run of bytes without line breaks:

@@ -1,5 +1,5 @@
 // Opening the command line's file after the title: the save name, the file's cells
-// on the canvas (page and shadow canvas alike), its header's whole-screen colours
+// in the drawing, its header's whole-screen colours
 // as ansiResetPrefix, and a notice of what the canvas cannot hold.
 #pragma once
 
@@ -9,7 +9,7 @@
 #include "export/load_screen.h"
 #include "export/read_drawing_file.h"
 
-// The screen on the canvas page and in the shadow canvas, every cell of it: what the
+// The screen in the drawing, every cell of it, through canvas.write: what the
 // file prints as written cells, the rest never written, on the background the
 // header's erase gives the whole screen (as Ctrl+B leaves such cells). Its prefix
 // becomes ansiResetPrefix; modified becomes 0, since the canvas now is what the file

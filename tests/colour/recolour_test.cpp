@@ -8,8 +8,8 @@
 
 #include "console/console.h"
 #include "console/headless_terminal.h"
-#include "editor/history.h"
 #include "editor/editor_fixture.h"
+#include "editor/history.h"
 #include "editor/state.h"
 #include "editor/status_line.h"
 #include "export/temp_dir.h"

@@ -77,6 +77,32 @@ TEST_F(KeyEventTest, DeferredEventsWaitUntilLiftedThenRunInOrder) {
     EXPECT_EQ(log, (std::vector<std::string>{"F1", "F7", "F2"}));
 }
 
+// A screen that waits for an answer owns the keys while it lives.
+TEST_F(KeyEventTest, TakesItsArrowsHoldsItsFKeysAndGivesBothBackWhenItEnds) {
+    record(2);  // F2
+    record(11); // Up
+    {
+        ModalKeys form(F_KEY_EVENTS, ARROW_EVENTS);
+        term.typeNow(std::string(keys::F(2)) + std::string(keys::UP) + "x");
+        EXPECT_EQ(pollKey(), std::string("\0H", 2)) << "Up comes to the form as a key";
+        EXPECT_EQ(pollKey(), "x");
+        EXPECT_TRUE(log.empty()) << "F2 waits";
+        {
+            ModalKeys prompt(F_KEY_EVENTS | ARROW_EVENTS);
+            term.typeNow(keys::UP);
+            EXPECT_EQ(pollKey(), "") << "an inner prompt holds the arrows";
+        }
+        term.typeNow(keys::UP);
+        EXPECT_EQ(pollKey(), std::string("\0H", 2)) << "the form takes the next Up...";
+        EXPECT_EQ(log, std::vector<std::string>{"F11"}) << "...the one held has run";
+    }
+    EXPECT_EQ(pollKey(), "");
+    EXPECT_EQ(log, (std::vector<std::string>{"F11", "F2"}));
+    term.typeNow(keys::UP);
+    EXPECT_EQ(pollKey(), "");
+    EXPECT_EQ(log.back(), "F11") << "an arrow is the editor's again";
+}
+
 TEST_F(KeyEventTest, EscAloneArrivesAfterTheQuietSpellNotBefore) {
     term.typeNow("\x1b");
     EXPECT_EQ(pollKey(), "");

@@ -110,9 +110,17 @@ TEST_F(CanvasTest, ResizeGoesThroughTheHistory) {
     EXPECT_EQ(editorState.modified, 1);
     EXPECT_EQ(pageCell(canvasPage, 11, 1), Cell{}) << "below the drawing: blank";
     canvas.resize(400);
-    canvas.write(400, 80, CanvasCell{'w', 7, 0, 0});
+    editorState.cursorRow = 400;
+    editorState.cursorCol = 80;
+    {
+        HistoryStep step; // a key typed far down a tall drawing
+        canvas.write(400, 80, CanvasCell{'w', 7, 0, 0});
+        editorState.cursorRow = 300;
+        editorState.cursorCol = 1;
+    }
     EXPECT_EQ(canvas.cell(20, 3), CanvasCell{}) << "a row taken away comes back empty";
     ASSERT_TRUE(undoStep());
+    EXPECT_EQ((ScreenPos{editorState.cursorRow, editorState.cursorCol}), (ScreenPos{400, 80}));
     ASSERT_TRUE(undoStep());
     EXPECT_EQ(canvas.rows(), 10);
     ASSERT_TRUE(undoStep());
@@ -124,6 +132,7 @@ TEST_F(CanvasTest, ResizeGoesThroughTheHistory) {
     }
     EXPECT_EQ(canvas.rows(), 400);
     EXPECT_EQ(canvas.cell(400, 80).glyph, 'w');
+    EXPECT_EQ((ScreenPos{editorState.cursorRow, editorState.cursorCol}), (ScreenPos{300, 1}));
     EXPECT_EQ(canvas.cell(20, 3), CanvasCell{});
 }
 

@@ -1,6 +1,8 @@
 // A failed save's message on row 24 stays until the next key, whatever key it is.
 #include <filesystem>
 
+#include "editor/command_fixture.h"
+#include "editor/notice.h"
 #include "editor_fixture.h"
 #include "export/temp_dir.h"
 
@@ -76,6 +78,47 @@ TEST_F(SavedNoticeTest, ASaveAtTheHelpPageIsReportedOnTheCanvas) {
     run();
     EXPECT_EQ(shown(24, 1, 20), "Saved TESSERAN.SCR (");
     EXPECT_EQ(editorState.modified, 0);
+}
+
+// Who shows on row 24: a prompt before a notice, a notice before a tool's status.
+class Row24Test : public CommandTest {
+  protected:
+    std::string row24() const { return text(24, 1, 80).substr(0, 12); }
+    // A key as the main loop takes it, with the notice's turn after it.
+    void key() {
+        term.typeNow("k");
+        pollKey();
+        clearNoticeAfterKey();
+    }
+    static std::string padded(const std::string& t) { return t + std::string(12 - t.size(), ' '); }
+};
+
+TEST_F(Row24Test, APromptBeforeNoticesNoticesOnePerKeyThenTheToolStatus) {
+    setToolStatus("line 3,4");
+    EXPECT_EQ(row24(), padded("line 3,4"));
+    showNotice("first saved", NoticeKind::info);
+    showNotice("second");
+    EXPECT_EQ(row24(), padded("first saved")) << "the first whole, the second waits";
+    EXPECT_EQ(pageAttr(canvasPage, 24, 1), 7);
+    showPrompt("How many?");
+    EXPECT_EQ(row24(), padded("How many?"));
+    key();
+    key();
+    endPrompt();
+    EXPECT_EQ(row24(), padded("first saved")) << "keys under the prompt did not count";
+    clearNoticeAfterKey(); // the loop goes idle: on view from here
+    key();
+    EXPECT_EQ(row24(), padded("second"));
+    EXPECT_EQ(pageAttr(canvasPage, 24, 1), 12) << "in its own colour";
+    clearNoticeAfterKey();
+    EXPECT_EQ(row24(), padded("second")) << "no key yet";
+    key();
+    EXPECT_EQ(row24(), padded("line 3,4")) << "the status comes back";
+    showNotice("third");
+    term.typeNow(std::string(keys::F(2))); // taken, and its handler saves at once
+    pollKey();
+    showNotice("fourth"); // the third had its key: the fourth takes the row at once
+    EXPECT_EQ(row24(), padded("fourth"));
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 #include <optional>
 #include <string>
 
-#include "editor/history.h"
 #include "editor/command_fixture.h"
+#include "editor/history.h"
 #include "editor/typing.h"
 
 namespace {

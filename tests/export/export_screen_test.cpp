@@ -64,6 +64,12 @@ class ExportScreen : public ConsoleTest {
     static std::string padded(const std::string& text) {
         return text + std::string(80 - text.size(), ' ');
     }
+    // The key a user presses between two saves (F2 itself): a notice that has had
+    // its key gives way to the next, where one that came with it would wait.
+    void aKeyPasses() {
+        term.typeNow("x");
+        pollKey();
+    }
 
     std::optional<ScopedTempDir> temp_;
 };
@@ -101,6 +107,7 @@ TEST_F(ExportScreen, TheFirstSaveOfARunKeepsTheFileItReplaces) {
 
     record(1, 4, 'x'); // 21 bytes more
     const std::string second = exportBytes();
+    aKeyPasses();
     exportScreen();
     EXPECT_EQ(readWholeFile("sub/house.scr"), second);
     EXPECT_EQ(readWholeFile("sub/house.scr~"), "yesterday");
@@ -197,6 +204,7 @@ TEST_F(ExportScreen, ASuccessAfterAFailureReplacesTheNotice) {
     fs::create_directory("TESSERAN.SCR");
     exportScreen();
     fs::remove("TESSERAN.SCR");
+    aKeyPasses();
     exportScreen();
     EXPECT_EQ(noticeRow().substr(0, 19), "Saved TESSERAN.SCR ");
     EXPECT_EQ(editorState.modified, 0);

@@ -560,12 +560,20 @@ void TerminalWriter::repaintStart(ScreenSize size, const Looks& want, bool reset
     p_.valid = true;
 }
 
-// Whether half the page or more is blanks of one background that a clear gives.
-bool TerminalWriter::mostlyErasable(const Looks& want) const {
-    std::array<int, 17> count{};
-    for (const Look& l : want)
-        if (erasable(l)) ++count[std::size_t(l.r.bg + 1)];
-    return *std::max_element(count.begin(), count.end()) * 2 >= int(want.size());
+// Whether a clear may pay: half the page or more is blanks of one background that
+// a clear gives, and rows' worth of them are to be blanked now.
+bool TerminalWriter::worthClearing(const Looks& want) const {
+    std::array<int, 17> count{}, toBlank{};
+    for (std::size_t i = 0; i < want.size(); ++i) {
+        const Look& l = want[i];
+        if (!erasable(l)) continue;
+        ++count[std::size_t(l.r.bg + 1)];
+        const Look& shown = p_.shown[i];
+        if (shown.stale || !alike(shown, l)) ++toBlank[std::size_t(l.r.bg + 1)];
+    }
+    auto most = std::max_element(count.begin(), count.end());
+    return *most * 2 >= int(want.size()) &&
+           toBlank[std::size_t(most - count.begin())] >= 2 * SCREEN_COLS;
 }
 
 void TerminalWriter::frame(const PageCells& page, const CursorView& cursor, ScreenSize size) {
@@ -583,6 +591,7 @@ void TerminalWriter::frame(const PageCells& page, const CursorView& cursor, Scre
         // each kept only where it is shorter.
         const Picture before = p_;
         const int shift = shiftOf(want);
+        const bool clearing = worthClearing(want);
         paintChanges(want);
         std::string best = out_.substr(mark);
         Picture bestPicture = p_;
@@ -598,7 +607,7 @@ void TerminalWriter::frame(const PageCells& page, const CursorView& cursor, Scre
         };
         if (shift != 0) tryWay([&] { return scroll(shift); });
         // A cleared screen pays where most of the frame is blanks that erasing gives.
-        if (best.size() > REPAINT_WORTH && mostlyErasable(want))
+        if (best.size() > REPAINT_WORTH && clearing)
             tryWay([&] {
                 repaintStart(size, want, false);
                 return true;

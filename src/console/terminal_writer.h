@@ -156,7 +156,7 @@ class TerminalWriter {
     bool skipsCell(int row, int col) const;
     bool erasable(const Look& look) const;
     bool changed(const Looks& want, int row, int col) const;
-    bool mostlyErasable(const Looks& want) const;
+    bool worthClearing(const Looks& want) const;
     void paintChanges(const Looks& want);
     int paintRun(const Looks& want, int row, int col);
     bool eraseToBottom(const Looks& want, int row, int col);

@@ -583,15 +583,18 @@ void TerminalWriter::frame(const PageCells& page, const CursorView& cursor, Scre
         attrs_[i] = page[i].attr;
     }
     const std::size_t mark = out_.size();
-    if (!p_.valid || size.rows != p_.rows || size.cols != p_.cols) {
+    const bool fresh = !p_.valid || size.rows != p_.rows || size.cols != p_.cols;
+    const int shift = fresh ? 0 : shiftOf(want);
+    const bool clearing = !fresh && worthClearing(want);
+    if (fresh) {
         repaintStart(size, want, true);
+        paintChanges(want);
+    } else if (shift == 0 && !clearing) {
         paintChanges(want);
     } else {
         // The plain change first; then a scroll and a repaint from a cleared screen,
         // each kept only where it is shorter.
         const Picture before = p_;
-        const int shift = shiftOf(want);
-        const bool clearing = worthClearing(want);
         paintChanges(want);
         std::string best = out_.substr(mark);
         Picture bestPicture = p_;

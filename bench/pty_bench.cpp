@@ -608,9 +608,10 @@ void scrollFigures(const std::string& term, std::vector<Figure>& out) {
     };
     Figure down{"view of a tall drawing: one row down", {}, Target::TwiceMinimum};
     Figure up{"view of a tall drawing: one row up", {}, Target::TwiceMinimum};
-    Figure page{"view of a tall drawing: a screen down",
-                {},
-                caps.rep ? Target::FifthOverMinimum : Target::TenthOverMinimum};
+    // Shown without a target of its own: every seventh cell of this drawing is a
+    // blank in a foreground of its own, which the writer keeps and the minimum
+    // counts as free.
+    Figure page{"view of a tall drawing: a screen down", {}, Target::None};
     for (int i = 0; i < 20; ++i) down.samples.push_back(step(1));
     for (int i = 0; i < 20; ++i) up.samples.push_back(step(-1));
     for (int i = 0; i < 5; ++i) page.samples.push_back(step(23));

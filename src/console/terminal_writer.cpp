@@ -164,9 +164,12 @@ TerminalWriter::Look TerminalWriter::lookOf(Cell cell) const {
 
 namespace {
 
-// Whether two cells look alike on the terminal: blanks by their background.
+// Whether two cells are alike on the terminal: blanks whatever their code (0, 32
+// and 255 all draw a space), in the same rendition. A blank's foreground does not
+// show, but is kept as the page has it, so that what the terminal holds (its
+// attribute dump, the colour of a block cursor on the cell) is the page's.
 template <class Look> bool alike(const Look& a, const Look& b) {
-    if (a.blank || b.blank) return a.blank && b.blank && a.r.bg == b.r.bg;
+    if (a.blank || b.blank) return a.blank && b.blank && a.r == b.r;
     return a.ch == b.ch && a.r == b.r;
 }
 
@@ -236,8 +239,8 @@ std::string TerminalWriter::cheapestMove(int row, int col, bool glyphNext) const
         return best;
 
     // Horizontal steps on the target row from a column: rewriting the cells between
-    // (where they look the same in the rendition in force), steps right or left, or
-    // cuf with a count.
+    // (where they are in the rendition in force, so that a blank keeps its own
+    // foreground too), steps right or left, or cuf with a count.
     auto horizontal = [&](int from) -> std::optional<std::string> {
         if (from == col) return std::string();
         std::optional<std::string> h;
@@ -253,9 +256,7 @@ std::string TerminalWriter::cheapestMove(int row, int col, bool glyphNext) const
             bool same = true;
             for (int c = from; c < col && same; ++c) {
                 const Look& cell = p_.shown[cellIndex(row, c)];
-                same = !cell.stale &&
-                       (cell.blank ? !p_.rendition.reverse && cell.r.bg == p_.rendition.bg
-                                   : cell.r == p_.rendition);
+                same = !cell.stale && cell.r == p_.rendition;
                 gap += s_.glyphs[cell.ch];
             }
             if (same) consider(std::move(gap));
@@ -392,7 +393,7 @@ int TerminalWriter::paintRun(const Looks& want, int row, int col) {
     switch (way) {
     case Way::Cells:
         moveTo(row, col, true);
-        setRendition(w.blank ? blankRendition(w) : w.r);
+        setRendition(w.r);
         for (int c = col; c < col + stretch; ++c) {
             out_ += glyph;
             p_.shown[cellIndex(row, c)] = w;
@@ -401,7 +402,7 @@ int TerminalWriter::paintRun(const Looks& want, int row, int col) {
         return col + stretch;
     case Way::Repeat:
         moveTo(row, col, true);
-        setRendition(w.blank ? blankRendition(w) : w.r);
+        setRendition(w.r);
         out_ += glyph;
         out_ += counted(repeat_, s_.repeatLast, n - 1);
         advancePast(row, last);

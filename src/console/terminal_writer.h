@@ -1,7 +1,7 @@
 // The bytes that bring a terminal from what it shows to the next frame.
 //
-// The writer keeps its own picture of the terminal: how every cell looks (a blank
-// only by its background; a cell whose look is unknown as such), the cursor position
+// The writer keeps its own picture of the terminal: every cell's glyph and rendition
+// (any code that draws a space as a blank; a cell not known as such), the cursor position
 // and the rendition in force (or that they are unknown). A frame writes only the
 // cells that look different from that picture, reaches each by the cheapest motion
 // the terminal offers, and changes only the parts of the rendition that differ; the
@@ -96,8 +96,8 @@ class TerminalWriter {
         bool bold = false, blink = false, reverse = false;
         bool operator==(const Rendition&) const = default;
     };
-    // How a cell looks: a blank (a space not in reverse video) only by its
-    // background; stale when the terminal's cell is not known.
+    // A cell as the terminal holds it: blank for a space not in reverse video (so
+    // that erasing may make it); stale when the terminal's cell is not known.
     struct Look {
         uint8_t ch = 32;
         bool blank = true, stale = true;

@@ -25,12 +25,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "console/terminal_writer.h"
 #include "console/vt_screen.h"
+#include "console/xterm_strings.h"
 
 namespace {
 
@@ -98,16 +101,30 @@ void settle(const std::string& keys, int quietMs = 60) {
 }
 
 // --- The shortest sequence ----------------------------------------------------
-// Worked out from the screens before and after, on xterm's sequences: every cell
-// whose look changed (a blank's foreground does not show) is written in row order,
-// each reached by the cheapest of the absolute move, CR, LF, BS, cursor-forward
-// or rewriting the cells between, in the cheapest SGR from the rendition in force
-// (changing only what differs, or resetting first); a row's changed end of blanks
-// in one background may be erased with EL instead; finally the cursor goes to its
-// place, and a change of its visibility costs its sequence. Greedy, cell by cell.
+// Worked out from the screens before and after, on the TERM's sequences: every cell
+// whose look changed (a blank shows only its background) is written in row order,
+// each run of alike cells by the cheapest of writing it, repeating its first cell
+// (REP, where the entry has it), or for blanks erasing (ECH where the entry has it,
+// EL, EL1, ED; with bce or in the default background), each reached by the cheapest
+// of the absolute move, CR, LF, BS, cursor-forward or rewriting the cells between,
+// in the cheapest SGR from the rendition in force (changing only what differs, or
+// resetting first). Also tried: clearing the screen first in the most common
+// background and, where asked, scrolling rows 1-23 in a region (IND or SU, RI or SD)
+// first; the shortest counts. Finally the cursor goes to its place, and a change of
+// its visibility costs its sequence. Greedy, run by run.
+
+struct Caps {
+    bool rep = false, ech = false, bce = false;
+};
+Caps caps;
+
+Caps capsOf(const std::string& term) {
+    if (term.rfind("xterm", 0) == 0) return {true, true, true};
+    return {}; // tmux's and screen's entries: none of the three
+}
 
 int digits(int n) {
-    return n >= 100 ? 3 : n >= 10 ? 2 : 1;
+    return n >= 1000 ? 4 : n >= 100 ? 3 : n >= 10 ? 2 : 1;
 }
 
 bool isBlank(const VtCell& c) {
@@ -158,61 +175,158 @@ std::size_t moveCost(const VtScreen& after, int r0, int c0, const VtCell& pen, i
         }
         return std::min(cuf, gap);
     };
-    std::size_t vertical = r > r0 ? std::size_t(r - r0) : r < r0 ? std::size_t(3 * (r0 - r)) : 0;
+    std::size_t vertical = r > r0 ? std::size_t(r - r0) : r < r0 ? std::size_t(2 * (r0 - r)) : 0;
     best = std::min(best, vertical + horizontal(c0));
     best = std::min(best, 1 + vertical + horizontal(1));
     return best;
 }
 
-std::size_t minimumBytes(const VtScreen& before, const VtScreen& after) {
+// The changes from one screen to another, the cursor and pen of `before` in force.
+std::size_t changeBytes(const VtScreen& before, const VtScreen& after) {
     std::size_t total = 0;
     int r0 = before.row, c0 = before.col;
     bool wrap = false;
     VtCell pen = before.pen;
-    for (int r = 1; r <= after.rows(); ++r) {
-        for (int c = 1; c <= after.cols(); ++c) {
+    const int rows = after.rows(), cols = after.cols();
+    auto changed = [&](int r, int c) { return !looksSame(before.at(r, c), after.at(r, c)); };
+    auto erasable = [&](const VtCell& c) { return isBlank(c) && (caps.bce || c.bg < 0); };
+    for (int r = 1; r <= rows; ++r) {
+        for (int c = 1; c <= cols;) {
             const VtCell& want = after.at(r, c);
-            if (looksSame(before.at(r, c), want)) continue;
-            // A changed end of the row in blanks of one background: EL.
-            bool blankEnd = isBlank(want);
-            int changed = 0;
-            for (int k = c; k <= after.cols() && blankEnd; ++k) {
-                blankEnd = isBlank(after.at(r, k)) && after.at(r, k).bg == want.bg;
-                changed += !looksSame(before.at(r, k), after.at(r, k));
+            if (!changed(r, c)) {
+                ++c;
+                continue;
             }
-            std::size_t move =
-                wrap && r == r0 + 1 && c == 1 ? 0 : moveCost(after, r0, c0, pen, r, c);
-            if (blankEnd && changed > 3) {
-                VtCell erasePen = pen;
-                erasePen.bg = want.bg;
-                erasePen.bold = erasePen.blink = erasePen.reverse = false;
-                if (wrap) move = moveCost(after, r0, c0, pen, r, c);
-                total += move + sgrCost(pen, erasePen) + 3;
-                pen = erasePen;
-                r0 = r;
-                c0 = c;
-                wrap = false;
-                break;
-            }
-            // A blank needs only its background.
-            VtCell look = want;
+            int end = c;
+            while (end < cols && looksSame(after.at(r, end + 1), want)) ++end;
+            int last = c;
+            for (int k = c + 1; k <= end; ++k)
+                if (changed(r, k)) last = k;
+            const int n = last - c + 1;
+            auto moveTo = [&](int col) {
+                return wrap && r == r0 + 1 && col == 1 ? 0 : moveCost(after, r0, c0, pen, r, col);
+            };
+            VtCell look = want; // a blank needs only its background
             if (isBlank(want)) {
                 look = pen;
                 look.text = " ";
                 look.bg = want.bg;
                 look.reverse = false;
             }
-            total += move + sgrCost(pen, look) + want.text.size();
-            pen = look;
-            wrap = c == after.cols();
+            VtCell erasePen = pen;
+            erasePen.bg = want.bg;
+            erasePen.reverse = false;
+            // Cell by cell: the changed stretches, the unchanged ones between stepped
+            // over or rewritten.
+            std::size_t literal = 0;
+            int stretch = 0;
+            for (int k = c; k <= last;) {
+                int from = k;
+                while (k <= last && changed(r, k)) ++k;
+                if (from == c) stretch = k - c;
+                literal += want.text.size() * std::size_t(k - from);
+                from = k;
+                while (k <= last && !changed(r, k)) ++k;
+                int gap = k - from;
+                if (gap > 0)
+                    literal += std::min(want.text.size() * std::size_t(gap),
+                                        gap == 1 ? std::size_t(3) : std::size_t(3 + digits(gap)));
+            }
+            enum { Write, Repeat, Ech, El, El1, Ed } way = Write;
+            std::size_t best = moveTo(c) + sgrCost(pen, look) + literal;
+            auto consider = [&](decltype(way) w, std::size_t cost) {
+                if (cost < best) best = cost, way = w;
+            };
+            if (caps.rep && n > 1)
+                consider(Repeat, moveTo(c) + sgrCost(pen, look) + want.text.size() + 3 +
+                                     std::size_t(digits(n - 1)));
+            if (erasable(want)) {
+                std::size_t erase = moveTo(c) + sgrCost(pen, erasePen);
+                if (caps.ech) consider(Ech, erase + 3 + std::size_t(digits(n)));
+                if (end == cols) consider(El, erase + 3);
+                if (c == 1) consider(El1, moveTo(last) + sgrCost(pen, erasePen) + 4);
+                bool restBlank = end == cols, below = false;
+                for (int rr = r + 1; rr <= rows && restBlank; ++rr)
+                    for (int cc = 1; cc <= cols && restBlank; ++cc) {
+                        restBlank = looksSame(after.at(rr, cc), want);
+                        below = below || changed(rr, cc);
+                    }
+                if (restBlank && below) consider(Ed, erase + 3);
+            }
+            total += best;
             r0 = r;
-            c0 = wrap ? c : c + 1;
+            wrap = false;
+            if (way == Write) {
+                // Only the first stretch here; what follows is priced on its own.
+                total -= literal - want.text.size() * std::size_t(stretch);
+                last = c + stretch - 1;
+            }
+            switch (way) {
+            case Write:
+            case Repeat:
+                pen = look;
+                wrap = last == cols;
+                c0 = wrap ? last : last + 1;
+                c = last + 1;
+                break;
+            case Ech:
+            case El:
+            case El1:
+                pen = erasePen;
+                c0 = way == El1 ? last : c;
+                c = way == El ? cols + 1 : last + 1;
+                break;
+            case Ed:
+                pen = erasePen;
+                c0 = c;
+                r = rows; // nothing below is left to change
+                c = cols + 1;
+                break;
+            }
         }
     }
     if (after.cursorVisible && (r0 != after.row || c0 != after.col || wrap))
         total += moveCost(after, r0, c0, pen, after.row, after.col);
     if (after.cursorVisible != before.cursorVisible) total += 6;
     return total;
+}
+
+// The SGR that gives a pen its background alone.
+std::string backgroundSgr(int bg) {
+    if (bg < 0) return "\x1b[0m";
+    return "\x1b[0;" + std::to_string(bg >= 8 ? 100 + bg - 8 : 40 + bg) + "m";
+}
+
+std::size_t minimumBytes(const VtScreen& before, const VtScreen& after, bool mayScroll = false) {
+    std::size_t best = changeBytes(before, after);
+    // The screen cleared first in its most common background.
+    std::vector<int> count(18);
+    for (int r = 1; r <= after.rows(); ++r)
+        for (int c = 1; c <= after.cols(); ++c)
+            if (isBlank(after.at(r, c))) ++count[std::size_t(after.at(r, c).bg + 1)];
+    int bg = int(std::max_element(count.begin(), count.end()) - count.begin()) - 1;
+    if (caps.bce || bg < 0) {
+        VtScreen cleared = before;
+        VtCell pen;
+        pen.bg = bg;
+        cleared.feed(backgroundSgr(bg) + "\x1b[2J");
+        best = std::min(best, sgrCost(before.pen, pen) + 4 + changeBytes(cleared, after));
+    }
+    if (!mayScroll) return best;
+    // Rows 1-23 scrolled by k first: the region (which homes the cursor), the steps,
+    // the region reset.
+    for (int k = -22; k <= 22; ++k) {
+        if (k == 0) continue;
+        int n = std::abs(k);
+        std::string steps =
+            k > 0    ? "\x1b[23H" + (n == 1 ? std::string("\n") : "\x1b[" + std::to_string(n) + "S")
+            : n == 1 ? std::string("\x1bM")
+                     : "\x1b[" + std::to_string(n) + "T";
+        VtScreen scrolled = before;
+        scrolled.feed("\x1b[1;23r" + steps + "\x1b[r");
+        best = std::min(best, 7 + steps.size() + 3 + changeBytes(scrolled, after));
+    }
+    return best;
 }
 
 // --- Samples --------------------------------------------------------------------
@@ -237,7 +351,7 @@ template <class T> T median(std::vector<T> v) {
     return v.empty() ? T{} : v[v.size() / 2];
 }
 
-enum class Target { None, TwiceMinimum, FifthOverMinimum, AtMost };
+enum class Target { None, TwiceMinimum, FifthOverMinimum, TenthOverMinimum, AtMost };
 
 struct Figure {
     std::string name;
@@ -273,6 +387,10 @@ void print(const Figure& f) {
         target = "1.2x min";
         met = double(b) <= 1.2 * double(m);
         break;
+    case Target::TenthOverMinimum:
+        target = "1.1x min";
+        met = double(b) <= 1.1 * double(m);
+        break;
     case Target::AtMost:
         target = "<= " + std::to_string(f.limit);
         met = b <= f.limit;
@@ -298,6 +416,7 @@ void startEditor(const char* binary, const std::string& dir) {
     ws.ws_row = 25;
     ws.ws_col = 80;
     screen = VtScreen();
+    screen.bce = caps.bce;
     child = forkpty(&masterFd, nullptr, nullptr, &ws);
     if (child < 0) {
         std::perror("forkpty");
@@ -355,44 +474,64 @@ std::string penKeys(int fg, int bg) {
     return F9 + HEX[fg] + F10 + HEX[bg];
 }
 
+TerminalStrings stringsFor(const std::string& term);
+
 // The window shrunk and back: the editor forgets the screen and redraws it all.
 Sample fullRedraw() {
     winsize small{};
     small.ws_row = 25;
     small.ws_col = 60;
+    // The resize itself sends SIGWINCH to the editor (a second one could come after
+    // the repaint and cause another).
     ioctl(masterFd, TIOCSWINSZ, &small);
-    kill(child, SIGWINCH);
     drain(Clock::now(), 100);
     winsize full{};
     full.ws_row = 25;
     full.ws_col = 80;
-    ioctl(masterFd, TIOCSWINSZ, &full);
     VtScreen blank; // a repaint starts from a cleared screen
+    blank.bce = caps.bce;
     blank.row = screen.row;
     blank.col = screen.col;
     long long cpu0 = cpuNs();
     auto t0 = Clock::now();
-    kill(child, SIGWINCH);
+    ioctl(masterFd, TIOCSWINSZ, &full);
     Burst b = drain(t0, 100);
-    return Sample{b.bytes, minimumBytes(blank, screen), b.lastByteMs, double(cpuNs() - cpu0) / 1e6};
+    // A repaint from scratch also resets what an earlier program may have left (the
+    // scroll region, autowrap, insert mode, G0) and states the cursor's visibility
+    // and shape, which are not known: those bytes count as given.
+    TerminalStrings strings = stringsFor(terminalType());
+    std::size_t resets = strings.resetModes.size() + strings.scrollRegion(1, 25).size() +
+                         strings.cursorNormal.size() + strings.underlineShape.size();
+    return Sample{b.bytes, resets + minimumBytes(blank, screen), b.lastByteMs,
+                  double(cpuNs() - cpu0) / 1e6};
 }
 
 // Whole-screen changes of the drawing now on the canvas: a full redraw, F1 there
-// and back, F9 there and back, Ctrl+B as two keys with the menu drawn between.
-void wholeScreenFigures(const std::string& what, std::vector<Figure>& out, Target target,
-                        const std::vector<std::size_t>& was, int rounds) {
-    Figure redraw{what + ": full redraw", {}, target};
-    Figure help{what + ": F1 to the help page", {}, target};
-    Figure helpBack{what + ": F1 back", {}, target};
-    Figure menu{what + ": F9 to the menu", {}, target};
-    Figure menuBack{what + ": F9 back", {}, target};
-    Figure ctrlB{what + ": Ctrl+B, the menu", {}, target};
-    Figure ctrlBBack{what + ": Ctrl+B, then 1-7", {}, target};
-    Figure ctrlBBoth{what + ": Ctrl+B as a user types it", {}, target};
+// and back, F9 there and back, Ctrl+B as two keys with the menu drawn between. The
+// help page and the menus are held to 1.1x the minimum, the changes of the whole
+// canvas to 1.2x on a terminal with rep and 1.1x on one without.
+void wholeScreenFigures(const std::string& what, std::vector<Figure>& out, int rounds) {
+    const Target whole = caps.rep ? Target::FifthOverMinimum : Target::TenthOverMinimum;
+    const Target page = Target::TenthOverMinimum;
+    Figure redraw{what + ": full redraw", {}, whole};
+    Figure help{what + ": F1 to the help page", {}, page};
+    Figure helpBack{what + ": F1 back", {}, whole};
+    Figure helpBoth{what + ": F1 there and back", {}, whole, 0, false}; // two frames
+    Figure menu{what + ": F9 to the menu", {}, page};
+    Figure menuBack{what + ": F9 back", {}, whole};
+    Figure ctrlB{what + ": Ctrl+B, the menu", {}, page};
+    Figure ctrlBBack{what + ": Ctrl+B, then 1-7", {}, whole};
+    Figure ctrlBBoth{what + ": Ctrl+B as a user types it", {}, whole, 0, false};
+    auto both = [](const Sample& a, const Sample& b) {
+        return Sample{a.bytes + b.bytes, a.minimum + b.minimum, a.screenMs + b.screenMs,
+                      a.cpuMs + b.cpuMs};
+    };
     for (int i = 0; i < rounds; ++i) {
         redraw.samples.push_back(fullRedraw());
-        help.samples.push_back(measureKey(F1));
-        helpBack.samples.push_back(measureKey(F1));
+        Sample there = measureKey(F1), back = measureKey(F1);
+        help.samples.push_back(there);
+        helpBack.samples.push_back(back);
+        helpBoth.samples.push_back(both(there, back));
         menu.samples.push_back(measureKey(F9));
         menuBack.samples.push_back(measureKey("7")); // the pen stays white
     }
@@ -401,18 +540,84 @@ void wholeScreenFigures(const std::string& what, std::vector<Figure>& out, Targe
         Sample b = measureKey(std::string(1, char('1' + i % 7)));
         ctrlB.samples.push_back(a);
         ctrlBBack.samples.push_back(b);
-        ctrlBBoth.samples.push_back(Sample{a.bytes + b.bytes, a.minimum + b.minimum,
-                                           a.screenMs + b.screenMs, a.cpuMs + b.cpuMs});
+        ctrlBBoth.samples.push_back(both(a, b));
     }
-    std::vector<Figure*> all = {&redraw,   &help,  &helpBack,  &menu,
-                                &menuBack, &ctrlB, &ctrlBBack, &ctrlBBoth};
-    for (std::size_t i = 0; i < all.size(); ++i) {
-        if (i < was.size() && was[i] > 0) {
-            all[i]->target = Target::AtMost;
-            all[i]->limit = was[i];
-        }
-        out.push_back(*all[i]);
-    }
+    for (Figure* f :
+         {&redraw, &help, &helpBack, &helpBoth, &menu, &menuBack, &ctrlB, &ctrlBBack, &ctrlBBoth})
+        out.push_back(*f);
+}
+
+// The writer's strings for the TERM the editor runs on here.
+TerminalStrings stringsFor(const std::string& term) {
+    if (term == "xterm") return xtermStrings(ColourMode::Eight);
+    TerminalStrings s = xtermStrings();
+    if (term.rfind("xterm", 0) == 0) return s;
+    // tmux's and screen's entries: no rep, ech or bce; ri for cuu1.
+    s.repeatLast = nullptr;
+    s.eraseChars = nullptr;
+    s.backgroundErase = false;
+    s.resetRendition = "\x1b[m\x0f";
+    s.up = "\x1bM";
+    s.clear = "\x1b[H\x1b[J";
+    s.resetModes = "\x1b[?7h\x1b[4l\x1b(B";
+    return s;
+}
+
+// A view moving over a tall drawing, rows 24 and 25 staying: frames that shift made
+// through the writer on the TERM's strings (the editor's drawings are one screen
+// tall), replayed, each beside its minimum with scrolling allowed, and the writer's
+// CPU time for the frame.
+void scrollFigures(const std::string& term, std::vector<Figure>& out) {
+    constexpr int TALL = 400;
+    std::vector<Cell> drawing(std::size_t(TALL * SCREEN_COLS));
+    for (int r = 0; r < TALL; ++r)
+        for (int c = 0; c < SCREEN_COLS; ++c)
+            drawing[std::size_t(r * SCREEN_COLS + c)] =
+                Cell{uint8_t(c % 7 == 0 ? ' ' : 'A' + (r + c) % 26),
+                     uint8_t(((r % 8) << 4) | (c + 3 * r) % 16)};
+    auto pageAt = [&](int top) {
+        PageCells page;
+        for (int r = 0; r < SCREEN_ROWS; ++r)
+            for (int c = 0; c < SCREEN_COLS; ++c)
+                page[std::size_t(r * SCREEN_COLS + c)] =
+                    r < 23
+                        ? drawing[std::size_t((top + r) * SCREEN_COLS + c)]
+                        : Cell{uint8_t(r == 24 && c < 26 ? "FRGND - WHITE  BKGND - BLU"[c] : ' '),
+                               0x07};
+        return page;
+    };
+    TerminalStrings strings = stringsFor(term);
+    TerminalWriter writer(strings);
+    VtScreen vt;
+    vt.bce = strings.backgroundErase;
+    const CursorView cursor{12, 40, true, 6, 7};
+    int top = 0;
+    writer.frame(pageAt(top), cursor, {25, 80});
+    vt.feed(writer.take());
+    auto step = [&](int by) {
+        top += by;
+        VtScreen before = vt;
+        timespec t0{}, t1{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t0);
+        writer.frame(pageAt(top), cursor, {25, 80});
+        std::string bytes = writer.take();
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t1);
+        vt.feed(bytes);
+        double cpu = double(t1.tv_sec - t0.tv_sec) * 1e3 + double(t1.tv_nsec - t0.tv_nsec) / 1e6;
+        return Sample{bytes.size(), minimumBytes(before, vt, true), 0.0, cpu};
+    };
+    Figure down{"view of a tall drawing: one row down", {}, Target::TwiceMinimum};
+    Figure up{"view of a tall drawing: one row up", {}, Target::TwiceMinimum};
+    // Shown without a target of its own: every seventh cell of this drawing is a
+    // blank in a foreground of its own, which the writer keeps and the minimum
+    // counts as free.
+    Figure page{"view of a tall drawing: a screen down", {}, Target::None};
+    for (int i = 0; i < 20; ++i) down.samples.push_back(step(1));
+    for (int i = 0; i < 20; ++i) up.samples.push_back(step(-1));
+    for (int i = 0; i < 5; ++i) page.samples.push_back(step(23));
+    out.push_back(down);
+    out.push_back(up);
+    out.push_back(page);
 }
 
 } // namespace
@@ -423,6 +628,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     double idleSeconds = argc > 2 ? std::atof(argv[2]) : 10;
+    caps = capsOf(terminalType());
     char tmpl[] = "/tmp/tesseran-bench-XXXXXX";
     std::string dir = mkdtemp(tmpl);
     char binary[PATH_MAX];
@@ -469,12 +675,14 @@ int main(int argc, char** argv) {
     figures.push_back(down);
     figures.push_back(enter);
 
-    // Today's whole-screen figures on a canvas of one colour, held to what the
-    // editor wrote before its own writer (ncurses): no worse.
+    // Whole-screen figures on a blank canvas, on a canvas of one glyph in one colour
+    // and on a colourful one.
+    settle(CTRL_W, 100);
+    wholeScreenFigures("blank canvas", figures, 5);
     settle(CTRL_W, 100);
     send(repeat("#", 80 * 23));
     drain(Clock::now(), 300);
-    wholeScreenFigures("one-colour canvas", figures, Target::None, {2122, 1072, 2091}, 5);
+    wholeScreenFigures("one-glyph canvas", figures, 5);
 
     // A colourful canvas: every cell a foreground other than its neighbours', and
     // each row on a background of its own.
@@ -486,7 +694,9 @@ int main(int argc, char** argv) {
         drain(Clock::now(), 200);
     }
     settle(penKeys(7, 0), 100);
-    wholeScreenFigures("colourful canvas", figures, Target::FifthOverMinimum, {}, 5);
+    wholeScreenFigures("colourful canvas", figures, 5);
+
+    scrollFigures(terminalType(), figures);
 
     std::string file = dir + "/TESSERAN.SCR";
     long long cpu0 = cpuNs();

@@ -3,7 +3,7 @@
 set -euo pipefail
 build=${1:-build}
 status=0
-for term in xterm-256color xterm; do
+for term in xterm-256color xterm tmux-256color; do
   echo "== the editor in a pseudo-terminal (TERM=$term, 80x25)"
   BENCH_TERM=$term "$build/pty_bench" "$build/tesseran" "${IDLE_SECONDS:-10}" || status=1
   echo

@@ -16,6 +16,8 @@ constexpr int VIEW_ROWS = SCREEN_ROWS - 2;
 // A frame this long is written with the cursor hidden (and inside synchronized
 // output): shorter ones are a key's echo, and hiding would double them.
 constexpr std::size_t LARGE_FRAME = 512;
+// Below this a frame is not worth making a second time from a cleared screen.
+constexpr std::size_t REPAINT_WORTH = 64;
 
 std::size_t cellIndex(int row, int col) {
     return std::size_t((row - 1) * SCREEN_COLS + (col - 1));
@@ -73,6 +75,49 @@ std::string mergeRenditions(const std::vector<std::string>& pieces) {
 
 TerminalWriter::TerminalWriter(TerminalStrings strings) : s_(std::move(strings)) {
     assert(s_.moveTo);
+    for (int code = 0; code < 256; ++code) {
+        renditions_[std::size_t(code)] = renditionOf(uint8_t(code));
+        blankGlyph_[std::size_t(code)] = s_.glyphs[std::size_t(code)] == " ";
+    }
+}
+
+// Counts up to this are kept; beyond, made each time.
+constexpr int MEMO_LIMIT = SCREEN_ROWS * SCREEN_COLS;
+
+const std::string& TerminalWriter::Memo::get(const std::function<std::string(int)>& f,
+                                             int n) const {
+    static const std::string none;
+    if (!f) return none;
+    if (n < 0 || n >= MEMO_LIMIT) {
+        static thread_local std::string scratch;
+        scratch = f(n);
+        return scratch;
+    }
+    std::size_t i = std::size_t(n);
+    if (i >= known_.size()) {
+        known_.resize(i + 1);
+        values_.resize(i + 1);
+    }
+    if (!known_[i]) {
+        values_[i] = f(n);
+        known_[i] = true;
+    }
+    return values_[i];
+}
+
+const std::string& TerminalWriter::moveString(int row, int col) const {
+    if (row < 1 || row > SCREEN_ROWS || col < 1 || col > SCREEN_COLS) {
+        static thread_local std::string scratch;
+        scratch = s_.moveTo(row, col);
+        return scratch;
+    }
+    auto cup = [this](int i) { return s_.moveTo(i / SCREEN_COLS + 1, i % SCREEN_COLS + 1); };
+    return moves_.get(cup, (row - 1) * SCREEN_COLS + (col - 1));
+}
+
+const std::string& TerminalWriter::counted(const Memo& memo,
+                                           const std::function<std::string(int)>& f, int n) const {
+    return memo.get(f, n);
 }
 
 void TerminalWriter::forget() {
@@ -111,17 +156,20 @@ TerminalWriter::Rendition TerminalWriter::renditionOf(uint8_t attr) const {
 TerminalWriter::Look TerminalWriter::lookOf(Cell cell) const {
     Look look;
     look.ch = cell.ch;
-    look.r = renditionOf(cell.attr);
-    look.blank = s_.glyphs[cell.ch] == " " && !look.r.reverse;
+    look.r = renditions_[cell.attr];
+    look.blank = blankGlyph_[cell.ch] && !look.r.reverse;
     look.stale = false;
     return look;
 }
 
 namespace {
 
-// Whether two cells look alike on the terminal: blanks by their background.
+// Whether two cells are alike on the terminal: blanks whatever their code (0, 32
+// and 255 all draw a space), in the same rendition. A blank's foreground does not
+// show, but is kept as the page has it, so that what the terminal holds (its
+// attribute dump, the colour of a block cursor on the cell) is the page's.
 template <class Look> bool alike(const Look& a, const Look& b) {
-    if (a.blank || b.blank) return a.blank && b.blank && a.r.bg == b.r.bg;
+    if (a.blank || b.blank) return a.blank && b.blank && a.r == b.r;
     return a.ch == b.ch && a.r == b.r;
 }
 
@@ -150,17 +198,24 @@ void TerminalWriter::setRendition(const Rendition& want) {
     bool reset = !p_.renditionValid || (now.bold && !want.bold) || (now.blink && !want.blink) ||
                  (now.reverse && !want.reverse) || (now.fg >= 0 && want.fg < 0) ||
                  (now.bg >= 0 && want.bg < 0);
-    std::vector<std::string> pieces;
+    std::array<const std::string*, 6> pieces{};
+    std::size_t n = 0;
     if (reset) {
-        pieces.push_back(s_.resetRendition);
+        pieces[n++] = &s_.resetRendition;
         now = Rendition{};
     }
-    if (want.bold && !now.bold) pieces.push_back(s_.bold);
-    if (want.blink && !now.blink) pieces.push_back(s_.blink);
-    if (want.reverse && !now.reverse) pieces.push_back(s_.reverse);
-    if (want.fg >= 0 && want.fg != now.fg) pieces.push_back(s_.foreground[std::size_t(want.fg)]);
-    if (want.bg >= 0 && want.bg != now.bg) pieces.push_back(s_.background[std::size_t(want.bg)]);
-    if (!pieces.empty()) out_ += mergeRenditions(pieces);
+    if (want.bold && !now.bold) pieces[n++] = &s_.bold;
+    if (want.blink && !now.blink) pieces[n++] = &s_.blink;
+    if (want.reverse && !now.reverse) pieces[n++] = &s_.reverse;
+    if (want.fg >= 0 && want.fg != now.fg) pieces[n++] = &s_.foreground[std::size_t(want.fg)];
+    if (want.bg >= 0 && want.bg != now.bg) pieces[n++] = &s_.background[std::size_t(want.bg)];
+    if (n == 1) {
+        out_ += *pieces[0];
+    } else if (n > 1) {
+        std::vector<std::string> strings;
+        for (std::size_t i = 0; i < n; ++i) strings.push_back(*pieces[i]);
+        out_ += mergeRenditions(strings);
+    }
     p_.rendition = want;
     p_.renditionValid = true;
 }
@@ -169,10 +224,10 @@ std::string TerminalWriter::cheapestMove(int row, int col, bool glyphNext) const
     if (p_.wrapPending) {
         // The next glyph goes to the start of the next row by itself.
         if (glyphNext && row == p_.row + 1 && col == 1 && row <= p_.rows) return {};
-        return s_.moveTo(row, col);
+        return moveString(row, col);
     }
     if (p_.row == row && p_.col == col) return {};
-    std::string best = s_.moveTo(row, col);
+    std::string best = moveString(row, col);
     if (p_.row == 0) return best;
 
     std::string vertical;
@@ -184,8 +239,8 @@ std::string TerminalWriter::cheapestMove(int row, int col, bool glyphNext) const
         return best;
 
     // Horizontal steps on the target row from a column: rewriting the cells between
-    // (where they look the same in the rendition in force), steps right or left, or
-    // cuf with a count.
+    // (where they are in the rendition in force, so that a blank keeps its own
+    // foreground too), steps right or left, or cuf with a count.
     auto horizontal = [&](int from) -> std::optional<std::string> {
         if (from == col) return std::string();
         std::optional<std::string> h;
@@ -201,14 +256,12 @@ std::string TerminalWriter::cheapestMove(int row, int col, bool glyphNext) const
             bool same = true;
             for (int c = from; c < col && same; ++c) {
                 const Look& cell = p_.shown[cellIndex(row, c)];
-                same = !cell.stale &&
-                       (cell.blank ? !p_.rendition.reverse && cell.r.bg == p_.rendition.bg
-                                   : cell.r == p_.rendition);
+                same = !cell.stale && cell.r == p_.rendition;
                 gap += s_.glyphs[cell.ch];
             }
             if (same) consider(std::move(gap));
         }
-        std::string by = orEmpty(s_.rightBy, col - from);
+        const std::string& by = counted(rightBy_, s_.rightBy, col - from);
         if (!by.empty()) consider(std::move(by));
         if (!s_.right.empty()) consider(repeated(s_.right, col - from));
         return h;
@@ -290,25 +343,47 @@ int TerminalWriter::paintRun(const Looks& want, int row, int col) {
         if (changed(want, row, c) && !skipsCell(row, c)) last = c;
     const int n = last - col + 1;
     const std::string& glyph = s_.glyphs[w.ch];
-    auto moveCost = [&](int c, bool glyphNext) { return cheapestMove(row, c, glyphNext).size(); };
+    const std::size_t toRun = cheapestMove(row, col, true).size();
+    auto moveCost = [&](int c, bool glyphNext) {
+        return c == col && (glyphNext || !p_.wrapPending) ? toRun
+                                                          : cheapestMove(row, c, glyphNext).size();
+    };
     bool more = false; // something changed after the run on this row
     for (int c = last + 1; c <= cols && !more; ++c) more = changed(want, row, c);
-    std::size_t skipAhead = more ? std::max<std::size_t>(1, orEmpty(s_.rightBy, n).size()) : 0;
+    std::size_t skipAhead =
+        more ? std::max<std::size_t>(1, counted(rightBy_, s_.rightBy, n).size()) : 0;
+
+    // Written cell by cell: the changed stretches, and the unchanged ones between
+    // stepped over (or rewritten, if that is shorter).
+    std::size_t literal = 0;
+    int stretch = 0; // the changed cells from col on, written in one go
+    for (int c = col; c <= last;) {
+        int from = c;
+        while (c <= last && changed(want, row, c)) ++c;
+        if (from == col) stretch = c - col;
+        literal += glyph.size() * std::size_t(c - from);
+        from = c;
+        while (c <= last && !changed(want, row, c)) ++c;
+        if (c > from)
+            literal +=
+                std::min(glyph.size() * std::size_t(c - from),
+                         std::max<std::size_t>(1, counted(rightBy_, s_.rightBy, c - from).size()));
+    }
 
     enum class Way { Cells, Repeat, EraseChars, EraseRest, EraseStart } way = Way::Cells;
-    std::size_t best = moveCost(col, true) + glyph.size() * std::size_t(n);
+    std::size_t best = moveCost(col, true) + literal;
     auto consider = [&](Way candidate, std::size_t cost) {
         if (cost < best) best = cost, way = candidate;
     };
     if (n > 1) {
-        std::string rep = orEmpty(s_.repeatLast, n - 1);
+        const std::string& rep = counted(repeat_, s_.repeatLast, n - 1);
         if (!rep.empty()) consider(Way::Repeat, moveCost(col, true) + glyph.size() + rep.size());
     }
     if (erasable(w)) {
         bool wide = p_.cols > SCREEN_COLS && w.r.bg >= 0; // el would colour beyond the page
         if (end == cols && !wide && !s_.clearToEnd.empty())
             consider(Way::EraseRest, moveCost(col, false) + s_.clearToEnd.size());
-        std::string ech = orEmpty(s_.eraseChars, n);
+        const std::string& ech = counted(erase_, s_.eraseChars, n);
         if (!ech.empty()) consider(Way::EraseChars, moveCost(col, false) + ech.size() + skipAhead);
         if (col == 1 && !s_.clearToStart.empty())
             consider(Way::EraseStart,
@@ -318,21 +393,24 @@ int TerminalWriter::paintRun(const Looks& want, int row, int col) {
     switch (way) {
     case Way::Cells:
         moveTo(row, col, true);
-        setRendition(w.blank ? blankRendition(w) : w.r);
-        out_ += glyph;
-        p_.shown[cellIndex(row, col)] = w;
-        advancePast(row, col);
-        return col + 1;
+        setRendition(w.r);
+        for (int c = col; c < col + stretch; ++c) {
+            out_ += glyph;
+            p_.shown[cellIndex(row, c)] = w;
+        }
+        advancePast(row, col + stretch - 1);
+        return col + stretch;
     case Way::Repeat:
         moveTo(row, col, true);
-        setRendition(w.blank ? blankRendition(w) : w.r);
-        out_ += glyph + s_.repeatLast(n - 1);
+        setRendition(w.r);
+        out_ += glyph;
+        out_ += counted(repeat_, s_.repeatLast, n - 1);
         advancePast(row, last);
         break;
     case Way::EraseChars:
         moveTo(row, col);
         setRendition(blankRendition(w));
-        out_ += s_.eraseChars(n);
+        out_ += counted(erase_, s_.eraseChars, n);
         break;
     case Way::EraseRest:
         moveTo(row, col);
@@ -483,6 +561,22 @@ void TerminalWriter::repaintStart(ScreenSize size, const Looks& want, bool reset
     p_.valid = true;
 }
 
+// Whether a clear may pay: half the page or more is blanks of one background that
+// a clear gives, and rows' worth of them are to be blanked now.
+bool TerminalWriter::worthClearing(const Looks& want) const {
+    std::array<int, 17> count{}, toBlank{};
+    for (std::size_t i = 0; i < want.size(); ++i) {
+        const Look& l = want[i];
+        if (!erasable(l)) continue;
+        ++count[std::size_t(l.r.bg + 1)];
+        const Look& shown = p_.shown[i];
+        if (shown.stale || !alike(shown, l)) ++toBlank[std::size_t(l.r.bg + 1)];
+    }
+    auto most = std::max_element(count.begin(), count.end());
+    return *most * 2 >= int(want.size()) &&
+           toBlank[std::size_t(most - count.begin())] >= 2 * SCREEN_COLS;
+}
+
 void TerminalWriter::frame(const PageCells& page, const CursorView& cursor, ScreenSize size) {
     Looks want;
     for (std::size_t i = 0; i < want.size(); ++i) {
@@ -490,14 +584,18 @@ void TerminalWriter::frame(const PageCells& page, const CursorView& cursor, Scre
         attrs_[i] = page[i].attr;
     }
     const std::size_t mark = out_.size();
-    if (!p_.valid || size.rows != p_.rows || size.cols != p_.cols) {
+    const bool fresh = !p_.valid || size.rows != p_.rows || size.cols != p_.cols;
+    const int shift = fresh ? 0 : shiftOf(want);
+    const bool clearing = !fresh && worthClearing(want);
+    if (fresh) {
         repaintStart(size, want, true);
+        paintChanges(want);
+    } else if (shift == 0 && !clearing) {
         paintChanges(want);
     } else {
         // The plain change first; then a scroll and a repaint from a cleared screen,
         // each kept only where it is shorter.
         const Picture before = p_;
-        const int shift = shiftOf(want);
         paintChanges(want);
         std::string best = out_.substr(mark);
         Picture bestPicture = p_;
@@ -512,7 +610,8 @@ void TerminalWriter::frame(const PageCells& page, const CursorView& cursor, Scre
             }
         };
         if (shift != 0) tryWay([&] { return scroll(shift); });
-        if (best.size() > LARGE_FRAME)
+        // A cleared screen pays where most of the frame is blanks that erasing gives.
+        if (best.size() > REPAINT_WORTH && clearing)
             tryWay([&] {
                 repaintStart(size, want, false);
                 return true;

@@ -1,7 +1,7 @@
 // The bytes that bring a terminal from what it shows to the next frame.
 //
-// The writer keeps its own picture of the terminal: how every cell looks (a blank
-// only by its background; a cell whose look is unknown as such), the cursor position
+// The writer keeps its own picture of the terminal: every cell's glyph and rendition
+// (any code that draws a space as a blank; a cell not known as such), the cursor position
 // and the rendition in force (or that they are unknown). A frame writes only the
 // cells that look different from that picture, reaches each by the cheapest motion
 // the terminal offers, and changes only the parts of the rendition that differ; the
@@ -96,8 +96,8 @@ class TerminalWriter {
         bool bold = false, blink = false, reverse = false;
         bool operator==(const Rendition&) const = default;
     };
-    // How a cell looks: a blank (a space not in reverse video) only by its
-    // background; stale when the terminal's cell is not known.
+    // A cell as the terminal holds it: blank for a space not in reverse video (so
+    // that erasing may make it); stale when the terminal's cell is not known.
     struct Look {
         uint8_t ch = 32;
         bool blank = true, stale = true;
@@ -122,13 +122,30 @@ class TerminalWriter {
         int rows = 0, cols = 0; // the size the picture was drawn at
     };
 
+    // A capability with a count (or a position), each string made once: the
+    // backend's expand terminfo on every call.
+    class Memo {
+      public:
+        const std::string& get(const std::function<std::string(int)>& f, int n) const;
+
+      private:
+        mutable std::vector<std::string> values_;
+        mutable std::vector<bool> known_;
+    };
+
     TerminalStrings s_;
+    std::array<bool, 256> blankGlyph_{};
+    std::array<Rendition, 256> renditions_{}; // of each attribute byte
+    Memo moves_, rightBy_, repeat_, erase_;
     std::string out_;
     Picture p_;
     std::array<uint8_t, SCREEN_ROWS * SCREEN_COLS> attrs_{}; // of the frame being made
 
     Rendition renditionOf(uint8_t attr) const;
     Look lookOf(Cell cell) const;
+    const std::string& moveString(int row, int col) const;
+    const std::string& counted(const Memo& memo, const std::function<std::string(int)>& f,
+                               int n) const;
     Rendition blankRendition(const Look& blank) const;
     void setRendition(const Rendition& want);
     // glyphNext: a glyph is written right after the move, so a pending wrap may
@@ -139,6 +156,7 @@ class TerminalWriter {
     bool skipsCell(int row, int col) const;
     bool erasable(const Look& look) const;
     bool changed(const Looks& want, int row, int col) const;
+    bool worthClearing(const Looks& want) const;
     void paintChanges(const Looks& want);
     int paintRun(const Looks& want, int row, int col);
     bool eraseToBottom(const Looks& want, int row, int col);

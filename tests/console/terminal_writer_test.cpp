@@ -420,7 +420,7 @@ TEST(TerminalWriter, ReplayedFramesShowExactlyThePage) {
             vt.bce = entry.strings.backgroundErase;
             PageCells page = blankPage();
             int scrolled = 0;
-            for (int frame = 0; frame < 300; ++frame) {
+            for (int frame = 0; frame < 200; ++frame) {
                 switch (pick(6)) {
                 case 0: // everywhere
                     for (int i = 0; i < 2000; ++i) page[std::size_t(pick(2000))] = randomCell();

@@ -87,20 +87,18 @@ inline TerminalStrings screenStrings() {
     return s;
 }
 
-// linux's entry: eight colours with bce, ech but no rep, no indn or rin.
+// linux's entry: screen's with bce, ech, cuu1 and the console's cursor sizes, and
+// no indn or rin.
 inline TerminalStrings linuxStrings() {
-    TerminalStrings s = xtermStrings(ColourMode::Eight);
-    s.resetRendition = "\x1b[m\x0f";
-    s.clear = csi("H") + csi("J");
+    TerminalStrings s = screenStrings();
+    s.backgroundErase = true;
+    s.up = csi("A");
     s.cursorHidden = csi("?25l") + csi("?1c");
     s.cursorNormal = csi("?25h") + csi("?0c");
     s.cursorVeryVisible = csi("?25h") + csi("?8c");
-    s.blockShape.clear();
-    s.underlineShape.clear();
-    s.repeatLast = nullptr;
+    s.eraseChars = [](int n) { return csi(std::to_string(n) + "X"); };
     s.scrollUpBy = nullptr;
     s.scrollDownBy = nullptr;
-    s.resetModes = csi("?7h") + csi("4l") + "\x1b(B";
     return s;
 }
 

@@ -46,10 +46,10 @@ std::string sceneArt(size_t size) {
     std::mt19937 rng(1996);
     std::string art = "\x1b[0m\x1b[2J";
     while (art.size() < size) {
-        const unsigned kind = rng() % 8;
+        const auto kind = rng() % 8;
         int col = 1;
         while (col <= 80) {
-            const unsigned what = rng() % 10;
+            const auto what = rng() % 10;
             if (what < 6) {
                 art += "\x1b[" + std::to_string(rng() % 2) + ";3" + std::to_string(rng() % 8) +
                        ";4" + std::to_string(rng() % 8) + "m";

@@ -571,8 +571,13 @@ void ScreenReader::applyExtended(int code) {
     case Extended::None:
         return;
     }
-    const NearColour near = nearestColour(rgb[0], rgb[1], rgb[2], extendedBg_ ? 8 : 16);
-    if (extendedBg_) {
+    setNearest(r, extendedBg_, rgb);
+}
+
+// An RGB value as the nearest of the 16 foregrounds or the 8 backgrounds.
+void ScreenReader::setNearest(Rendition& r, bool background, const int rgb[3]) {
+    const NearColour near = nearestColour(rgb[0], rgb[1], rgb[2], background ? 8 : 16);
+    if (background) {
         r.bgExact = near.colour;
         r.bgNear = !near.exact;
         r.brightBg = false;
@@ -674,15 +679,7 @@ void ScreenReader::runTrueColour() {
     int rgb[3];
     for (int i = 0; i < 3; ++i) rgb[i] = std::max(parameters_[i + 1], 0);
     if (which > 1 || rgb[0] > 255 || rgb[1] > 255 || rgb[2] > 255) return skipSequence();
-    const NearColour near = nearestColour(rgb[0], rgb[1], rgb[2], which == 0 ? 8 : 16);
-    if (which == 0) {
-        rendition_.bgExact = near.colour;
-        rendition_.bgNear = !near.exact;
-        rendition_.brightBg = false;
-    } else {
-        rendition_.fgExact = near.colour;
-        rendition_.fgNear = !near.exact;
-    }
+    setNearest(rendition_, which == 0, rgb);
     renditionChanged();
 }
 

@@ -168,6 +168,7 @@ class ScreenReader {
     void endParameter();
     void applyRenditionCode(int code);
     void applyExtended(int code);
+    static void setNearest(Rendition& r, bool background, const int rgb[3]);
     void runControl(uint8_t final);
     void runRendition(bool wasPosition);
     void runTrueColour();

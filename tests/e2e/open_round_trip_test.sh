@@ -80,10 +80,10 @@ e2e_shows "$E2E_WARNING_BANNER" && e2e_fail "Esc after opening and saving asked 
 # --- ANSI art from elsewhere ----------------------------------------------------
 # Bold red, white on blue after a CR LF, a position, a move up and one right, a
 # sequence the editor has no use for (cursor off), two rows below row 23, and a
-# SAUCE record after the end mark.
+# SAUCE record (the last 128 bytes) after the end mark.
 printf '\033[2J\033[1;31mRed\r\n\033[0;44mBlue\033[0m\033[5;10H\033[32mX\033[2AU\033[3CR' \
     >"$E2E_WORK/art.ans"
-printf '\033[?25l\033[24;1HBelow\r\nLast\032SAUCE00 junk' >>"$E2E_WORK/art.ans"
+printf '\033[?25l\033[24;1HBelow\r\nLast\032SAUCE00%-121s' "" >>"$E2E_WORK/art.ans"
 e2e_start_held 80 25 screen-256color -- "$TESSERAN_BIN" art.ans
 pass_title_once
 e2e_wait_row 24 "Opened art.ans: 2 rows below row 23 left out; 1 sequence skipped" \

@@ -231,6 +231,17 @@ TEST_F(ScreenReaderTest, ForeignFilesGiveTheCanvasATerminalShows) {
          "\x1b[1;1H\x1b[0m\r\nA\x1b[3;1H\x1b[31m\x1a", run(2, 1, "A")},
         {"a record-like rendition before a sequence", "\x1b[1;1H\x1b[40;37m\x1b[5;5HA",
          run(5, 5, "A")},
+        // Outside the record's shape only Tab, LF, CR, ESC and the end mark act.
+        {"a record's colours, then CR LF, act", "\x1b[5;1H\x1b[40;37m\r\nNEXT", run(6, 1, "NEXT")},
+        {"a record's colours, then the end mark and SAUCE",
+         "\x1b[24;1H\x1b[40;37m\x1a" + std::string("SAUCE00"),
+         run(1, 1, ""),
+         {.afterEnd = {false, 7}}},
+        {"a record's Tab with half of the reset after it", "\x1b[1;1H\x1b[40;37m\t\x1b[0;31mX",
+         run(1, 9, "X", 4)},
+        {"a record's ESC opening a sequence", "\x1b[1;1H\x1b[40;37m\x1b[3;3HZ", run(3, 3, "Z")},
+        {"other codes are glyphs", std::string("\x03\x10\x07\x08\x0b\x0c\x7f", 7),
+         run(1, 1, "\x03\x10\x07\x08\x0b\x0c\x7f")},
     };
     for (const auto& c : cases)
         EXPECT_EQ(describe(loadScreen(c.in)), describe(c.cells, c.leftOut)) << c.what;
@@ -303,28 +314,6 @@ TEST_F(ScreenReaderTest, TheWrapAfterColumn80AsTheDosConsoleOrXtermReadsIt) {
         EXPECT_EQ(describe(loadScreen(c.in, WrapMode::Dos)), describe(c.dos, {})) << c.what;
         EXPECT_EQ(describe(loadScreen(c.in, WrapMode::Vt)), describe(c.vt, {})) << c.what;
     }
-}
-
-TEST_F(ScreenReaderTest, OutsideTheRecordShapeOnlyTheLineControlsEscapeAndTheEndMarkAct) {
-    struct Case {
-        const char* what;
-        std::string in;
-        std::vector<WantCell> cells;
-        LeftOut leftOut = {};
-    } cases[] = {
-        {"a record's colours, then CR LF, act", "\x1b[5;1H\x1b[40;37m\r\nNEXT", run(6, 1, "NEXT")},
-        {"a record's colours, then the end mark and SAUCE",
-         "\x1b[24;1H\x1b[40;37m\x1a" + std::string("SAUCE00"),
-         run(1, 1, ""),
-         {.afterEnd = {false, 7}}},
-        {"a record's Tab with half of the reset after it", "\x1b[1;1H\x1b[40;37m\t\x1b[0;31mX",
-         run(1, 9, "X", 4)},
-        {"a record's ESC opening a sequence", "\x1b[1;1H\x1b[40;37m\x1b[3;3HZ", run(3, 3, "Z")},
-        {"other codes are glyphs", std::string("\x03\x10\x07\x08\x0b\x0c\x7f", 7),
-         run(1, 1, "\x03\x10\x07\x08\x0b\x0c\x7f")},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(describe(loadScreen(c.in)), describe(c.cells, c.leftOut)) << c.what;
 }
 
 TEST_F(ScreenReaderTest, ColoursOf256And24BitsTakeTheNearestOfOursAndAreCounted) {

@@ -12,8 +12,9 @@
 
 namespace {
 
-// The output holds no control byte but the ESC of an allowed sequence and the
-// tail's final line feed; sequences themselves are checked by the unit tests.
+// The output holds no control byte but the ESC of an allowed sequence, and CR and
+// LF (a tall file's rows below row 23, the tail's final line feed); sequences
+// themselves are checked by the unit tests.
 bool onlyAllowedControls(const std::string& out) {
     for (size_t i = 0; i + 1 < out.size(); ++i) {
         const uint8_t b = uint8_t(out[i]);
@@ -21,6 +22,7 @@ bool onlyAllowedControls(const std::string& out) {
             if (out[i + 1] != '[') return false;
             continue;
         }
+        if (b == '\r' || b == '\n') continue;
         if (b < 0x20 || b == 0x7f) return false;
         // The second byte of U+0080-U+009F (C1 controls) encoded in UTF-8.
         if (b == 0xc2 && uint8_t(out[i + 1]) < 0xa0) return false;

@@ -78,8 +78,9 @@ std::string pollKey();
 // Mouse reports come back as keys too (Key::isMouse); pollKey drops them.
 Key waitKey(const std::function<void()>& whileIdle = {});
 
-// Sleeps until there is input to read (or an Esc to finish), showing the visible
-// page first. Loops that poll call it when pollKey returned "".
+// Sleeps until there is input to read (or a lone Esc or a sequence cut short to
+// finish), showing the visible page first. Loops that poll call it when pollKey
+// returned "".
 void waitForInput();
 
 // Waits at most timeoutMs for input; returns at once when some is already there.

@@ -198,9 +198,10 @@ TEST(KeyParser, AltScanCodesOfEveryLetter) {
 
 TEST(KeyParser, UnknownSequencesAreDroppedWhole) {
     expectAll({
-        {"a\x1b[201~b", {ch('a'), ch('b')}},          // a paste's end mark with no start
-        {"a\x1b[?1;2cb", {ch('a'), ch('b')}},         // a terminal report
-        {"a\x1b[23~\x1b[99;5Xb", {ch('a'), ch('b')}}, // F11, nonsense
+        {"a\x1b[201~b", {ch('a'), ch('b')}},  // a paste's end mark with no start
+        {"a\x1b[?1;2cb", {ch('a'), ch('b')}}, // a terminal report
+        {"a\x1b[?2026;2$yb\x1b[2;1$yc", {ch('a'), ch('b'), ch('c')}}, // mode reports
+        {"a\x1b[23~\x1b[99;5Xb", {ch('a'), ch('b')}},                 // F11, nonsense
         {"a\x1bOzb\x1b[[Zc", {ch('a'), ch('b'), ch('c')}},
         {"a\x1b[1 qb", {ch('a'), ch('b')}},     // with an intermediate byte
         {"a\x1b[5Ab", {ch('a'), ch('b')}},      // cursor up 5 is output, not a key

@@ -375,7 +375,7 @@ int TerminalWriter::paintRun(const Looks& want, int row, int col) {
     auto consider = [&](Way candidate, std::size_t cost) {
         if (cost < best) best = cost, way = candidate;
     };
-    if (n > 1) {
+    if (n > 1 && (glyph.size() == 1 || s_.repeatsWideGlyphs)) {
         const std::string& rep = counted(repeat_, s_.repeatLast, n - 1);
         if (!rep.empty()) consider(Way::Repeat, moveCost(col, true) + glyph.size() + rep.size());
     }

@@ -50,6 +50,9 @@ struct TerminalStrings {
 
     // Runs, erases and scrolling; each may be missing (unset, "" or returning "").
     std::function<std::string(int n)> repeatLast; // rep: the glyph just written, n more
+    // Whether rep may repeat a glyph of more than one byte (UTF-8). tmux, for one,
+    // repeats only ASCII whatever TERM says; the backend allows it where it knows.
+    bool repeatsWideGlyphs = false;
     std::function<std::string(int n)> eraseChars; // ech: n cells from the cursor on
     std::string clearToStart;                     // el1: the row up to the cursor, inclusive
     std::string clearToBottom;                    // ed: from the cursor to the screen's end

@@ -306,6 +306,19 @@ ColourMode colourModeOf() {
     return ColourMode::Monochrome;
 }
 
+// rep repeats "the preceding graphic character", but not every terminal that
+// names an entry with rep holds a UTF-8 glyph as one: tmux (3.3) repeats ASCII
+// only, whatever TERM says, and a screen session passes it on to whatever lies
+// beneath. xterm, which sets XTERM_VERSION for its programs, repeats any glyph;
+// elsewhere rep is kept to one-byte glyphs, which every terminal with rep repeats.
+bool repeatsWideGlyphs() {
+    const auto set = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v != nullptr && *v != '\0';
+    };
+    return set("XTERM_VERSION") && !set("TMUX") && !set("STY");
+}
+
 TerminalStrings terminalStrings(bool utf8Locale) {
     TerminalStrings s;
     s.colours = colourModeOf();
@@ -341,6 +354,7 @@ TerminalStrings terminalStrings(bool utf8Locale) {
     s.bell = terminfoString("bel");
     s.glyphs = glyphBytes(utf8Locale);
     readRunAndScrollStrings(s);
+    s.repeatsWideGlyphs = repeatsWideGlyphs();
     return s;
 }
 

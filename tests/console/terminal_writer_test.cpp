@@ -217,7 +217,10 @@ std::vector<Entry> entries() {
     synced.syncEnd = csi("?2026l");
     TerminalStrings noRegion = xtermStrings(ColourMode::Eight);
     noRegion.scrollRegion = nullptr;
+    TerminalStrings realXterm = xtermStrings();
+    realXterm.repeatsWideGlyphs = true;
     return {{"xterm 16", xtermStrings()},
+            {"xterm 16, repeating UTF-8 glyphs", realXterm},
             {"xterm 8 without csr", noRegion},
             {"xterm monochrome", xtermStrings(ColourMode::Monochrome)},
             {"xterm without rep", noRep},
@@ -232,6 +235,12 @@ std::vector<Entry> entries() {
 TEST(TerminalWriter, RunsAreRepeatedOrErasedWhereThatIsShorter) {
     TerminalStrings noRep = xtermStrings();
     noRep.repeatLast = nullptr;
+    TerminalStrings utf8 = xtermStrings();
+    utf8.glyphs[177] = "\u2592";
+    TerminalStrings realXterm = utf8;
+    realXterm.repeatsWideGlyphs = true;
+    std::string shades;
+    for (int i = 0; i < 80; ++i) shades += "\u2592";
     struct Case {
         const char* name;
         TerminalStrings strings;
@@ -240,9 +249,13 @@ TEST(TerminalWriter, RunsAreRepeatedOrErasedWhereThatIsShorter) {
         std::string bytes;
     };
     const Cell hash{'#', GREY_ON_BLACK}, blank{' ', GREY_ON_BLACK}, blueBlank{' ', 0x17};
+    const Cell shade{177, GREY_ON_BLACK};
     const Case cases[] = {
         {"a row of one glyph", xtermStrings(), 2, 1, 80, hash, "\n#" + csi("79b")},
         {"the same without rep", noRep, 2, 1, 80, hash, "\n" + std::string(80, '#')},
+        // A glyph of several bytes is repeated only where the terminal is known to.
+        {"a row of a UTF-8 glyph", utf8, 2, 1, 80, shade, "\n" + shades},
+        {"the same in xterm", realXterm, 2, 1, 80, shade, "\n\u2592" + csi("79b")},
         {"a short run is written", xtermStrings(), 2, 1, 4, hash, "\n####"},
         {"blanks between dots", xtermStrings(), 2, 11, 30, blank, "\n" + csi("10C") + csi("20X")},
         {"blanks to the row's end", xtermStrings(), 2, 41, 80, blank, "\n" + csi("40C") + csi("K")},

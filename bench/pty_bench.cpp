@@ -426,6 +426,15 @@ void startEditor(const char* binary, const std::string& dir) {
         if (chdir(dir.c_str()) != 0) _exit(126);
         setenv("TERM", terminalType(), 1);
         setenv("LANG", "C.UTF-8", 1);
+        // The emulator plays an xterm under the xterm entries, which repeats UTF-8
+        // glyphs with rep as xterm itself does; the editor knows xterm by the
+        // variable xterm sets, and a multiplexer by its own.
+        unsetenv("TMUX");
+        unsetenv("STY");
+        if (std::strncmp(terminalType(), "xterm", 5) == 0)
+            setenv("XTERM_VERSION", "XTerm(379)", 1);
+        else
+            unsetenv("XTERM_VERSION");
         execl(binary, binary, static_cast<char*>(nullptr));
         _exit(127);
     }

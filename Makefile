@@ -1,4 +1,4 @@
-# make run      builds the editor if needed and starts it
+# make run      builds the editor and the viewer if needed and starts the editor
 # make test     builds everything and runs every test (unit and end-to-end)
 # make bench    builds the programs and benchmarks and runs the benchmarks
 # make install  builds the two programs and installs them under PREFIX
@@ -28,7 +28,7 @@ build: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS) --target tesseran tesseran-view
 
 run: deps $(BUILD)/CMakeCache.txt
-	cmake --build $(BUILD) -j $(JOBS) --target tesseran
+	cmake --build $(BUILD) -j $(JOBS) --target tesseran tesseran-view
 	$(BUILD)/tesseran
 
 test: deps-test $(BUILD)/CMakeCache.txt

@@ -47,8 +47,9 @@ constexpr int FIELDS_SHIFT = 2;
 constexpr unsigned GLYPH = 1, FG = 2, BG = 4, BLINK = 8;
 constexpr CanvasCell EMPTY_CELL{};
 
-// Bigger steps are ordered from the touched map rather than sorted.
-constexpr std::size_t SORT_LIMIT = 4096;
+// Past this many changed cells a step finds them in its map of touched cells, in
+// index order, rather than in a list it keeps and sorts.
+constexpr std::size_t LISTED_CELLS = 4096;
 
 uint32_t cellIndex(ScreenPos p) {
     return uint32_t((p.row - 1) * CANVAS_COLS + (p.col - 1));
@@ -221,7 +222,8 @@ struct OpenStep {
     std::string prefixBefore;
     std::vector<bool> touched;        // by cell index, as far as a cell was changed
     std::vector<CanvasCell> original; // likewise
-    std::vector<uint32_t> order;      // the changed cells, as they came
+    std::vector<uint32_t> listed;     // the changed cells as they came, while few
+    bool manyCells = false;           // more than LISTED_CELLS: the map alone says
     std::vector<uint32_t> ranges;     // scratch of closeStep: start, end, ...
 };
 
@@ -305,18 +307,16 @@ void refreshModified() {
     history.changeSeen = false;
 }
 
-// The open step's changed cells in index order.
-void orderChangedCells() {
+// Calls f with the index of each cell the open step changed, in index order.
+template <class F> void forEachChangedCell(F f) {
     OpenStep& open = history.open;
-    std::vector<uint32_t>& order = open.order;
-    if (std::is_sorted(order.begin(), order.end())) return;
-    if (order.size() <= SORT_LIMIT) {
-        std::sort(order.begin(), order.end());
+    if (open.manyCells) {
+        for (std::size_t i = 0; i < open.touched.size(); ++i)
+            if (open.touched[i]) f(uint32_t(i));
         return;
     }
-    order.clear();
-    for (std::size_t i = 0; i < open.touched.size(); ++i)
-        if (open.touched[i]) order.push_back(uint32_t(i));
+    std::sort(open.listed.begin(), open.listed.end());
+    for (uint32_t i : open.listed) f(i);
 }
 
 void putPrefixChange(Bytes& out, const std::string& before, const std::string& after) {
@@ -333,20 +333,19 @@ void putPrefixChange(Bytes& out, const std::string& before, const std::string& a
 // The open step as a body, or nothing when it changed nothing.
 Bytes encodeOpenStep() {
     OpenStep& open = history.open;
-    orderChangedCells();
     std::vector<uint32_t>& ranges = open.ranges;
     ranges.clear();
     unsigned fields = 0;
-    for (uint32_t i : open.order) {
+    forEachChangedCell([&](uint32_t i) {
         const ScreenPos at = cellPos(i);
         const CanvasCell now = canvas.cellOrEmpty(at.row, at.col);
-        if (now == open.original[i]) continue; // changed and changed back
+        if (now == open.original[i]) return; // changed and changed back
         fields |= differingFields(now, open.original[i]);
         if (!ranges.empty() && ranges.back() == i)
             ++ranges.back();
         else
             ranges.insert(ranges.end(), {i, i + 1});
-    }
+    });
     const bool heightChanged = open.heightBefore != canvas.rows();
     const bool prefixChanged = open.prefixBefore != editorState.ansiResetPrefix;
     if (ranges.empty() && !heightChanged && !prefixChanged) return {};
@@ -379,8 +378,12 @@ Bytes encodeOpenStep() {
 
 void forgetOpenCells() {
     OpenStep& open = history.open;
-    for (uint32_t i : open.order) open.touched[i] = false;
-    open.order.clear();
+    if (open.manyCells)
+        std::fill(open.touched.begin(), open.touched.end(), false);
+    else
+        for (uint32_t i : open.listed) open.touched[i] = false;
+    open.listed.clear();
+    open.manyCells = false;
 }
 
 // Keeps the value a cell had before the open step first changed it.
@@ -394,7 +397,8 @@ void noteChange(const CanvasChange& change) {
     if (open.touched[i]) return;
     open.touched[i] = true;
     open.original[i] = change.before;
-    open.order.push_back(i);
+    if (open.listed.size() == LISTED_CELLS) open.manyCells = true;
+    if (!open.manyCells) open.listed.push_back(i);
 }
 
 void closeStep() {
@@ -428,8 +432,14 @@ Bytes applyStep(std::span<const uint8_t> body, bool undo) {
     }
     const std::size_t rangeCount = in.varint();
     Reader ranges = in, runs = in;
-    for (std::size_t k = 0; k < 2 * rangeCount; ++k) runs.varint();
-    Bytes out(body.data(), runs.at);
+    std::size_t cells = 0;
+    for (std::size_t k = 0; k < rangeCount; ++k) {
+        runs.varint(); // the gap
+        cells += runs.varint();
+    }
+    Bytes out;
+    out.reserve(body.size() + 2 * cells); // what the runs taken off take, mostly
+    out.assign(body.data(), runs.at);
     RunWriter taken(out);
 
     // A drawing grows before its cells are put back and shrinks after, so every

@@ -142,11 +142,18 @@ TEST_F(HistoryTest, RandomStepsAreUndoneAndRedoneExactlyAndModifiedFollowsTheCom
 // A step keeps the position it was made at, whatever the row.
 TEST_F(HistoryTest, UndoPutsBackAnEditingPositionBelowRow255) {
     canvas.resize(MAX_CANVAS_ROWS);
-    typeAt(4321, 77, "xy");
+    editorState.cursorRow = 4321;
+    editorState.cursorCol = 77;
+    for (uint8_t glyph : {'x', 'y'}) { // as typing does it
+        HistoryStep step;
+        canvas.write(4321, editorState.cursorCol++, penCell(glyph));
+    }
     ASSERT_TRUE(undoStep());
     EXPECT_EQ(current().editing, (ScreenPos{4321, 78}));
     EXPECT_EQ(shadowCanvas.glyphMap(4321, 78), 0);
     EXPECT_EQ(shadowCanvas.glyphMap(4321, 77), 'x');
+    ASSERT_TRUE(redoStep());
+    EXPECT_EQ(current().editing, (ScreenPos{4321, 79}));
 }
 
 TEST_F(HistoryTest, AStepOfOneValueCostsItsRunsNotItsCells) {

@@ -17,11 +17,10 @@
 #include <unistd.h>
 
 #include "console/headless_terminal.h"
-#include "console/terminal_writer.h"
-#include "console/xterm_strings.h"
 #include "editor/canvas.h"
 #include "editor/history.h"
 #include "startup.h"
+#include "writing_terminal.h"
 
 namespace {
 
@@ -107,19 +106,6 @@ std::size_t replacedRuns(const ShadowCanvas& before, const ShadowCanvas& after) 
         }
     return runs;
 }
-
-// The scripted terminal, its frames also turned into the bytes a terminal would get.
-class WritingTerminal : public HeadlessTerminal {
-  public:
-    void present(const PageCells& page, const CursorView& view) override {
-        HeadlessTerminal::present(page, view);
-        writer_.frame(page, view, size());
-        writer_.take();
-    }
-
-  private:
-    TerminalWriter writer_{xtermStrings()};
-};
 
 // Runs the editor on the drawing and the chunks after SETTLE; atWait runs at every
 // wait once the drawing is made, with the number of chunks done.

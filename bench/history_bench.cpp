@@ -231,7 +231,9 @@ struct CpuFigures {
 };
 
 CpuFigures measureCpu(const CpuScenario& s, Drawing d, int rounds) {
-    std::vector<std::string> chunks = s.prelude;
+    // SETTLE again first: the frame that shows the drawing just made is no key's.
+    std::vector<std::string> chunks{SETTLE};
+    chunks.insert(chunks.end(), s.prelude.begin(), s.prelude.end());
     std::vector<int> measured;
     for (int r = 0; r < rounds; ++r) {
         const std::vector<std::string>& round = s.rounds[std::size_t(r) % s.rounds.size()];

@@ -153,6 +153,9 @@ class RunWriter {
 // Steps back to back, newest at the end (see the top of the file).
 class StepStack {
   public:
+    // What a body of that size takes on a stack, its frame included.
+    static std::size_t framed(std::size_t size) { return size + 2 * varintLength(size); }
+
     std::size_t bytes() const { return data_.size() - head_; }
     std::size_t steps() const { return steps_; }
 
@@ -164,13 +167,11 @@ class StepStack {
 
     // Grows the buffer to at most the budget (or the step, when bigger).
     void push(const Bytes& body, std::size_t budget) {
-        const std::size_t frame = varintLength(body.size());
-        const std::size_t need = data_.size() + 2 * frame + body.size();
-        if (need > data_.capacity() && head_ > 0) {
+        if (data_.size() + framed(body.size()) > data_.capacity() && head_ > 0) {
             data_.erase(data_.begin(), data_.begin() + std::ptrdiff_t(head_));
             head_ = 0;
         }
-        const std::size_t size = data_.size() + 2 * frame + body.size();
+        const std::size_t size = data_.size() + framed(body.size());
         if (size > data_.capacity())
             data_.reserve(std::max(size, std::min(2 * data_.capacity(), budget)));
         putVarint(data_, body.size());
@@ -193,17 +194,14 @@ class StepStack {
     }
 
     void pop() {
-        const std::span<const uint8_t> body = top();
-        const std::size_t frame = varintLength(body.size());
-        data_.resize(data_.size() - body.size() - 2 * frame);
+        data_.resize(data_.size() - framed(top().size()));
         if (--steps_ == 0) clear();
     }
 
     bool dropOldest() {
         if (steps_ == 0) return false;
         Reader in{data_.data() + head_};
-        const std::size_t length = in.varint();
-        head_ += length + 2 * varintLength(length);
+        head_ += framed(in.varint());
         if (--steps_ == 0) clear();
         return true;
     }
@@ -280,7 +278,7 @@ void fitBudget(std::size_t incoming) {
 // Pushes a step, dropping the oldest to stay within the budget, and the older half of
 // what is left while memory runs out; false when even an empty history has no room.
 bool keep(StepStack& stack, const Bytes& body) {
-    fitBudget(body.size());
+    fitBudget(StepStack::framed(body.size()));
     for (;;) {
         try {
             stack.push(body, history.budget);
@@ -487,9 +485,17 @@ Bytes applyStep(std::span<const uint8_t> body, bool undo) {
 bool replay(StepStack& from, StepStack& to, bool undo) {
     assert(history.open.depth == 0);
     if (from.steps() == 0) return false;
-    const Bytes body = applyStep(from.top(), undo);
-    from.pop();
-    if (!keep(to, body)) to.clear();
+    try {
+        const Bytes body = applyStep(from.top(), undo);
+        from.pop();
+        if (!keep(to, body)) to.clear();
+    } catch (const std::bad_alloc&) {
+        // Memory ran out in the middle of the step: what is on the canvas stands, and
+        // no step fits it any more.
+        history.replaying = false;
+        history.undo.clear();
+        history.redo.clear();
+    }
     refreshModified();
     return true;
 }

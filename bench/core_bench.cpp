@@ -14,10 +14,9 @@
 #include <vector>
 
 #include "console/headless_terminal.h"
-#include "console/terminal_writer.h"
-#include "console/xterm_strings.h"
 #include "export/export_bytes.h"
 #include "startup.h"
+#include "writing_terminal.h"
 
 namespace {
 
@@ -35,20 +34,6 @@ struct Scenario {
     std::vector<std::string> after;   // chunks after each measured key
     std::string key;                  // the measured chunk
     int rounds;
-};
-
-// The scripted terminal, its frames also turned into the bytes a terminal would get.
-class WritingTerminal : public HeadlessTerminal {
-  public:
-    void present(const PageCells& page, const CursorView& view) override {
-        HeadlessTerminal::present(page, view);
-        writer_.frame(page, view, size());
-        bytes += writer_.take().size();
-    }
-    std::size_t bytes = 0;
-
-  private:
-    TerminalWriter writer_{xtermStrings()};
 };
 
 // Runs the editor once: the setup chunks, then for each round the round's setup and

@@ -1,10 +1,17 @@
-// What the undo history costs: its bytes and the process's resident memory after
-// 100,000 typed keys, and after 1,000 Ctrl+B that each repaint every cell, with the
-// time Alt+U takes to walk all of them back.
+// What the undo history costs, on drawings of 23 and 5,000 rows: its bytes and the
+// process's resident memory after 100,000 typed keys, 1,000 Ctrl+B and 20 Ctrl+B,
+// beside the runs of cells the steps replaced; the undo and redo of the largest
+// step; and the editor's CPU time per key and per command that changes a whole
+// drawing, its frame drawn through the real output writer.
+#include <time.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,10 +20,23 @@
 #include "editor/canvas.h"
 #include "editor/history.h"
 #include "startup.h"
+#include "writing_terminal.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+const std::string CTRL_B = "\x02", CTRL_F = "\x06", CTRL_R = "\x12", ALT_U = "\x1bu",
+                  ALT_E = "\x1b"
+                          "e",
+                  F4 = "\x1bOS";
+// The first chunk of every run: the drawing is made once it is done.
+const std::string SETTLE = "\x1b[C\x1b[D";
+
+// What the runs a step replaced may take: a cell and a 32-bit length each, and the
+// step's fixed part (the editing positions, the colour codes the prefix gained).
+constexpr std::size_t RUN_BYTES = sizeof(CanvasCell) + 4;
+constexpr std::size_t STEP_BYTES = 32;
 
 long residentKb() {
     std::ifstream status("/proc/self/status");
@@ -25,73 +45,283 @@ long residentKb() {
     return -1;
 }
 
-struct Figures {
-    std::size_t steps = 0, bytes = 0;
-    long residentGrowthKb = 0;
-    double undoAllMs = 0;
+double cpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+double msSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// The drawings: empty; text in one background (glyphs a-g in turn); colourful (a
+// glyph, a foreground and, every three cells, a background of their own).
+enum class Fill { empty, text, colourful };
+
+struct Drawing {
+    int rows;
+    Fill fill;
 };
 
-// Runs the editor on the chunks, then measures the history it left; last, the
-// undo of every step, timed on the same editor.
-Figures measure(const std::string& keys, int chunks) {
-    Figures f;
-    HeadlessTerminal term;
-    term.typeNow(" "); // ends the title screen
-    for (int i = 0; i < chunks; ++i) term.type(keys);
-    long before = -1;
-    Clock::time_point undoStart;
-    term.onWait = [&] {
-        if (before < 0) before = residentKb(); // the editor up, nothing typed
-        if (term.chunksReleased == chunks && f.steps == 0) {
-            f.steps = undoableSteps();
-            f.bytes = historyBytes();
-            f.residentGrowthKb = residentKb() - before;
-            undoStart = Clock::now();
-            while (undoStep()) {
+const char* fillName(Fill f) {
+    switch (f) {
+    case Fill::empty:
+        return "empty";
+    case Fill::text:
+        return "text, one background";
+    case Fill::colourful:
+        return "colourful";
+    }
+    return "";
+}
+
+// One step of the history, taken as the baseline.
+void makeDrawing(Drawing d) {
+    HistoryStep step;
+    if (canvas.rows() != d.rows) canvas.resize(d.rows);
+    if (d.fill == Fill::empty) return;
+    for (int i = 0; i < d.rows * CANVAS_COLS; ++i) {
+        const auto glyph = uint8_t('a' + i % 7);
+        const CanvasCell cell = d.fill == Fill::text
+                                    ? CanvasCell{glyph, 7, 1, 0}
+                                    : CanvasCell{glyph, uint8_t(i % 15 + 1), uint8_t(i / 3 % 8), 0};
+        canvas.write(i / CANVAS_COLS + 1, i % CANVAS_COLS + 1, cell);
+    }
+}
+
+// Runs of equal cells among those that differ between before and after: what a
+// step that made the change replaced.
+std::size_t replacedRuns(const ShadowCanvas& before, const ShadowCanvas& after) {
+    std::size_t runs = 0;
+    const CanvasCell* previous = nullptr;
+    for (int r = 1; r <= std::max(before.rows(), after.rows()); ++r)
+        for (int c = 1; c <= CANVAS_COLS; ++c) {
+            if (r > before.rows() || r > after.rows() || before.cell(r, c) == after.cell(r, c)) {
+                previous = nullptr;
+                continue;
             }
-            f.undoAllMs =
-                std::chrono::duration<double, std::milli>(Clock::now() - undoStart).count();
+            if (!previous || *previous != before.cell(r, c)) ++runs;
+            previous = &before.cell(r, c);
         }
+    return runs;
+}
+
+// Runs the editor on the drawing and the chunks after SETTLE; atWait runs at every
+// wait once the drawing is made, with the number of chunks done.
+void runEditor(HeadlessTerminal& term, Drawing d, const std::vector<std::string>& chunks,
+               const std::function<void(int)>& atWait) {
+    term.typeNow(" "); // ends the title screen
+    term.type(SETTLE);
+    for (const std::string& c : chunks) term.type(c);
+    bool made = false;
+    term.onWait = [&] {
+        if (term.chunksReleased < 1) return;
+        if (!made) {
+            makeDrawing(d);
+            made = true;
+        }
+        atWait(term.chunksReleased - 1);
     };
     try {
         startEditor(term);
     } catch (const ScriptEnd&) {
+    } catch (const ProgramQuit&) {
     }
+}
+
+struct MemoryFigures {
+    std::size_t steps = 0, bytes = 0, runs = 0, cells = 0;
+    long residentGrowthKb = 0;
+    double undoAllMs = 0;
+};
+
+MemoryFigures measureMemory(Drawing d, const std::vector<std::string>& chunks) {
+    MemoryFigures f;
+    HeadlessTerminal term;
+    long residentBefore = 0;
+    std::size_t stepsBefore = 0, bytesBefore = 0;
+    ShadowCanvas previous;
+    runEditor(term, d, chunks, [&](int done) {
+        if (done == 0) {
+            previous = shadowCanvas; // before the baseline: the copy is the bench's own
+            residentBefore = residentKb();
+            stepsBefore = undoableSteps();
+            bytesBefore = historyBytes();
+            f.cells = std::size_t(canvas.rows() * CANVAS_COLS);
+            return;
+        }
+        f.runs += replacedRuns(previous, shadowCanvas);
+        previous = shadowCanvas;
+        if (done != int(chunks.size())) return;
+        f.steps = undoableSteps() - stepsBefore;
+        f.bytes = historyBytes() - bytesBefore;
+        f.residentGrowthKb = residentKb() - residentBefore;
+        const auto start = Clock::now();
+        for (std::size_t k = 0; k < f.steps; ++k) undoStep();
+        f.undoAllMs = msSince(start);
+    });
     return f;
 }
 
 // In a process of its own, so that one run's freed memory cannot hide the next
-// one's growth.
-void report(const char* name, const std::string& keys, int chunks) {
+// one's growth. limit: the target for the bytes, 0 for none beyond the runs'.
+bool reportMemory(const char* name, Drawing d, const std::vector<std::string>& chunks,
+                  std::size_t limit) {
     std::fflush(stdout);
     if (pid_t child = fork(); child != 0) {
-        waitpid(child, nullptr, 0);
-        return;
+        int status = 0;
+        waitpid(child, &status, 0);
+        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
     }
-    const Figures f = measure(keys, chunks);
-    std::printf("%-34s %8zu %12zu %10.1f %12ld %10.1f\n", name, f.steps, f.bytes,
-                double(f.bytes) / double(f.steps), f.residentGrowthKb, f.undoAllMs);
+    const MemoryFigures f = measureMemory(d, chunks);
+    const bool ok =
+        f.bytes <= f.runs * RUN_BYTES + f.steps * STEP_BYTES && (limit == 0 || f.bytes <= limit);
+    char rows[32];
+    std::snprintf(rows, sizeof rows, "%d rows", d.rows);
+    std::printf("%-22s %-10s %-21s %7zu %10zu %9.1f %9.1f %8ld %9.1f %s\n", name, rows,
+                fillName(d.fill), f.steps, f.bytes, double(f.bytes) / double(f.steps),
+                double(f.runs) / double(f.steps), f.residentGrowthKb, f.undoAllMs,
+                ok ? "ok" : "MISSED");
     std::fflush(stdout);
-    _exit(0);
+    _exit(ok ? 0 : 1);
+}
+
+// The largest step a command makes: Ctrl+F over a drawing whose every cell has a
+// foreground of its own. Its undo and redo, timed alternately.
+bool reportLargestStep() {
+    HeadlessTerminal term;
+    const Drawing d{MAX_CANVAS_ROWS, Fill::colourful};
+    std::size_t bytes = 0;
+    std::vector<double> undo, redo;
+    runEditor(term, d, {CTRL_F, "E"}, [&](int done) {
+        if (done == 0) bytes = historyBytes();
+        if (done != 2 || !undo.empty()) return;
+        bytes = historyBytes() - bytes;
+        for (int k = 0; k < 9; ++k) {
+            auto start = Clock::now();
+            undoStep();
+            undo.push_back(msSince(start));
+            start = Clock::now();
+            redoStep();
+            redo.push_back(msSince(start));
+        }
+    });
+    std::sort(undo.begin(), undo.end());
+    std::sort(redo.begin(), redo.end());
+    const bool ok = undo.back() < 16 && redo.back() < 16;
+    std::printf("largest step (Ctrl+F, %d rows, colourful): %zu bytes; undo %.2f ms, redo %.2f "
+                "ms (median of 9; slowest %.2f, %.2f; target < 16) %s\n",
+                d.rows, bytes, undo[4], redo[4], undo.back(), redo.back(), ok ? "ok" : "MISSED");
+    return ok;
+}
+
+// A key's CPU: the chunks of a round in turn, the marked one measured from its
+// release to the editor's next wait, frame included.
+struct CpuScenario {
+    const char* name;
+    std::vector<std::string> prelude;
+    std::vector<std::vector<std::string>> rounds; // taken in turn
+    std::size_t measured;                         // the chunk of a round measured
+    bool wholeDrawing;
+};
+
+struct CpuFigures {
+    double median = 0, slowest = 0;
+};
+
+CpuFigures measureCpu(const CpuScenario& s, Drawing d, int rounds) {
+    // SETTLE again first: the frame that shows the drawing just made is no key's.
+    std::vector<std::string> chunks{SETTLE};
+    chunks.insert(chunks.end(), s.prelude.begin(), s.prelude.end());
+    std::vector<int> measured;
+    for (int r = 0; r < rounds; ++r) {
+        const std::vector<std::string>& round = s.rounds[std::size_t(r) % s.rounds.size()];
+        measured.push_back(int(chunks.size() + s.measured) + 1);
+        chunks.insert(chunks.end(), round.begin(), round.end());
+    }
+    WritingTerminal term;
+    std::vector<double> times;
+    double previous = 0;
+    std::size_t next = 0;
+    runEditor(term, d, chunks, [&](int done) {
+        const double now = cpuMs();
+        if (next < measured.size() && done == measured[next]) {
+            times.push_back(now - previous);
+            ++next;
+        }
+        previous = cpuMs();
+    });
+    std::sort(times.begin(), times.end());
+    return {times[times.size() / 2], times.back()};
+}
+
+bool reportCpu(const std::vector<CpuScenario>& scenarios) {
+    bool allOk = true;
+    std::printf("%-40s %10s %11s %11s %12s\n", "editor's CPU per key (ms)", "rows", "median",
+                "slowest", "target");
+    for (int rows : {CANVAS_ROWS, MAX_CANVAS_ROWS}) {
+        const bool tall = rows == MAX_CANVAS_ROWS;
+        for (const CpuScenario& s : scenarios) {
+            const CpuFigures f = measureCpu(s, {rows, Fill::colourful}, tall ? 9 : 21);
+            const double target = s.wholeDrawing ? (tall ? 50 : 16) : (tall ? 5 : 1);
+            const bool ok = f.slowest < target;
+            allOk = allOk && ok;
+            std::printf("%-40s %10d %11.3f %11.3f %10s %.0f %s\n", s.name, rows, f.median,
+                        f.slowest, "<", target, ok ? "ok" : "MISSED");
+        }
+    }
+    return allOk;
 }
 
 } // namespace
 
 int main() {
-    std::printf("%-34s %8s %12s %10s %12s %10s\n", "history after", "steps", "bytes", "per step",
-                "RSS +kB", "undo ms");
+    bool ok = true;
+    std::printf("%-22s %-10s %-21s %7s %10s %9s %9s %8s %9s\n", "history after", "drawing", "",
+                "steps", "bytes", "per step", "runs", "RSS +kB", "undo ms");
     // Seven letters in turn: the canvas's 1,840 cells are no multiple of seven, so
     // every key changes the cell it lands on, also on the second pass and later.
-    std::string typed;
-    for (int i = 0; i < 100000; ++i) typed += char('a' + i % 7);
-    report("100,000 typed keys", typed, 1);
-    // Red and blue in turn, so that each one repaints all 1,840 cells.
-    std::string recolours;
-    for (int i = 0; i < 500; ++i)
-        recolours += "\x02"
-                     "4\x02"
-                     "1";
-    report("1,000 Ctrl+B", recolours, 1);
-    std::printf("(a step holds only the cells it changed; the drawing's cells are %zu bytes)\n",
-                std::size_t(canvas.rows() * CANVAS_COLS) * sizeof(CanvasCell));
+    std::vector<std::string> typed;
+    for (int i = 0; i < 100000; ++i) typed.emplace_back(1, char('a' + i % 7));
+    ok &= reportMemory("100,000 typed keys", {CANVAS_ROWS, Fill::empty}, typed, 0);
+    // Blue and red in turn, so that each one repaints every cell.
+    const auto recolours = [](int n) {
+        std::vector<std::string> keys;
+        for (int i = 0; i < n; ++i) keys.insert(keys.end(), {CTRL_B, i % 2 ? "1" : "4"});
+        return keys;
+    };
+    constexpr std::size_t MB = 1u << 20, KB64 = 64u << 10;
+    ok &= reportMemory("1,000 Ctrl+B", {CANVAS_ROWS, Fill::empty}, recolours(1000), MB);
+    ok &= reportMemory("1,000 Ctrl+B", {CANVAS_ROWS, Fill::text}, recolours(1000), MB);
+    ok &= reportMemory("1,000 Ctrl+B", {CANVAS_ROWS, Fill::colourful}, recolours(1000), 0);
+    ok &= reportMemory("20 Ctrl+B", {MAX_CANVAS_ROWS, Fill::empty}, recolours(20), 20 * KB64);
+    ok &= reportMemory("20 Ctrl+B", {MAX_CANVAS_ROWS, Fill::text}, recolours(20), 20 * KB64);
+    ok &= reportMemory("20 Ctrl+B", {MAX_CANVAS_ROWS, Fill::colourful}, recolours(20), 0);
+    std::printf(
+        "(runs: per step, the runs of equal cells it replaced; every figure at most %zu "
+        "bytes a run (a cell and a 32-bit length)\n and %zu a step; 1,000 Ctrl+B on 23 rows of one "
+        "background at most 1 MB, a Ctrl+B on 5,000 rows of one background 64 KB)\n",
+        RUN_BYTES, STEP_BYTES);
+    ok &= reportLargestStep();
+    std::printf("\n");
+
+    ok &= reportCpu({
+        {"typed character", {}, {{"a"}, {"b"}}, 0, false},
+        {"Ctrl+B, its colour key", {}, {{CTRL_B, "4"}, {CTRL_B, "1"}}, 1, true},
+        {"Ctrl+F, its colour key", {}, {{CTRL_F, "E"}, {CTRL_F, "C"}}, 1, true},
+        {"Ctrl+R, the glyph key (1E30 symbols)", {F4}, {{CTRL_R, "1E30\r", "A"}}, 2, true},
+        {"Alt+U of a Ctrl+B",
+         {},
+         {{CTRL_B, "4", ALT_U, ALT_E}, {CTRL_B, "1", ALT_U, ALT_E}},
+         2,
+         true},
+        {"Alt+E of a Ctrl+B",
+         {},
+         {{CTRL_B, "4", ALT_U, ALT_E}, {CTRL_B, "1", ALT_U, ALT_E}},
+         3,
+         true},
+    });
+    std::printf("%s\n", ok ? "all targets met" : "some targets MISSED");
+    return ok ? 0 : 1;
 }

@@ -15,7 +15,7 @@ fi
 if [ -x "$build/history_bench" ]; then
   echo
   echo "== the undo history"
-  "$build/history_bench"
+  "$build/history_bench" || status=1
 fi
 if [ -x "$build/reader_bench" ] && [ -x "$build/tesseran-view" ]; then
   echo

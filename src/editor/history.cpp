@@ -1,282 +1,503 @@
-// The step store. A step, in 32-bit words:
+// The step stores. Steps lie back to back in a byte buffer, each framed by its
+// length (a varint before it and the same varint backwards after it), so that the
+// newest can be taken off the end and the oldest dropped from the front. A step's
+// body, every number an unsigned LEB128 varint:
 //
-//   positions   editing position before (row, column) and after, a byte each; in
-//               a tall drawing, with a row past 255, the position before
-//               (row | column << 16)
-//   head        number of runs; the top bit set when the prefix changed, the next
-//               when the height did, the next when the positions are wide
-//   after       when the positions are wide: the position after (row | column << 16)
-//   height      when it changed: the height before | the height after << 16
-//   runs        each a word (first cell index | count << 20) and count cells
+//   flags       a byte: 1 the prefix changed, 2 the height did; the fields its
+//               cells changed (glyph 1, fg 2, bg 4, blink 8) shifted left by 2
+//   positions   editing position before (row, column) and after
+//   height      when it changed: the height before, the height after
+//   ranges      their count, then each as the gap from the previous range's end
+//               and its length, in cell indices (row-major from 0)
+//   runs        the changed fields of the ranges' cells, in order, as runs: the
+//               length, then the fields packed (glyph, fg, bg, blink, low bits
+//               first, only those of the flags)
 //   prefix      when it changed: the length both share, the lengths of the two
-//               tails, then the tails' bytes (before's, then after's), four a word
-//   length      the step's word count, so that undo can walk back
+//               tails, then the tails' bytes (before's, then after's)
 //
-// A run's cells hold the values the canvas does not show now: before the step while
-// it stands, after it once undone. Undo and redo swap them with the canvas, so a
-// step keeps one copy of each changed cell, never two. A cell of a row the drawing
-// does not have (a resize took it away) counts as empty.
+// The runs hold the values the canvas does not show now: before the step while it
+// stands, after it once undone. Undo and redo swap them with the canvas and write
+// the step again, with the runs of what they took off, onto the other stack; every
+// changed cell is stored once, and only in the fields the step changed, so a
+// recolouring of a drawing in one background is one run however many glyphs it
+// has. A cell of a row the drawing does not have (a resize took it away) counts as
+// empty.
 #include "editor/history.h"
 
 #include <algorithm>
 #include <cassert>
 #include <cstdint>
-#include <deque>
 #include <new>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "editor/canvas.h"
+#include "editor/notice.h"
 #include "editor/state.h"
 
 namespace {
 
-constexpr uint32_t PREFIX_CHANGED = 1u << 31;
-constexpr uint32_t HEIGHT_CHANGED = 1u << 30;
-constexpr uint32_t WIDE_POSITIONS = 1u << 29;
-constexpr uint32_t RUN_COUNT = WIDE_POSITIONS - 1;
-constexpr int RUN_INDEX_BITS = 20;
-constexpr uint32_t RUN_INDEX = (1u << RUN_INDEX_BITS) - 1;
-constexpr uint32_t MAX_RUN = (1u << (32 - RUN_INDEX_BITS)) - 1;
-static_assert(MAX_CANVAS_ROWS * CANVAS_COLS <= int(RUN_INDEX) + 1);
+using Bytes = std::vector<uint8_t>;
 
-std::size_t cellIndex(ScreenPos p) {
-    return std::size_t((p.row - 1) * CANVAS_COLS + (p.col - 1));
+constexpr uint8_t PREFIX_CHANGED = 1;
+constexpr uint8_t HEIGHT_CHANGED = 2;
+constexpr int FIELDS_SHIFT = 2;
+constexpr unsigned GLYPH = 1, FG = 2, BG = 4, BLINK = 8;
+constexpr CanvasCell EMPTY_CELL{};
+
+// Past this many changed cells a step finds them in its map of touched cells, in
+// index order, rather than in a list it keeps and sorts.
+constexpr std::size_t LISTED_CELLS = 4096;
+
+uint32_t cellIndex(ScreenPos p) {
+    return uint32_t((p.row - 1) * CANVAS_COLS + (p.col - 1));
 }
 
 ScreenPos cellPos(uint32_t index) {
     return {int(index) / CANVAS_COLS + 1, int(index) % CANVAS_COLS + 1};
 }
 
-uint32_t packCell(CanvasCell c) {
-    return uint32_t(c.glyph) | uint32_t(c.fg) << 8 | uint32_t(c.bg) << 16 | uint32_t(c.blink) << 24;
-}
-
-CanvasCell unpackCell(uint32_t w) {
-    return {uint8_t(w), uint8_t(w >> 8), uint8_t(w >> 16), uint8_t(w >> 24)};
-}
-
-uint32_t packPositions(ScreenPos before, ScreenPos after) {
-    return uint32_t(before.row) | uint32_t(before.col) << 8 | uint32_t(after.row) << 16 |
-           uint32_t(after.col) << 24;
-}
-
-ScreenPos unpackPosition(uint32_t w, bool after) {
-    const uint32_t half = after ? w >> 16 : w;
-    return {int(half & 0xff), int(half >> 8 & 0xff)};
-}
-
-// One position in a word of its own, for rows past 255.
-uint32_t packWide(ScreenPos p) {
-    return uint32_t(p.row) | uint32_t(p.col) << 16;
-}
-
-ScreenPos unpackWide(uint32_t w) {
-    return {int(w & 0xffff), int(w >> 16)};
-}
-
-std::size_t wordsFor(std::size_t bytes) {
-    return (bytes + 3) / 4;
-}
-
 ScreenPos editingPosition() {
     return {editorState.cursorRow, editorState.cursorCol};
 }
 
-// The step being recorded: the value each touched cell had when it began.
+void putVarint(Bytes& out, std::size_t v) {
+    for (; v >= 0x80; v >>= 7) out.push_back(uint8_t(v | 0x80));
+    out.push_back(uint8_t(v));
+}
+
+std::size_t varintLength(std::size_t v) {
+    std::size_t n = 1;
+    for (; v >= 0x80; v >>= 7) ++n;
+    return n;
+}
+
+struct Reader {
+    const uint8_t* at;
+    uint8_t byte() { return *at++; }
+    std::size_t varint() {
+        std::size_t v = 0;
+        for (int shift = 0;; shift += 7) {
+            const uint8_t b = *at++;
+            v |= std::size_t(b & 0x7f) << shift;
+            if (!(b & 0x80)) return v;
+        }
+    }
+    uint32_t u32() { return uint32_t(varint()); }
+    int number() { return int(varint()); }
+};
+
+unsigned differingFields(CanvasCell a, CanvasCell b) {
+    return (a.glyph != b.glyph ? GLYPH : 0) | (a.fg != b.fg ? FG : 0) | (a.bg != b.bg ? BG : 0) |
+           (a.blink != b.blink ? BLINK : 0);
+}
+
+// The fields of fields, packed; a cell's other fields are the same on both sides
+// of a step.
+uint32_t packFields(CanvasCell c, unsigned fields) {
+    uint32_t v = 0;
+    int shift = 0;
+    const auto put = [&](unsigned field, uint8_t value, int bits) {
+        if (!(fields & field)) return;
+        v |= uint32_t(value) << shift;
+        shift += bits;
+    };
+    put(GLYPH, c.glyph, 8);
+    put(FG, c.fg, 5);
+    put(BG, c.bg, 3);
+    put(BLINK, c.blink, 1);
+    return v;
+}
+
+CanvasCell withFields(CanvasCell c, unsigned fields, uint32_t v) {
+    const auto take = [&](unsigned field, uint8_t& value, int bits) {
+        if (!(fields & field)) return;
+        value = uint8_t(v & ((1u << bits) - 1));
+        v >>= bits;
+    };
+    take(GLYPH, c.glyph, 8);
+    take(FG, c.fg, 5);
+    take(BG, c.bg, 3);
+    take(BLINK, c.blink, 1);
+    return c;
+}
+
+// Runs of equal values, written as they end.
+class RunWriter {
+  public:
+    explicit RunWriter(Bytes& out) : out_(out) {}
+    void add(uint32_t value) {
+        if (length_ > 0 && value == value_) {
+            ++length_;
+            return;
+        }
+        flush();
+        value_ = value;
+        length_ = 1;
+    }
+    void flush() {
+        if (length_ == 0) return;
+        putVarint(out_, length_);
+        putVarint(out_, value_);
+        length_ = 0;
+    }
+
+  private:
+    Bytes& out_;
+    uint32_t value_ = 0;
+    std::size_t length_ = 0;
+};
+
+// Steps back to back, newest at the end (see the top of the file).
+class StepStack {
+  public:
+    // What a body of that size takes on a stack, its frame included.
+    static std::size_t framed(std::size_t size) { return size + 2 * varintLength(size); }
+
+    std::size_t bytes() const { return data_.size() - head_; }
+    std::size_t steps() const { return steps_; }
+
+    void clear() {
+        data_.clear();
+        head_ = 0;
+        steps_ = 0;
+    }
+
+    // Grows the buffer to at most the budget (or the step, when bigger).
+    void push(const Bytes& body, std::size_t budget) {
+        if (data_.size() + framed(body.size()) > data_.capacity() && head_ > 0) {
+            data_.erase(data_.begin(), data_.begin() + std::ptrdiff_t(head_));
+            head_ = 0;
+        }
+        const std::size_t size = data_.size() + framed(body.size());
+        if (size > data_.capacity())
+            data_.reserve(std::max(size, std::min(2 * data_.capacity(), budget)));
+        putVarint(data_, body.size());
+        data_.insert(data_.end(), body.begin(), body.end());
+        const std::size_t tail = data_.size();
+        putVarint(data_, body.size());
+        std::reverse(data_.begin() + std::ptrdiff_t(tail), data_.end());
+        ++steps_;
+    }
+
+    std::span<const uint8_t> top() const {
+        assert(steps_ > 0);
+        std::size_t j = data_.size(), length = 0;
+        for (int shift = 0;; shift += 7) {
+            const uint8_t b = data_[--j];
+            length |= std::size_t(b & 0x7f) << shift;
+            if (!(b & 0x80)) break;
+        }
+        return {data_.data() + j - length, length};
+    }
+
+    void pop() {
+        data_.resize(data_.size() - framed(top().size()));
+        if (--steps_ == 0) clear();
+    }
+
+    bool dropOldest() {
+        if (steps_ == 0) return false;
+        Reader in{data_.data() + head_};
+        head_ += framed(in.varint());
+        if (--steps_ == 0) clear();
+        return true;
+    }
+
+  private:
+    Bytes data_;
+    std::size_t head_ = 0; // the bytes before it are dropped steps
+    std::size_t steps_ = 0;
+};
+
+// The step being recorded: the value each changed cell had when it began.
 struct OpenStep {
     int depth = 0;
     ScreenPos before{1, 1};
     int heightBefore = CANVAS_ROWS;
     std::string prefixBefore;
-    std::vector<bool> touched;        // by cell index, as far as a cell was touched
+    std::vector<bool> touched;        // by cell index, as far as a cell was changed
     std::vector<CanvasCell> original; // likewise
-    std::vector<uint32_t> order;      // the touched cells, as they came
+    std::vector<uint32_t> listed;     // the changed cells as they came, while few
+    bool manyCells = false;           // more than LISTED_CELLS: the map alone says
+    std::vector<uint32_t> ranges;     // scratch of closeStep: start, end, ...
 };
 
+// What was last saved or opened, and how many cells of the drawing differ from it
+// now (counted as the canvas reports its writes, so that modified costs no
+// comparison of whole drawings).
 struct SavedDrawing {
     ShadowCanvas shadow;
     std::string prefix;
+    std::size_t differing = 0;
+
+    CanvasCell cellOrEmpty(ScreenPos p) const {
+        return p.row <= shadow.rows() ? shadow.cell(p.row, p.col) : EMPTY_CELL;
+    }
+    void count(const CanvasChange& change) {
+        const CanvasCell saved = cellOrEmpty(change.pos);
+        if (change.before != saved) --differing;
+        if (change.after != saved) ++differing;
+    }
 };
 
 struct History {
-    // The steps back to back; those from `end` on are the ones redo brings back.
-    std::deque<uint32_t> log;
-    std::size_t end = 0;
+    StepStack undo, redo;
     OpenStep open;
     std::optional<SavedDrawing> saved;
+    std::size_t budget = HISTORY_BUDGET;
     bool replaying = false;  // undo and redo write the canvas too
     bool changeSeen = false; // a change was recorded since modified was last worked out
+    bool toldFull = false;   // steps were dropped and row 24 said so
 };
 
 History history;
+
+// The one thing the history shows: that undo no longer reaches back to the start.
+void announceDroppedSteps() {
+    showNotice("Undo history full: the oldest steps are dropped", NoticeKind::info);
+}
+
+void droppedSteps() {
+    if (history.toldFull) return;
+    history.toldFull = true;
+    announceDroppedSteps();
+}
+
+// Drops the oldest steps until incoming more bytes fit the budget (or none is left).
+void fitBudget(std::size_t incoming) {
+    bool dropped = false;
+    while (history.undo.bytes() + history.redo.bytes() + incoming > history.budget &&
+           history.undo.dropOldest())
+        dropped = true;
+    if (dropped) droppedSteps();
+}
+
+// Pushes a step, dropping the oldest to stay within the budget, and the older half of
+// what is left while memory runs out; false when even an empty history has no room.
+bool keep(StepStack& stack, const Bytes& body) {
+    fitBudget(StepStack::framed(body.size()));
+    for (;;) {
+        try {
+            stack.push(body, history.budget);
+            return true;
+        } catch (const std::bad_alloc&) {
+            const std::size_t half = (history.undo.steps() + 1) / 2;
+            if (half == 0) return false;
+            for (std::size_t n = 0; n < half; ++n) history.undo.dropOldest();
+            droppedSteps();
+        }
+    }
+}
 
 // modified's one writer: whether the document (the drawing with its height, and the
 // prefix) differs from what was last saved or opened; before the first save or open
 // a drawing counts as unsaved, even an empty one.
 void refreshModified() {
     const std::optional<SavedDrawing>& saved = history.saved;
-    const bool same =
-        saved && saved->shadow == canvas.shadow() && saved->prefix == editorState.ansiResetPrefix;
+    const bool same = saved && saved->differing == 0 && saved->shadow.rows() == canvas.rows() &&
+                      saved->prefix == editorState.ansiResetPrefix;
+    assert(!saved || (saved->differing == 0 && saved->shadow.rows() == canvas.rows()) ==
+                         (saved->shadow == canvas.shadow()));
     editorState.modified = same ? 0 : 1;
     history.changeSeen = false;
 }
 
-std::size_t stepLength(std::size_t start) {
-    const std::deque<uint32_t>& log = history.log;
-    std::size_t j = start + 1;
-    const uint32_t head = log[j++];
-    if (head & WIDE_POSITIONS) ++j;
-    if (head & HEIGHT_CHANGED) ++j;
-    for (uint32_t r = 0; r < (head & RUN_COUNT); ++r) j += 1 + (log[j] >> RUN_INDEX_BITS);
-    if (head & PREFIX_CHANGED) j += 3 + wordsFor(std::size_t(log[j + 1]) + log[j + 2]);
-    return j + 1 - start;
+// Calls f with the index of each cell the open step changed, in index order.
+template <class F> void forEachChangedCell(F f) {
+    OpenStep& open = history.open;
+    if (open.manyCells) {
+        for (std::size_t i = 0; i < open.touched.size(); ++i)
+            if (open.touched[i]) f(uint32_t(i));
+        return;
+    }
+    std::sort(open.listed.begin(), open.listed.end());
+    for (uint32_t i : open.listed) f(i);
 }
 
-// Makes room by forgetting the older half of the steps; false when there are none.
-bool dropOldestHalf() {
-    std::size_t steps = 0;
-    for (std::size_t j = 0; j < history.end; j += stepLength(j)) ++steps;
-    if (steps == 0) return false;
-    std::size_t cut = 0;
-    for (std::size_t n = 0; n < std::max<std::size_t>(1, steps / 2); ++n) cut += stepLength(cut);
-    history.log.erase(history.log.begin(), history.log.begin() + std::ptrdiff_t(cut));
-    history.end -= cut;
-    return true;
-}
-
-void appendPrefixChange(std::vector<uint32_t>& words, const std::string& before,
-                        const std::string& after) {
+void putPrefixChange(Bytes& out, const std::string& before, const std::string& after) {
     const auto shared =
         std::size_t(std::mismatch(before.begin(), before.end(), after.begin(), after.end()).first -
                     before.begin());
-    const std::string tails = before.substr(shared) + after.substr(shared);
-    words.push_back(uint32_t(shared));
-    words.push_back(uint32_t(before.size() - shared));
-    words.push_back(uint32_t(after.size() - shared));
-    for (std::size_t i = 0; i < tails.size(); i += 4) {
-        uint32_t w = 0;
-        for (std::size_t k = 0; k < 4 && i + k < tails.size(); ++k)
-            w |= uint32_t(uint8_t(tails[i + k])) << (8 * k);
-        words.push_back(w);
-    }
+    putVarint(out, shared);
+    putVarint(out, before.size() - shared);
+    putVarint(out, after.size() - shared);
+    out.insert(out.end(), before.begin() + std::ptrdiff_t(shared), before.end());
+    out.insert(out.end(), after.begin() + std::ptrdiff_t(shared), after.end());
 }
 
-// The open step in words, or nothing when it changed nothing.
-std::vector<uint32_t> encodeOpenStep() {
+// The open step as a body, or nothing when it changed nothing.
+Bytes encodeOpenStep() {
     OpenStep& open = history.open;
-    std::sort(open.order.begin(), open.order.end());
-    const ScreenPos after = editingPosition();
-    const bool wide = open.before.row > 255 || after.row > 255;
-    std::vector<uint32_t> words{wide ? packWide(open.before) : packPositions(open.before, after),
-                                0};
-    if (wide) words.push_back(packWide(after));
-    const bool heightChanged = open.heightBefore != canvas.rows();
-    if (heightChanged) words.push_back(uint32_t(open.heightBefore) | uint32_t(canvas.rows()) << 16);
-    uint32_t runs = 0;
-    std::size_t runHead = 0;
-    uint32_t previous = RUN_INDEX; // no cell's index
-    for (uint32_t i : open.order) {
+    std::vector<uint32_t>& ranges = open.ranges;
+    ranges.clear();
+    unsigned fields = 0;
+    forEachChangedCell([&](uint32_t i) {
         const ScreenPos at = cellPos(i);
-        if (canvas.cellOrEmpty(at.row, at.col) == open.original[i]) continue;
-        if (i != previous + 1 || words[runHead] >> RUN_INDEX_BITS == MAX_RUN) {
-            runHead = words.size();
-            words.push_back(i);
-            ++runs;
-        }
-        words[runHead] += 1u << RUN_INDEX_BITS;
-        words.push_back(packCell(open.original[i]));
-        previous = i;
-    }
+        const CanvasCell now = canvas.cellOrEmpty(at.row, at.col);
+        if (now == open.original[i]) return; // changed and changed back
+        fields |= differingFields(now, open.original[i]);
+        if (!ranges.empty() && ranges.back() == i)
+            ++ranges.back();
+        else
+            ranges.insert(ranges.end(), {i, i + 1});
+    });
+    const bool heightChanged = open.heightBefore != canvas.rows();
     const bool prefixChanged = open.prefixBefore != editorState.ansiResetPrefix;
-    if (runs == 0 && !prefixChanged && !heightChanged) return {};
-    if (prefixChanged) appendPrefixChange(words, open.prefixBefore, editorState.ansiResetPrefix);
-    words[1] = runs | (prefixChanged ? PREFIX_CHANGED : 0) | (heightChanged ? HEIGHT_CHANGED : 0) |
-               (wide ? WIDE_POSITIONS : 0);
-    words.push_back(uint32_t(words.size() + 1));
-    return words;
+    if (ranges.empty() && !heightChanged && !prefixChanged) return {};
+
+    Bytes out;
+    out.push_back(uint8_t((prefixChanged ? PREFIX_CHANGED : 0) |
+                          (heightChanged ? HEIGHT_CHANGED : 0) | fields << FIELDS_SHIFT));
+    const ScreenPos after = editingPosition();
+    for (int n : {open.before.row, open.before.col, after.row, after.col})
+        putVarint(out, std::size_t(n));
+    if (heightChanged) {
+        putVarint(out, std::size_t(open.heightBefore));
+        putVarint(out, std::size_t(canvas.rows()));
+    }
+    putVarint(out, ranges.size() / 2);
+    uint32_t end = 0;
+    for (std::size_t k = 0; k < ranges.size(); k += 2) {
+        putVarint(out, ranges[k] - end);
+        putVarint(out, ranges[k + 1] - ranges[k]);
+        end = ranges[k + 1];
+    }
+    RunWriter runs(out);
+    for (std::size_t k = 0; k < ranges.size(); k += 2)
+        for (uint32_t i = ranges[k]; i < ranges[k + 1]; ++i)
+            runs.add(packFields(open.original[i], fields));
+    runs.flush();
+    if (prefixChanged) putPrefixChange(out, open.prefixBefore, editorState.ansiResetPrefix);
+    return out;
 }
 
-void keepStep(const std::vector<uint32_t>& words) {
-    history.log.resize(history.end); // a new change drops the redo steps
-    for (;;) {
-        try {
-            history.log.insert(history.log.end(), words.begin(), words.end());
-            history.end = history.log.size();
-            return;
-        } catch (const std::bad_alloc&) {
-            if (!dropOldestHalf()) return;
-        }
+void forgetOpenCells() {
+    OpenStep& open = history.open;
+    if (open.manyCells)
+        std::fill(open.touched.begin(), open.touched.end(), false);
+    else
+        for (uint32_t i : open.listed) open.touched[i] = false;
+    open.listed.clear();
+    open.manyCells = false;
+}
+
+// Keeps the value a cell had before the open step first changed it.
+void noteChange(const CanvasChange& change) {
+    OpenStep& open = history.open;
+    const uint32_t i = cellIndex(change.pos);
+    if (i >= open.touched.size()) { // a row the drawing grew in this step
+        open.touched.resize(i + 1, false);
+        open.original.resize(i + 1);
     }
+    if (open.touched[i]) return;
+    open.touched[i] = true;
+    open.original[i] = change.before;
+    if (open.listed.size() == LISTED_CELLS) open.manyCells = true;
+    if (!open.manyCells) open.listed.push_back(i);
 }
 
 void closeStep() {
-    bool changed = true;
     try {
-        const std::vector<uint32_t> words = encodeOpenStep();
-        changed = !words.empty();
-        if (changed) keepStep(words);
+        const Bytes body = encodeOpenStep();
+        if (!body.empty()) {
+            history.redo.clear(); // a new change drops the redo steps
+            if (!keep(history.undo, body)) history.undo.clear();
+        }
     } catch (const std::bad_alloc&) {
         // The step cannot be kept, so nothing before it can be undone either.
-        history.log.clear();
-        history.end = 0;
+        history.undo.clear();
+        history.redo.clear();
     }
-    for (uint32_t i : history.open.order) history.open.touched[i] = false;
-    history.open.order.clear();
+    forgetOpenCells();
     refreshModified();
 }
 
-std::string readTails(std::size_t at, std::size_t bytes) {
-    std::string s(bytes, '\0');
-    for (std::size_t i = 0; i < bytes; ++i)
-        s[i] = char(uint8_t(history.log[at + i / 4] >> (8 * (i % 4))));
-    return s;
-}
+// Puts the step's stored side on the canvas, with the prefix and the editing
+// position, and returns the body to keep on the other stack: the same, its runs
+// holding what it took off the canvas.
+Bytes applyStep(std::span<const uint8_t> body, bool undo) {
+    Reader in{body.data()};
+    const uint8_t flags = in.byte();
+    const unsigned fields = unsigned(flags >> FIELDS_SHIFT);
+    const ScreenPos before{in.number(), in.number()}, after{in.number(), in.number()};
+    int height = canvas.rows();
+    if (flags & HEIGHT_CHANGED) {
+        const int heightBefore = in.number(), heightAfter = in.number();
+        height = undo ? heightBefore : heightAfter;
+    }
+    const std::size_t rangeCount = in.varint();
+    Reader ranges = in, runs = in;
+    std::size_t cells = 0;
+    for (std::size_t k = 0; k < rangeCount; ++k) {
+        runs.varint(); // the gap
+        cells += runs.varint();
+    }
+    Bytes out;
+    out.reserve(body.size() + 2 * cells); // what the runs taken off take, mostly
+    out.assign(body.data(), runs.at);
+    RunWriter taken(out);
 
-// Swaps the step's cells with the canvas and sets the prefix and the editing
-// position to one side of it. Returns the index past the step.
-std::size_t applyStep(std::size_t start, bool undo) {
-    std::deque<uint32_t>& log = history.log;
-    std::size_t j = start;
-    const uint32_t positions = log[j++];
-    const uint32_t head = log[j++];
-    const bool wide = head & WIDE_POSITIONS;
-    const ScreenPos to = !wide  ? unpackPosition(positions, !undo)
-                         : undo ? unpackWide(positions)
-                                : unpackWide(log[j]);
-    if (wide) ++j;
     // A drawing grows before its cells are put back and shrinks after, so every
     // cell of the step has its row while it is swapped.
-    int height = canvas.rows();
-    if (head & HEIGHT_CHANGED) {
-        const uint32_t heights = log[j++];
-        height = int(undo ? heights & 0xffff : heights >> 16);
-    }
     history.replaying = true;
     if (height > canvas.rows()) canvas.resize(height);
-    for (uint32_t r = 0; r < (head & RUN_COUNT); ++r) {
-        const uint32_t run = log[j++];
-        for (uint32_t k = 0; k < run >> RUN_INDEX_BITS; ++k, ++j) {
-            const ScreenPos at = cellPos((run & RUN_INDEX) + k);
+    uint32_t end = 0, value = 0;
+    std::size_t left = 0;
+    for (std::size_t k = 0; k < rangeCount; ++k) {
+        const uint32_t start = end + ranges.u32();
+        end = start + ranges.u32();
+        for (uint32_t i = start; i < end; ++i) {
+            if (left == 0) {
+                left = runs.varint();
+                value = runs.u32();
+            }
+            --left;
+            const ScreenPos at = cellPos(i);
             const CanvasCell shown = canvas.cell(at.row, at.col);
-            canvas.write(at.row, at.col, unpackCell(log[j]));
-            log[j] = packCell(shown);
+            canvas.write(at.row, at.col, withFields(shown, fields, value));
+            taken.add(packFields(shown, fields));
         }
     }
+    taken.flush();
     if (height < canvas.rows()) canvas.resize(height);
     history.replaying = false;
-    if (head & PREFIX_CHANGED) {
-        const std::size_t shared = log[j], beforeLen = log[j + 1], afterLen = log[j + 2];
-        const std::string tails = readTails(j + 3, beforeLen + afterLen);
-        std::string& prefix = editorState.ansiResetPrefix;
-        prefix.resize(shared);
-        prefix += undo ? tails.substr(0, beforeLen) : tails.substr(beforeLen);
-        j += 3 + wordsFor(beforeLen + afterLen);
+
+    if (flags & PREFIX_CHANGED) {
+        Reader prefix = runs;
+        const std::size_t shared = prefix.varint(), beforeLen = prefix.varint(),
+                          afterLen = prefix.varint();
+        const char* tails = reinterpret_cast<const char*>(prefix.at);
+        std::string& text = editorState.ansiResetPrefix;
+        text.resize(shared);
+        text.append(undo ? tails : tails + beforeLen, undo ? beforeLen : afterLen);
     }
+    out.insert(out.end(), runs.at, body.data() + body.size());
+    const ScreenPos to = undo ? before : after;
     editorState.cursorRow = to.row;
     editorState.cursorCol = to.col;
-    return j + 1;
+    return out;
+}
+
+// Moves the newest step of from onto to, swapping its cells with the canvas.
+bool replay(StepStack& from, StepStack& to, bool undo) {
+    assert(history.open.depth == 0);
+    if (from.steps() == 0) return false;
+    try {
+        const Bytes body = applyStep(from.top(), undo);
+        from.pop();
+        if (!keep(to, body)) to.clear();
+    } catch (const std::bad_alloc&) {
+        // Memory ran out in the middle of the step: what is on the canvas stands, and
+        // no step fits it any more.
+        history.replaying = false;
+        history.undo.clear();
+        history.redo.clear();
+    }
+    refreshModified();
+    return true;
 }
 
 } // namespace
@@ -297,8 +518,6 @@ void beginStep() {
     open.before = editingPosition();
     open.heightBefore = canvas.rows();
     open.prefixBefore = editorState.ansiResetPrefix;
-    // Kept from step to step, all false between steps: a key typed costs no pass
-    // over a tall drawing.
     const auto cells = std::size_t(canvas.rows() * CANVAS_COLS);
     if (open.touched.size() < cells) {
         open.touched.resize(cells, false);
@@ -313,69 +532,53 @@ void endStep() {
 }
 
 void recordChange(const CanvasChange& change) {
-    if (history.replaying) return;
+    if (history.saved) history.saved->count(change); // undo's writes count too
+    if (history.replaying || change.before == change.after) return;
     // The first change after a save counts at once, not only once its step closes:
     // a stroke of the mouse stays open across keys, and an ending signal in the
     // middle of it must find the drawing unsaved.
     if (!history.changeSeen) refreshModified();
     history.changeSeen = true;
-    OpenStep& open = history.open;
-    if (open.depth == 0) {
+    if (history.open.depth == 0) {
         HistoryStep own;
-        recordChange(change);
+        noteChange(change);
         return;
     }
-    const std::size_t i = cellIndex(change.pos);
-    if (i >= open.touched.size()) { // a row the drawing grew in this step
-        open.touched.resize(i + 1, false);
-        open.original.resize(i + 1);
-    }
-    if (open.touched[i]) return;
-    open.touched[i] = true;
-    open.original[i] = change.before;
-    open.order.push_back(uint32_t(i));
+    noteChange(change);
 }
 
 bool undoStep() {
-    assert(history.open.depth == 0);
-    if (history.end == 0) return false;
-    const std::size_t start = history.end - history.log[history.end - 1];
-    applyStep(start, true);
-    history.end = start;
-    refreshModified();
-    return true;
+    return replay(history.undo, history.redo, true);
 }
 
 bool redoStep() {
-    assert(history.open.depth == 0);
-    if (history.end == history.log.size()) return false;
-    history.end = applyStep(history.end, false);
-    refreshModified();
-    return true;
+    return replay(history.redo, history.undo, false);
 }
 
 void markSaved() {
-    history.saved.emplace(SavedDrawing{canvas.shadow(), editorState.ansiResetPrefix});
+    history.saved.emplace(SavedDrawing{canvas.shadow(), editorState.ansiResetPrefix, 0});
     refreshModified();
 }
 
 void resetHistory() {
-    history.log.clear();
-    history.end = 0;
+    history.undo.clear();
+    history.redo.clear();
     history.open.depth = 0;
-    history.open.touched.clear();
-    history.open.order.clear();
+    forgetOpenCells();
     history.saved.reset();
     history.replaying = false;
     history.changeSeen = false;
+    history.toldFull = false;
+}
+
+void setHistoryBudget(std::size_t bytes) {
+    history.budget = bytes;
 }
 
 std::size_t historyBytes() {
-    return history.log.size() * sizeof(uint32_t);
+    return history.undo.bytes() + history.redo.bytes();
 }
 
 std::size_t undoableSteps() {
-    std::size_t steps = 0;
-    for (std::size_t j = 0; j < history.end; j += stepLength(j)) ++steps;
-    return steps;
+    return history.undo.steps();
 }

@@ -18,13 +18,18 @@
 // they differ from that copy, worked out after every closed step, undo and redo,
 // and at the first change after it was last worked out, so that a step still open
 // (a mouse stroke) counts as soon as it changes something. Before the first save or
-// open there is no copy and modified is 1. Commands never set it.
+// open there is no copy and modified is 1. Commands never set it. The comparison
+// costs no pass over the drawing: every write the canvas reports (undo's too) keeps
+// a count of the cells that differ from the copy.
 //
-// Memory: the steps lie back to back in one store of 32-bit words, each holding
-// only the cells it changed, as runs of neighbours in row order: a typed key costs
-// 20 bytes, and a step that changes all 1,840 cells of a drawing of 23 rows takes
-// 7,376 bytes for them, a changed prefix adding its new or old codes. The history
-// reaches back to start-up; when memory runs out, the oldest half of it goes.
+// Memory: a step holds only the cells it changed, and of them only the fields it
+// changed (a recolouring keeps backgrounds, not glyphs), as runs of equal values
+// over ranges of neighbouring cells: a typed key costs about a dozen bytes, a
+// Ctrl+B of a drawing in one background a few dozen however tall it is. The steps
+// keep within a budget (HISTORY_BUDGET), the oldest dropped first; the first time
+// that happens row 24 says so. Once the step that led away from the saved drawing is
+// gone, undo cannot bring it back and modified stays 1. Should memory run out
+// before that, the older half goes.
 #pragma once
 
 #include <cstddef>
@@ -57,6 +62,11 @@ void markSaved();
 
 // No steps and no saved copy: start-up and the test fixtures (resetEditorState).
 void resetHistory();
+
+// The most bytes the steps may take (the tests and benchmarks set smaller ones; a
+// reset leaves it as set).
+inline constexpr std::size_t HISTORY_BUDGET = std::size_t(64) << 20;
+void setHistoryBudget(std::size_t bytes);
 
 // For the benchmarks: the bytes the steps take, and how many there are to undo.
 std::size_t historyBytes();

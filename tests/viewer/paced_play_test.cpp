@@ -72,3 +72,36 @@ TEST(PacedPlay, StepsFollowTheFileAndDrawWhatThePlayerDraws) {
                     << baud << " baud, row " << row << ", column " << col;
     }
 }
+
+TEST(PacedPlay, TallFilesScrollAsTheWholePlaybackDoes) {
+    std::string file = "\x1b[0;44m\x1b[2J";
+    for (int row = 1; row <= 60; ++row)
+        file += "\x1b[3" + std::to_string(row % 8) + "mline " + std::to_string(row) + "\r\n";
+    // Back up within the screen: a cell redrawn, a line erased; then a cell far above,
+    // on a line scrolled off, which must not land on the screen's top row.
+    file += "\x1b[5A\x1b[3CX\x1b[2B\x1b[K\x1b[10;1HQ";
+    // The screens before the tail's line feed, which scrolls once more.
+    const auto untailed = [](const std::string& out) {
+        EXPECT_TRUE(out.ends_with(TALL_PLAYBACK_TAIL));
+        return shown(out.substr(0, out.size() - TALL_PLAYBACK_TAIL.size()));
+    };
+    const VtScreen whole = untailed(playScreen(file, TerminalColours::Sixteen));
+    for (const int baud : {300, 115200}) {
+        std::string all;
+        for (const PlayStep& step : pacedPlay(file, baud, TerminalColours::Sixteen))
+            all += step.out;
+        const VtScreen paced = untailed(all);
+        EXPECT_EQ(paced.row, whole.row);
+        for (int row = 1; row <= paced.rows(); ++row)
+            for (int col = 1; col <= 80; ++col)
+                ASSERT_EQ(look(paced.at(row, col)), look(whole.at(row, col)))
+                    << baud << " baud, row " << row << ", column " << col;
+    }
+    // Stopped early, the cursor goes below what is shown: row 23 until the screen
+    // scrolls, the line after the lowest row since.
+    PacedPlayer player(file, 300, WrapMode::Dos, TerminalColours::Eight);
+    EXPECT_EQ(player.stopTail(), PLAYBACK_TAIL);
+    while (const std::optional<PlayStep> step = player.next())
+        if (step->fileBytes > file.find("line 30")) break;
+    EXPECT_EQ(player.stopTail(), TALL_PLAYBACK_TAIL);
+}

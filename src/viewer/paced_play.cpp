@@ -37,33 +37,19 @@ template <typename Draw> void PacedScreen::drawAt(int row, int col, Draw draw) {
     appendMove(out_, up, 'B');
 }
 
+// Fed a byte at a time, the reader gives a cell at a time: the bytes sent do not
+// depend on how the file is cut into steps.
 void PacedScreen::writeSpan(int row, int col, std::string_view glyphs, CellColour colour) {
-    if (!runGlyphs_.empty() && row == runRow_ && col == runCol_ + int(runGlyphs_.size()) &&
-        colour == runColour_) {
-        runGlyphs_ += glyphs;
-        return;
-    }
-    flush();
-    runRow_ = row;
-    runCol_ = col;
-    runGlyphs_ = glyphs;
-    runColour_ = colour;
+    drawAt(row, col, [&] { appendCells(out_, glyphs, colour, colours_); });
 }
 
 // Erased cells show the screen's background again.
 void PacedScreen::eraseSpan(int row, int fromCol, int toCol) {
-    flush();
     drawAt(row, fromCol, [&] {
         out_ += screenRendition_;
         out_.append(size_t(toCol - fromCol + 1), ' ');
         out_ += "\x1b[0m";
     });
-}
-
-void PacedScreen::flush() {
-    if (runGlyphs_.empty()) return;
-    drawAt(runRow_, runCol_, [&] { appendCells(out_, runGlyphs_, runColour_, colours_); });
-    runGlyphs_.clear();
 }
 
 std::optional<int> baudNamed(std::string_view text) {
@@ -82,7 +68,6 @@ std::optional<PlayStep> PacedPlayer::next() {
     while (!done_) {
         if (at_ == file_.size() || reader_.ended()) {
             reader_.finish();
-            screen_.flush();
             out_ += screen_.tail();
             done_ = true;
         } else {
@@ -90,7 +75,6 @@ std::optional<PlayStep> PacedPlayer::next() {
             for (const size_t end = std::min(at_ + slice_, file_.size());
                  at_ < end && !reader_.ended();)
                 reader_.feed(file_.substr(at_++, 1));
-            screen_.flush();
         }
         if (!out_.empty()) return PlayStep{at_, std::exchange(out_, {})};
     }

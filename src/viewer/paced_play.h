@@ -28,16 +28,13 @@ struct PlayStep {
 // reached by line feeds from row 23, so the terminal scrolls as for the whole
 // playback; from then on a cell is drawn by moves from the lowest row reached, and
 // one more than 22 rows above it (off a 23-row screen) is dropped, as the
-// terminal's scrolled-off lines are beyond the file's reach. Cells that continue
-// the last run in its colour are held and drawn with it (flush).
+// terminal's scrolled-off lines are beyond the file's reach.
 class PacedScreen : public ScreenSink {
   public:
     PacedScreen(std::string& out, TerminalColours colours) : out_(out), colours_(colours) {}
     void header(const std::string& prefix) override;
     void writeSpan(int row, int col, std::string_view glyphs, CellColour colour) override;
     void eraseSpan(int row, int fromCol, int toCol) override;
-    // Draws the run held.
-    void flush();
     // What ends the playback, whole or stopped: the attributes reset and the
     // cursor below what is shown.
     std::string_view tail() const { return tall() ? TALL_PLAYBACK_TAIL : PLAYBACK_TAIL; }
@@ -52,9 +49,6 @@ class PacedScreen : public ScreenSink {
     TerminalColours colours_;
     std::string screenRendition_ = "\x1b[0m"; // the header's background
     int lowest_ = CANVAS_ROWS;                // the lowest row the cursor has reached
-    int runRow_ = 0, runCol_ = 0;
-    std::string runGlyphs_;
-    CellColour runColour_;
 };
 
 // Steps of about a hundredth of a second each (at least one byte of the file), up

@@ -140,12 +140,14 @@ ViewerRun viewFile(const Request& r, TerminalColours colours, const ScreenPlayer
     if (!failure.empty()) return cannotRead(r.file, failure);
     if (r.mode == Mode::Utf8)
         return {0, utf8Copy(bytes, r.encoding, r.wrap.value_or(WrapMode::Dos)), ""};
-    FileText text = fileAsCp437(bytes, r.encoding);
+    // Code page 437 bytes go to the reader as they are read, without a copy.
+    const TextEncoding encoding = chooseEncoding(bytes, r.encoding);
+    if (encoding == TextEncoding::Utf8) bytes = fileAsCp437(bytes, EncodingChoice::Utf8).bytes;
     const WrapMode wrap =
-        r.wrap.value_or(text.encoding == TextEncoding::Utf8 ? WrapMode::Vt : WrapMode::Dos);
-    if (r.mode == Mode::Paced) return {0, "", "", false, r.baud, std::move(text.bytes), wrap};
-    return readInto(r, wrap, colours, write, [&text](ScreenReader& reader) {
-        reader.feed(text.bytes);
+        r.wrap.value_or(encoding == TextEncoding::Utf8 ? WrapMode::Vt : WrapMode::Dos);
+    if (r.mode == Mode::Paced) return {0, "", "", false, r.baud, std::move(bytes), wrap};
+    return readInto(r, wrap, colours, write, [&bytes](ScreenReader& reader) {
+        reader.feed(bytes);
         reader.finish();
     });
 }

@@ -8,6 +8,7 @@
 #include "export/temp_dir.h"
 #include "support/screen_checks.h"
 #include "viewer/control_check.h"
+#include "viewer/png_render.h"
 #include "viewer/screen_player.h"
 #include "viewer/view_cli.h"
 
@@ -107,8 +108,10 @@ TEST_F(ViewerCli, UnreadableFilesExitOneWithOneLineInEveryMode) {
     std::filesystem::create_directory("adir");
     // A FIFO without a writer once hung the viewer in its open.
     ASSERT_EQ(mkfifo("apipe", 0600), 0);
-    const std::vector<std::vector<std::string>> modes = {
-        {}, {"--baud", "9600"}, {"--utf-8"}, {"--png", "out.png"}, {"--check"}, {"--vga-palette"}};
+    std::vector<std::vector<std::string>> modes = {
+        {}, {"--baud", "9600"}, {"--utf-8"}, {"--check"}, {"--vga-palette"}};
+    // Without the library --png says only that.
+    if (pngRenderingBuiltIn()) modes.push_back({"--png", "out.png"});
     for (const auto& mode : modes) {
         for (const char* name : {"missing.scr", "adir", "apipe", "/dev/zero"}) {
             std::vector<std::string> args = mode;

@@ -72,7 +72,6 @@ const Renditions& renditions(TerminalColours colours) {
 
 constexpr size_t OUTPUT_CHUNK = 1 << 18;
 constexpr std::string_view CELL_END = "\x1b[0m";
-constexpr std::string_view TALL_TAIL = "\x1b[0m\r\n";
 
 } // namespace
 
@@ -82,10 +81,7 @@ ScreenPlayer::ScreenPlayer(TerminalColours colours, Output output)
 // Only the background of the header shows (through the erase); its foreground and
 // bold never reach a cell, as every cell sets its own colours.
 void ScreenPlayer::header(const std::string& prefix) {
-    const int bg = prefixBackground(prefix);
-    screenRendition_ = "\x1b[0";
-    if (bg >= 0) screenRendition_ += ";4" + std::to_string(ANSI_COLOUR_DIGIT[size_t(bg)]);
-    screenRendition_ += "m";
+    screenRendition_ = screenRenditionOf(prefix);
     out_ += screenRendition_ + "\x1b[2J";
 }
 
@@ -178,7 +174,7 @@ void ScreenPlayer::playRow(int row, const Row& cells) {
 
 void ScreenPlayer::finish() {
     playUpTo(std::max(lowest_, CANVAS_ROWS));
-    out_ += base_ > CANVAS_ROWS + 1 ? TALL_TAIL : PLAYBACK_TAIL;
+    out_ += base_ > CANVAS_ROWS + 1 ? TALL_PLAYBACK_TAIL : PLAYBACK_TAIL;
     flushOutput();
 }
 
@@ -186,6 +182,24 @@ void ScreenPlayer::flushOutput() {
     if (out_.empty()) return;
     output_(out_);
     out_.clear();
+}
+
+std::string screenRenditionOf(const std::string& prefix) {
+    const int bg = prefixBackground(prefix);
+    std::string rendition = "\x1b[0";
+    if (bg >= 0) rendition += ";4" + std::to_string(ANSI_COLOUR_DIGIT[size_t(bg)]);
+    return rendition + "m";
+}
+
+void appendCells(std::string& out, std::string_view glyphs, CellColour colour,
+                 TerminalColours colours) {
+    const Utf8Glyphs& utf8 = utf8Glyphs();
+    out += renditions(colours).text[colour.fg][colour.bg][colour.blink ? 1 : 0];
+    for (const char glyph : glyphs) {
+        const auto code = uint8_t(glyph == 0 ? ' ' : glyph);
+        out.append(utf8.bytes[code].data(), utf8.length[code]);
+    }
+    out += CELL_END;
 }
 
 std::string playScreen(const LoadedScreen& screen, TerminalColours colours) {

@@ -62,9 +62,20 @@ class ScreenPlayer : public ScreenSink {
     int cursorCol_ = 0; // below row 23: where the cursor is on its line, 0 unknown
 };
 
+// The rendition the header gives the whole screen (its background, if any), e.g.
+// "\x1b[0;44m": what the erase and the scrolled-in lines show.
+std::string screenRenditionOf(const std::string& prefix);
+
+// A run of cells in one colour where the cursor stands: the rendition, the UTF-8
+// forms of the glyphs, the reset.
+void appendCells(std::string& out, std::string_view glyphs, CellColour colour,
+                 TerminalColours colours);
+
 std::string playScreen(const LoadedScreen& screen, TerminalColours colours);
 std::string playScreen(std::string_view file, TerminalColours colours = TerminalColours::Eight,
                        WrapMode wrap = WrapMode::Dos);
 
-// What follows the picture: reset, then a line break from the last drawing row.
+// What follows the picture: reset, then a line break from the last drawing row;
+// after a tall file, from the last row played (the cursor's).
 inline constexpr std::string_view PLAYBACK_TAIL = "\x1b[0m\x1b[23;1H\n";
+inline constexpr std::string_view TALL_PLAYBACK_TAIL = "\x1b[0m\r\n";

@@ -1,78 +1,175 @@
 #include "viewer/view_cli.h"
 
+#include <cerrno>
+#include <optional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "export/load_screen.h"
+#include "export/text_encoding.h"
 #include "viewer/control_check.h"
+#include "viewer/paced_play.h"
+#include "viewer/png_render.h"
 
 namespace {
 
-constexpr const char* USAGE = "usage: tesseran-view [--check | --vga-palette] [--wrap dos|vt] FILE";
+constexpr const char* USAGE = "usage: tesseran-view [--check | --vga-palette | --baud N | "
+                              "--png OUT.png | --utf-8] [--encoding cp437|utf-8] "
+                              "[--wrap dos|vt] FILE";
 
 const char* HELP_TEXT =
-    "usage: tesseran-view [--check | --vga-palette] [--wrap dos|vt] FILE\n"
+    "usage: tesseran-view [--check | --vga-palette | --baud N | --png OUT.png | --utf-8]\n"
+    "                     [--encoding cp437|utf-8] [--wrap dos|vt] FILE\n"
     "Plays a screen exported by tesseran (TESSERAN.SCR), or ANSI art from elsewhere,\n"
     "on this terminal as the editor shows it, drawing its code page 437 glyphs as\n"
     "Unicode; a file taller than the screen plays whole, scrolling. Only cursor\n"
     "positions and moves, line feeds, the erase and the editor's colours reach the\n"
     "terminal; what the editor cannot show is left out.\n"
     "\n"
-    "  --check    list the cells whose codes (7-13, 26, 27) other viewers act on\n"
-    "             as controls instead of drawing them\n"
-    "  --vga-palette  play it in the VGA palette, as DOS showed it: the\n"
-    "             terminal's 16 colours are changed where it can, and put back\n"
-    "             after a key\n"
-    "  --wrap vt  wrap after column 80 only when the next glyph comes, as xterm\n"
-    "             does, instead of at once as the DOS console does (dos, the\n"
-    "             reading for code page 437 art)\n"
-    "  --help     show this help\n"
-    "  --version  show the version\n";
+    "  --baud N       play at a modem's speed, N/10 bytes of the file a second\n"
+    "                 (300 to 115200); Ctrl+C stops\n"
+    "  --check        list the cells whose codes (7-13, 26, 27) other viewers act on\n"
+    "                 as controls instead of drawing them\n"
+    "  --png OUT.png  render the file as the art archives do (libansilove) into\n"
+    "                 OUT.png\n"
+    "  --utf-8        write a UTF-8 copy of the file for today's terminals\n"
+    "                 (tesseran-view --utf-8 FILE > out.ans)\n"
+    "  --vga-palette  play it in the VGA palette, as DOS showed it: the terminal's\n"
+    "                 16 colours are changed where it can, and put back after a key\n"
+    "  --encoding E   read the file's glyphs as cp437 or utf-8; by default UTF-8\n"
+    "                 art (no SAUCE record, UTF-8 beyond ASCII) is told apart\n"
+    "  --wrap W       wrap after column 80 at once, as the DOS console does (dos),\n"
+    "                 or only when the next glyph comes, as xterm does (vt); by\n"
+    "                 default dos for code page 437 art, vt for UTF-8 art\n"
+    "  --help         show this help\n"
+    "  --version      show the version\n";
+
+enum class Mode { Play, Check, Png, Utf8, VgaPalette, Paced };
+
+struct Request {
+    Mode mode = Mode::Play;
+    EncodingChoice encoding = EncodingChoice::Detect;
+    std::optional<WrapMode> wrap; // unset: as the file's encoding asks
+    int baud = 0;
+    std::string png;
+    std::string file;
+};
 
 ViewerRun usageError(const std::string& what) {
     return {2, "", "tesseran-view: " + what + " (" + USAGE + ")\n"};
 }
 
-struct ViewOptions {
-    bool check = false;
-    WrapMode wrap = WrapMode::Dos;
-};
-
-ViewerRun cannotRead(const std::string& path, const ScreenFile& file) {
-    return {1, "", "tesseran-view: cannot read " + path + ": " + file.message() + "\n"};
+ViewerRun cannot(const std::string& what) {
+    return {1, "", "tesseran-view: " + what + "\n"};
 }
 
-ViewerRun viewFile(const std::string& path, const ViewOptions& options, TerminalColours colours,
-                   const ScreenPlayer::Output& write) {
-    if (options.check) {
-        const ScreenFile file = loadScreenFile(path, NO_SIZE_LIMIT, options.wrap);
-        if (!file.ok()) return cannotRead(path, file);
-        return {0, describeControlCells(findControlCells(file.screen)), ""};
+ViewerRun cannotRead(const std::string& path, const std::string& why) {
+    return cannot("cannot read " + path + ": " + why);
+}
+
+// The rest of an open file, or why not.
+std::string readRest(int fd, std::string& bytes) {
+    char buf[64 * 1024];
+    for (;;) {
+        const ssize_t n = read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return IoResult::fromErrno().message();
+        if (n == 0) return "";
+        bytes.append(buf, size_t(n));
+        if (bytes.size() > VIEW_WHOLE_FILE_MAX) return "larger than the limit";
     }
-    ScreenFile file;
-    const int fd = openScreenFile(path, NO_SIZE_LIMIT, file);
-    if (fd < 0) return cannotRead(path, file);
+}
+
+// Our screen files become the viewer's own playback, which positions every cell;
+// UTF-8 art is copied as it is up to its end mark; the rest is turned glyph by glyph.
+std::string utf8Copy(const std::string& bytes, EncodingChoice choice, WrapMode wrap) {
+    if (choice != EncodingChoice::Utf8 && isScreenFileShape(bytes))
+        return playScreen(loadScreen(bytes, wrap), TerminalColours::Eight);
+    if (chooseEncoding(bytes, choice) == TextEncoding::Utf8)
+        return bytes.substr(0, bytes.find('\x1a'));
+    return cp437ToUtf8(bytes);
+}
+
+// Plays or checks what the reader is fed, as it comes.
+ViewerRun readInto(const Request& r, WrapMode wrap, TerminalColours colours,
+                   const ScreenPlayer::Output& write,
+                   const std::function<void(ScreenReader&)>& feed) {
+    if (r.mode == Mode::Check) {
+        LoadedScreen screen;
+        LoadedScreenSink sink(screen);
+        ScreenReader reader(sink, canvasReading(wrap));
+        feed(reader);
+        return {0, describeControlCells(findControlCells(screen)), ""};
+    }
     ViewerRun run;
     ScreenPlayer player(
         colours, write ? write : [&run](std::string_view bytes) { run.out += bytes; });
-    ScreenReader reader(player, {TALL_ROWS_MAX, options.wrap, true});
-    feedScreenFile(fd, NO_SIZE_LIMIT, reader, file);
-    close(fd);
-    if (!file.ok()) return cannotRead(path, file);
+    ScreenReader reader(player, {TALL_ROWS_MAX, wrap, true});
+    feed(reader);
     player.finish();
     return run;
+}
+
+ViewerRun viewFile(const Request& r, TerminalColours colours, const ScreenPlayer::Output& write) {
+    if (r.mode == Mode::Png) {
+        const std::string error = renderPng(r.file, r.png);
+        return error.empty() ? ViewerRun{} : cannot(error);
+    }
+    ScreenFile file;
+    const int fd = openScreenFile(r.file, NO_SIZE_LIMIT, file);
+    if (fd < 0) return cannotRead(r.file, file.message());
+    struct stat st {};
+    const bool small = fstat(fd, &st) == 0 && uint64_t(st.st_size) <= VIEW_WHOLE_FILE_MAX;
+    const bool needsWhole =
+        r.mode == Mode::Utf8 || r.mode == Mode::Paced || r.encoding == EncodingChoice::Utf8;
+    if (!small && needsWhole) {
+        close(fd);
+        return cannotRead(r.file, "larger than " + std::to_string(VIEW_WHOLE_FILE_MAX) + " bytes");
+    }
+    if (!small || (!needsWhole && r.encoding == EncodingChoice::Cp437)) {
+        ViewerRun run =
+            readInto(r, r.wrap.value_or(WrapMode::Dos), colours, write, [&](ScreenReader& reader) {
+                feedScreenFile(fd, NO_SIZE_LIMIT, reader, file);
+            });
+        close(fd);
+        return file.ok() ? run : cannotRead(r.file, file.message());
+    }
+    std::string bytes;
+    const std::string failure = readRest(fd, bytes);
+    close(fd);
+    if (!failure.empty()) return cannotRead(r.file, failure);
+    if (r.mode == Mode::Utf8)
+        return {0, utf8Copy(bytes, r.encoding, r.wrap.value_or(WrapMode::Dos)), ""};
+    // Code page 437 bytes go to the reader as they are read, without a copy.
+    const TextEncoding encoding = chooseEncoding(bytes, r.encoding);
+    if (encoding == TextEncoding::Utf8) bytes = fileAsCp437(bytes, EncodingChoice::Utf8).bytes;
+    const WrapMode wrap =
+        r.wrap.value_or(encoding == TextEncoding::Utf8 ? WrapMode::Vt : WrapMode::Dos);
+    if (r.mode == Mode::Paced) return {0, "", "", false, r.baud, std::move(bytes), wrap};
+    return readInto(r, wrap, colours, write, [&bytes](ScreenReader& reader) {
+        reader.feed(bytes);
+        reader.finish();
+    });
 }
 
 } // namespace
 
 ViewerRun runViewer(const std::vector<std::string>& args, TerminalColours colours,
                     const ScreenPlayer::Output& write) {
-    ViewOptions options;
-    bool vgaPalette = false;
+    Request request;
+    int modes = 0;
+    const auto setMode = [&request, &modes](Mode mode) {
+        request.mode = mode;
+        ++modes;
+    };
     bool optionsDone = false;
     std::vector<std::string> files;
     for (int i = 0; i < int(args.size()); ++i) {
         const std::string& arg = args[size_t(i)];
-        const char* next = i + 1 < int(args.size()) ? args[size_t(i) + 1].c_str() : nullptr;
+        const bool last = i + 1 == int(args.size());
+        const char* next = last ? nullptr : args[size_t(i) + 1].c_str();
+        const bool takesValue = arg == "--baud" || arg == "--png" || arg == "--encoding";
+        WrapMode wrap = WrapMode::Dos;
         if (optionsDone || arg.size() < 2 || arg[0] != '-') {
             files.push_back(arg);
         } else if (arg == "--") {
@@ -82,20 +179,44 @@ ViewerRun runViewer(const std::vector<std::string>& args, TerminalColours colour
         } else if (arg == "--version") {
             return {0, std::string{"tesseran-view "} + TESSERAN_VERSION + "\n", ""};
         } else if (arg == "--check") {
-            options.check = true;
+            setMode(Mode::Check);
+        } else if (arg == "--utf-8") {
+            setMode(Mode::Utf8);
         } else if (arg == "--vga-palette") {
-            vgaPalette = true;
-        } else if (wrapOption(arg, next, i, options.wrap)) {
+            setMode(Mode::VgaPalette);
+        } else if (wrapOption(arg, next, i, wrap)) {
+            request.wrap = wrap;
         } else if (arg.rfind("--wrap", 0) == 0) {
             return usageError("--wrap takes dos or vt");
+        } else if (takesValue && last) {
+            return usageError(arg + " needs a value");
+        } else if (arg == "--baud") {
+            const std::optional<int> baud = baudNamed(next);
+            if (!baud) return usageError("--baud takes 300 to 115200, not " + std::string(next));
+            request.baud = *baud;
+            setMode(Mode::Paced);
+            ++i;
+        } else if (arg == "--encoding") {
+            const std::optional<EncodingChoice> choice = encodingChoiceNamed(next);
+            if (!choice)
+                return usageError("--encoding takes cp437 or utf-8, not " + std::string(next));
+            request.encoding = *choice;
+            ++i;
+        } else if (arg == "--png") {
+            setMode(Mode::Png);
+            request.png = next;
+            ++i;
         } else {
             return usageError("unknown option " + arg);
         }
     }
+    if (modes > 1)
+        return usageError("--baud, --check, --png, --utf-8 and --vga-palette go one at a time");
     if (files.empty()) return usageError("no file named");
     if (files.size() > 1) return usageError("one file at a time");
-    ViewerRun run =
-        viewFile(files[0], options, colours, vgaPalette ? ScreenPlayer::Output{} : write);
-    run.vgaPalette = vgaPalette && !options.check && run.status == 0;
+    request.file = files[0];
+    const bool vgaPalette = request.mode == Mode::VgaPalette;
+    ViewerRun run = viewFile(request, colours, vgaPalette ? ScreenPlayer::Output{} : write);
+    run.vgaPalette = vgaPalette && run.status == 0;
     return run;
 }

@@ -3,8 +3,10 @@
 // The terminal takes the output more slowly than the file is read, so a thread of
 // its own writes it: reading the next part of the file goes on while the last
 // part is on its way, and the whole takes about what writing alone takes. A few
-// chunks wait at most, so memory stays small whatever the file's size.
+// chunks wait at most, so memory stays small whatever the file's size. A paced
+// playback (--baud) is written here in its own time instead.
 #include <condition_variable>
+#include <csignal>
 #include <deque>
 #include <mutex>
 #include <string>
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "console/io_result.h"
+#include "viewer/paced_write.h"
 #include "viewer/terminal_colours.h"
 #include "viewer/view_cli.h"
 
@@ -67,17 +70,49 @@ class OutputThread {
     std::thread thread_;
 };
 
+volatile std::sig_atomic_t stopRequested = 0;
+
+void noteStop(int) {
+    stopRequested = 1;
+}
+
+// Ctrl+C (and a hang-up or termination) ends a paced playback between two steps,
+// so the playback can reset the attributes before the program ends. No
+// SA_RESTART: the wait for the next step ends at once.
+void catchStops() {
+    struct sigaction sa {};
+    sa.sa_handler = noteStop;
+    sigemptyset(&sa.sa_mask);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+        struct sigaction old {};
+        sigaction(sig, nullptr, &old);
+        if (old.sa_handler != SIG_IGN) sigaction(sig, &sa, nullptr); // keep nohup's
+    }
+}
+
+PacedOutcome playPaced(const ViewerRun& run, TerminalColours colours) {
+    catchStops();
+    PacedPlayer player(run.pacedFile, run.baud, run.wrap, colours);
+    return writePaced(STDOUT_FILENO, player, run.baud, stopRequested);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     OutputThread output;
-    const ViewerRun run =
-        runViewer(std::vector<std::string>(argv + 1, argv + argc), terminalColours(),
-                  [&output](std::string_view bytes) { output.write(bytes); });
-    if (!run.out.empty()) output.write(run.out);
+    const TerminalColours colours = terminalColours();
+    const ViewerRun run = runViewer(std::vector<std::string>(argv + 1, argv + argc), colours,
+                                    [&output](std::string_view bytes) { output.write(bytes); });
+    // The VGA palette's picture goes out once, after the palette is changed.
+    if (!run.out.empty() && !run.vgaPalette) output.write(run.out);
     std::string warning;
-    const IoResult written =
-        run.vgaPalette ? (output.finish(), playInVgaPalette(run.out, warning)) : output.finish();
+    PacedOutcome paced;
+    IoResult written = output.finish();
+    if (run.vgaPalette) written = playInVgaPalette(run.out, warning);
+    if (run.baud > 0) {
+        paced = playPaced(run, colours);
+        written = paced.io;
+    }
     writeAll(STDERR_FILENO, run.err);
     if (!warning.empty())
         writeAll(STDERR_FILENO, "tesseran-view: --vga-palette: " + warning + "\n");
@@ -86,5 +121,5 @@ int main(int argc, char** argv) {
                  "tesseran-view: cannot write to standard output: " + written.message() + "\n");
         return 1;
     }
-    return run.status;
+    return paced.stopped ? 130 : run.status;
 }

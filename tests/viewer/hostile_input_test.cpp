@@ -8,6 +8,7 @@
 #include "export/export_bytes.h"
 #include "support/screen_checks.h"
 #include "viewer/control_check.h"
+#include "viewer/paced_play.h"
 #include "viewer/screen_player.h"
 
 namespace {
@@ -15,7 +16,9 @@ namespace {
 // Checks the output on its own terms; returns what is wrong, or "".
 class OutputChecker {
   public:
-    explicit OutputChecker(const std::string& s) : s_(s) {}
+    // upAndDown: the paced playback reaches rows of a scrolled screen by moves.
+    explicit OutputChecker(const std::string& s, bool upAndDown = false)
+        : s_(s), upAndDown_(upAndDown) {}
 
     std::string problem() {
         // A tall file plays on below row 23 by line feeds, and ends with one.
@@ -68,6 +71,7 @@ class OutputChecker {
         i_ = start;
         const int forward = number(2);
         if (forward >= 1 && forward <= 79 && eat('C')) return true;
+        if (upAndDown_ && forward >= 1 && forward <= 22 && (eat('A') || eat('B'))) return true;
         i_ = start;
         for (;;) {
             const int code = number(2);
@@ -98,6 +102,7 @@ class OutputChecker {
     }
 
     const std::string& s_;
+    bool upAndDown_;
     size_t i_ = 0;
 };
 
@@ -166,6 +171,17 @@ TEST(HostileInput, OutputIsOnlyScreenSequencesAndPrintableText) {
         for (const ControlCell& c : findControlCells(in)) {
             ASSERT_TRUE(c.row >= 1 && c.row <= 25 && c.col >= 1 && c.col <= 80);
         }
+    }
+}
+
+TEST(HostileInput, PacedOutputIsOnlyScreenSequencesAndPrintableText) {
+    std::mt19937 rng(20261221);
+    for (int n = 0; n < 600; ++n) {
+        std::string in = n % 2 ? randomBytes(rng) : mutate(sampleScreen(rng), rng);
+        if (n % 5 == 0) in += std::string(size_t(30 + n % 40), '\n') + in; // tall
+        std::string out;
+        for (const PlayStep& step : pacedPlay(in, 115200)) out += step.out;
+        ASSERT_EQ(OutputChecker(out, true).problem(), "") << "input " << n;
     }
 }
 

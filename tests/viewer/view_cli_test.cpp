@@ -8,6 +8,7 @@
 #include "export/temp_dir.h"
 #include "support/screen_checks.h"
 #include "viewer/control_check.h"
+#include "viewer/png_render.h"
 #include "viewer/screen_player.h"
 #include "viewer/view_cli.h"
 
@@ -78,32 +79,52 @@ TEST_F(ViewerCli, HelpAndVersion) {
 }
 
 TEST_F(ViewerCli, UsageErrorsExitTwoWithOneLine) {
-    const std::vector<std::vector<std::string>> cases = {{},
-                                                         {"-x"},
-                                                         {"--chek", "TESSERAN.SCR"},
-                                                         {"--check"},
-                                                         {"TESSERAN.SCR", "other"},
-                                                         {"--wrap", "ibm", "TESSERAN.SCR"},
-                                                         {"TESSERAN.SCR", "--wrap"}};
+    const std::vector<std::vector<std::string>> cases = {
+        {},
+        {"-x"},
+        {"--chek", "TESSERAN.SCR"},
+        {"--check"},
+        {"TESSERAN.SCR", "other"},
+        {"--wrap", "ibm", "TESSERAN.SCR"},
+        {"TESSERAN.SCR", "--wrap"},
+        {"--baud"},
+        {"--baud", "9600"},
+        {"--baud", "fast", "TESSERAN.SCR"},
+        {"--png"},
+        {"--png", "out.png"},
+        {"--png", "out.png", "--check", "TESSERAN.SCR"},
+        {"--utf-8", "--baud", "9600", "TESSERAN.SCR"},
+        {"--vga-palette", "--check", "TESSERAN.SCR"},
+        {"--encoding", "latin1", "TESSERAN.SCR"}};
     for (const auto& args : cases) {
         const ViewerRun run = runViewer(args);
-        EXPECT_EQ(run.status, 2) << args.size();
+        EXPECT_EQ(run.status, 2) << testing::PrintToString(args);
         EXPECT_EQ(run.out, "");
         EXPECT_TRUE(oneLine(run.err)) << run.err;
     }
 }
 
-TEST_F(ViewerCli, UnreadableFilesExitOneWithOneLine) {
+TEST_F(ViewerCli, UnreadableFilesExitOneWithOneLineInEveryMode) {
     std::filesystem::create_directory("adir");
     // A FIFO without a writer once hung the viewer in its open.
     ASSERT_EQ(mkfifo("apipe", 0600), 0);
-    for (const char* name : {"missing.scr", "adir", "apipe", "/dev/zero"}) {
-        const ViewerRun run = runViewer({name});
-        EXPECT_EQ(run.status, 1) << name;
-        EXPECT_EQ(run.out, "");
-        EXPECT_TRUE(oneLine(run.err)) << run.err;
-        EXPECT_NE(run.err.find(name), std::string::npos) << run.err;
+    std::vector<std::vector<std::string>> modes = {
+        {}, {"--baud", "9600"}, {"--utf-8"}, {"--check"}, {"--vga-palette"}};
+    // Without the library --png says only that.
+    if (pngRenderingBuiltIn()) modes.push_back({"--png", "out.png"});
+    for (const auto& mode : modes) {
+        for (const char* name : {"missing.scr", "adir", "apipe", "/dev/zero"}) {
+            std::vector<std::string> args = mode;
+            args.push_back(name);
+            const ViewerRun run = runViewer(args);
+            EXPECT_EQ(run.status, 1) << testing::PrintToString(args);
+            EXPECT_EQ(run.out, "");
+            EXPECT_TRUE(run.pacedFile.empty());
+            EXPECT_TRUE(oneLine(run.err)) << run.err;
+            EXPECT_NE(run.err.find(name), std::string::npos) << run.err;
+        }
     }
+    EXPECT_FALSE(std::filesystem::exists("out.png"));
 }
 
 TEST_F(ViewerCli, ADoubleDashEndsTheOptions) {
@@ -123,4 +144,59 @@ TEST_F(ViewerCli, WrapChoosesTheReadingOfColumn80) {
     }
     EXPECT_NE(runViewer({"--wrap", "vt", "full.ans"}).out, runViewer({"full.ans"}).out);
     EXPECT_NE(runViewer({"full.ans"}).out.find("\x1b[3;1H"), std::string::npos);
+}
+
+TEST_F(ViewerCli, BaudGivesTheFileForThePacedPlayer) {
+    const ViewerRun run = runViewer({"--baud", "2400", "TESSERAN.SCR"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.baud, 2400);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.pacedFile, file_);
+    EXPECT_EQ(run.wrap, WrapMode::Dos);
+    EXPECT_EQ(runViewer({"--baud", "2400", "--wrap", "vt", "TESSERAN.SCR"}).wrap, WrapMode::Vt);
+}
+
+TEST_F(ViewerCli, Utf8CopyOfAScreenFileIsItsPlayback) {
+    const ViewerRun run = runViewer({"--utf-8", "TESSERAN.SCR"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, playScreen(file_, TerminalColours::Eight));
+}
+
+TEST_F(ViewerCli, Utf8ArtPlaysAsItsGlyphsUnlessToldOtherwise) {
+    const std::string utf8 = "\x1b[1;33mH\xC3\xA9llo \xE2\x96\x88\xE2\x96\x91\r\n";
+    writeWholeFile("art.ans", utf8);
+    const std::string glyphs = "\x1b[1;33mH\x82llo \xDB\xB0\r\n";
+    EXPECT_EQ(runViewer({"art.ans"}).out, playScreen(glyphs, TerminalColours::Eight, WrapMode::Vt));
+    EXPECT_EQ(runViewer({"--encoding", "cp437", "art.ans"}).out, playScreen(utf8));
+    EXPECT_EQ(runViewer({"--baud", "9600", "art.ans"}).pacedFile, glyphs);
+    EXPECT_EQ(runViewer({"TESSERAN.SCR"}).out, playScreen(file_)); // our own: code page 437
+    EXPECT_EQ(runViewer({"--encoding", "utf-8", "--utf-8", "art.ans"}).out, utf8);
+}
+
+// UTF-8 art was made on a terminal that wraps as xterm does; code page 437 art on
+// the DOS console. --wrap overrides either, in every mode that reads the cells.
+TEST_F(ViewerCli, TheWrapFollowsTheEncodingUnlessGiven) {
+    // A full row, then CR LF: the DOS console leaves a blank row, xterm does not.
+    const std::string cp437 = std::string(80, '\xDB') + "\r\ny";
+    std::string utf8;
+    for (int i = 0; i < 80; ++i) utf8 += "\xE2\x96\x88";
+    utf8 += "\r\ny";
+    writeWholeFile("cp437.ans", cp437);
+    writeWholeFile("utf8.ans", utf8);
+    const std::string dos = playScreen(cp437, TerminalColours::Eight, WrapMode::Dos),
+                      vt = playScreen(cp437, TerminalColours::Eight, WrapMode::Vt);
+    ASSERT_NE(dos, vt);
+    const struct {
+        std::vector<std::string> args;
+        std::string want;
+    } cases[] = {
+        {{"utf8.ans"}, vt},
+        {{"--wrap", "dos", "utf8.ans"}, dos},
+        {{"--encoding", "cp437", "--wrap", "vt", "cp437.ans"}, vt},
+        {{"--encoding", "utf-8", "utf8.ans"}, vt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(runViewer(c.args).out, c.want) << testing::PrintToString(c.args);
+    EXPECT_EQ(runViewer({"--baud", "9600", "utf8.ans"}).wrap, WrapMode::Vt);
+    EXPECT_EQ(runViewer({"--baud", "9600", "--wrap", "dos", "utf8.ans"}).wrap, WrapMode::Dos);
 }

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "console/console.h"
-#include "editor/screen_view.h"
 #include "editor/printable_text.h"
+#include "editor/screen_view.h"
 #include "editor/state.h"
 
 namespace {
@@ -47,7 +47,7 @@ void showNotice(std::string_view text, NoticeKind kind) {
 
 void clearNotice() {
     if (!editorState.noticeShown) return;
-    writeRow24("", 7);
+    writeRow24(editorState.toolStatus, 7);
     editorState.noticeShown = false;
 }
 
@@ -99,4 +99,16 @@ std::string withThousands(unsigned long long n) {
     std::string digits = std::to_string(n);
     for (size_t i = digits.size(); i > 3; i -= 3) digits.insert(i - 3, 1, ',');
     return digits;
+}
+
+// ---- The tool's status line -------------------------------------------------------
+
+void showToolStatus(std::string_view text) {
+    editorState.toolStatus = std::string(text.substr(0, NOTICE_WIDTH));
+    if (!editorState.noticeShown) writeRow24(editorState.toolStatus, 7);
+}
+
+void clearToolStatus() {
+    editorState.toolStatus.clear();
+    if (!editorState.noticeShown) writeRow24("", 7);
 }

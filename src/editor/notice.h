@@ -18,7 +18,7 @@ enum class NoticeKind { failure, warning, info };
 // found.
 void showNotice(std::string_view text, NoticeKind kind = NoticeKind::failure);
 
-// Blanks the message if one is shown.
+// Blanks the message if one is shown (the tool's status line comes back).
 void clearNotice();
 
 // Blanks the message once a key (an F-key or arrow too) has come after it, counted
@@ -41,3 +41,14 @@ std::string fitNotice(std::string_view pattern, std::string_view name,
 
 // A count with a comma between thousands: "2,981".
 std::string withThousands(unsigned long long n);
+
+// ---- The tool's status line -------------------------------------------------------
+// What the drawing tool that is on says of itself (its mode, its keys, the pixel
+// cursor). It stands on row 24 whenever no notice does: a notice hides it, and it
+// comes back when the notice goes.
+
+// Sets the line (cut to NOTICE_WIDTH) and shows it unless a notice is shown.
+void showToolStatus(std::string_view text);
+
+// No tool's line any more; row 24 is blanked unless a notice is shown.
+void clearToolStatus();

@@ -69,6 +69,8 @@ struct EditorState {
     bool noticeShown = false;
     bool noticeSeen = false;      // the canvas page was on view since it was shown
     unsigned long noticeKeys = 0; // keys taken when it was shown, or first seen
+    // The status line of the drawing tool that is on, "" with none (notice.h).
+    std::string toolStatus;
 };
 
 extern EditorState editorState;

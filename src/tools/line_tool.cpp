@@ -1,5 +1,8 @@
 #include "tools/line_tool.h"
 
+#include <map>
+#include <utility>
+
 #include "editor/canvas.h"
 #include "editor/history.h"
 #include "editor/main_loop.h"
@@ -66,9 +69,44 @@ Arrow opposite(Arrow arrow) {
     return Arrow::Left;
 }
 
+// A line's end shows the straight line of its direction, which has two arms; the
+// line drawn on from there (a box closing on its first corner) must meet the one arm
+// it has. The ends written here are remembered with the cell that shows them, and
+// count only while the cell still holds it.
+struct LineEnd {
+    CanvasCell shown;
+    Arms arms;
+};
+std::map<std::pair<int, int>, LineEnd> lineEnds;
+
+Arms armsAt(int row, int col) {
+    const CanvasCell cell = canvas.cell(row, col);
+    const auto end = lineEnds.find({row, col});
+    if (end != lineEnds.end() && end->second.shown == cell) return end->second.arms;
+    return armsOf(cell.glyph);
+}
+
+int armCount(Arms arms) {
+    int n = 0;
+    for (Line line : {arms.up, arms.down, arms.left, arms.right}) n += line != Line::None;
+    return n;
+}
+
+Arms unionOf(Arms had, Arms added) {
+    const auto either = [](Line a, Line b) { return b != Line::None ? b : a; };
+    return {either(had.up, added.up), either(had.down, added.down), either(had.left, added.left),
+            either(had.right, added.right)};
+}
+
 void joinInto(int row, int col, Arms added) {
-    const uint8_t glyph = joinArms(armsOf(canvas.cell(row, col).glyph), added);
-    canvas.write(row, col, penCell(glyph));
+    const Arms had = armsAt(row, col);
+    const CanvasCell cell = penCell(joinArms(had, added));
+    canvas.write(row, col, cell);
+    const Arms arms = unionOf(had, added);
+    if (armCount(arms) == 1)
+        lineEnds[{row, col}] = {cell, arms};
+    else
+        lineEnds.erase({row, col});
 }
 
 void drawStep(Arrow arrow) {

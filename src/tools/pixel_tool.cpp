@@ -23,7 +23,7 @@ struct PixelStroke {
     bool on = false;
     PixelPos last{1, 1};
     bool cellsOnly = false; // the terminal reports cells: both halves are painted
-    bool gaveWay = false;   // said once per stroke
+    bool gaveWay = false;   // a bright pixel gave way: said when the stroke ends
 };
 PixelStroke stroke;
 
@@ -70,10 +70,13 @@ void moveCursor(Arrow arrow) {
     follow();
 }
 
+// The word that a bright pixel gave way comes at the stroke's end, once: every report
+// of the stroke is a key that would take a notice away.
 void endPixelStroke() {
     if (!stroke.on) return;
     stroke.on = false;
     endStep();
+    if (stroke.gaveWay) sayBrightPixelGaveWay();
 }
 
 void paintOne(uint8_t colour) {
@@ -122,10 +125,7 @@ void paintAlong(PixelPos from, PixelPos to) {
             gaveWay |= paintPixel({at.col, at.row}, colour);
         }
     });
-    if (gaveWay && !stroke.gaveWay) {
-        stroke.gaveWay = true;
-        sayBrightPixelGaveWay();
-    }
+    stroke.gaveWay |= gaveWay;
 }
 
 bool pixelMouse(const MouseEvent& event) {

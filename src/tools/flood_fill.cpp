@@ -13,11 +13,13 @@ void fillCells() {
     const CanvasCell start = canvas.cell(s.cursorRow, s.cursorCol);
     const CanvasCell fill = penCell(s.brush);
     if (fill == start) return;
-    const std::vector<FloodCell> region =
-        floodRegion(canvas.rows(), CANVAS_COLS, {s.cursorRow, s.cursorCol},
-                    [&](int row, int col) { return canvas.cell(row, col) == start; });
     HistoryStep step;
-    for (const FloodCell& cell : region) canvas.write(cell.row, cell.col, fill);
+    floodSpans(
+        canvas.rows(), CANVAS_COLS, {s.cursorRow, s.cursorCol},
+        [&](int row, int col) { return canvas.cell(row, col) == start; },
+        [&](int row, int left, int right) {
+            for (int col = left; col <= right; ++col) canvas.write(row, col, fill);
+        });
 }
 
 void fillPixels() {

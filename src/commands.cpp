@@ -48,6 +48,9 @@ const ExtendedKey EXTENDED_KEYS[] = {
     {38, cycleLineTool},   // Alt+L
     {35, togglePixelTool}, // Alt+H
     {33, floodFill},       // Alt+F
+    // While the help is shown, PgDn and PgUp turn its pages.
+    {81, [] { (void)helpPageDown(); }}, // PgDn
+    {73, [] { (void)helpPageUp(); }},   // PgUp
 };
 
 } // namespace

@@ -128,8 +128,10 @@ void paintAlong(PixelPos from, PixelPos to) {
     stroke.gaveWay |= gaveWay;
 }
 
+// The left button is the tool's; the others (and every report while another page is
+// shown) go on as usual.
 bool pixelMouse(const MouseEvent& event) {
-    if (visiblePage() != canvasPage || event.button != MouseEvent::Button::Left) return true;
+    if (visiblePage() != canvasPage || event.button != MouseEvent::Button::Left) return false;
     const std::optional<PixelPos> at = pixelAt(event);
     if (event.kind == MouseEvent::Kind::Press) {
         endPixelStroke();

@@ -81,6 +81,14 @@ TEST_F(PixelToolTest, StrokesPaintCellsOrHalvesAsTheTerminalReports) {
     EXPECT_EQ(visiblePage(), canvasPage) << "no exit warning";
 }
 
+TEST_F(PixelToolTest, OneToolAtATime) {
+    runScript({"\x1bl", ALT_H, RIGHT});
+    EXPECT_EQ(shown(24, 1, 20), "PIXELS x 2 y 1 upper");
+    EXPECT_EQ(shadowCanvas.glyphMap(1, 1), 0) << "the line tool is off";
+    runScript({ALT_H, "\x1bl", RIGHT});
+    EXPECT_EQ(shadowCanvas.glyphMap(1, 2), 0xc4) << "the lines' arrow, not the pixels'";
+}
+
 TEST_F(PixelToolTest, FloodFillFillsWhatIsConnectedInOneStep) {
     // A single-line box from (1,1) to (3,5), filled inside from (2,2).
     const Script box = {"\x1bl",

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <string>
 
 #include "console/console.h"
@@ -13,18 +12,12 @@
 #include "editor/canvas.h"
 #include "editor/history.h"
 #include "editor/state.h"
+#include "resident_memory.h"
 #include "tools/flood_fill.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-long residentKb() {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
-    return -1;
-}
 
 // Walls on every other row, open at alternate ends: one path through all the rows.
 void drawComb() {

@@ -3,7 +3,6 @@
 // time Alt+U takes to walk all of them back.
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <string>
 
 #include <sys/wait.h>
@@ -12,18 +11,12 @@
 #include "console/headless_terminal.h"
 #include "editor/canvas.h"
 #include "editor/history.h"
+#include "resident_memory.h"
 #include "startup.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-long residentKb() {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
-    return -1;
-}
 
 struct Figures {
     std::size_t steps = 0, bytes = 0;

@@ -15,58 +15,25 @@ namespace {
 
 Line style = Line::Single;
 
-struct Move {
+// What an arrow does, in the order of Arrow: the step, the arm the line draws in the
+// cell it leaves and the arm it draws in the cell it enters.
+struct Direction {
     int dRow;
     int dCol;
+    Line Arms::*out;
+    Line Arms::*in;
+};
+constexpr Direction DIRECTIONS[] = {
+    {-1, 0, &Arms::up, &Arms::down},    // Up
+    {1, 0, &Arms::down, &Arms::up},     // Down
+    {0, -1, &Arms::left, &Arms::right}, // Left
+    {0, 1, &Arms::right, &Arms::left},  // Right
 };
 
-constexpr Move moveOf(Arrow arrow) {
-    switch (arrow) {
-    case Arrow::Up:
-        return {-1, 0};
-    case Arrow::Down:
-        return {1, 0};
-    case Arrow::Left:
-        return {0, -1};
-    case Arrow::Right:
-        break;
-    }
-    return {0, 1};
-}
-
-// The one arm a line going that way draws in a cell; back is the arm it draws in
-// the cell it comes into.
-Arms armTowards(Arrow arrow, Line line) {
+Arms oneArm(Line Arms::*arm, Line line) {
     Arms arms;
-    switch (arrow) {
-    case Arrow::Up:
-        arms.up = line;
-        break;
-    case Arrow::Down:
-        arms.down = line;
-        break;
-    case Arrow::Left:
-        arms.left = line;
-        break;
-    case Arrow::Right:
-        arms.right = line;
-        break;
-    }
+    arms.*arm = line;
     return arms;
-}
-
-Arrow opposite(Arrow arrow) {
-    switch (arrow) {
-    case Arrow::Up:
-        return Arrow::Down;
-    case Arrow::Down:
-        return Arrow::Up;
-    case Arrow::Left:
-        return Arrow::Right;
-    case Arrow::Right:
-        break;
-    }
-    return Arrow::Left;
 }
 
 // A line's end shows the straight line of its direction, which has two arms; the
@@ -111,12 +78,12 @@ void joinInto(int row, int col, Arms added) {
 
 void drawStep(Arrow arrow) {
     EditorState& s = editorState;
-    const Move move = moveOf(arrow);
-    const int row = s.cursorRow + move.dRow, col = s.cursorCol + move.dCol;
+    const Direction& d = DIRECTIONS[static_cast<int>(arrow)];
+    const int row = s.cursorRow + d.dRow, col = s.cursorCol + d.dCol;
     if (row < 1 || row > canvas.rows() || col < 1 || col > CANVAS_COLS) return;
     HistoryStep step;
-    joinInto(s.cursorRow, s.cursorCol, armTowards(arrow, style));
-    joinInto(row, col, armTowards(opposite(arrow), style));
+    joinInto(s.cursorRow, s.cursorCol, oneArm(d.out, style));
+    joinInto(row, col, oneArm(d.in, style));
     s.cursorRow = row;
     s.cursorCol = col;
     backToPen();

@@ -2,7 +2,10 @@
 
 namespace {
 
-// Each group is one feature's, so that a feature's keys come and go together.
+// Each group is one feature's, so that a feature's keys come and go together: a
+// feature that is taken out takes its group (and its line in GROUPS) with it.
+
+// ---- The editor's own keys beyond the first page ----
 constexpr KeyEntry EDITING[] = {
     {"F2", "save the drawing"},
     {"Ctrl+B Ctrl+F", "new background, foreground"},
@@ -17,7 +20,7 @@ constexpr KeyEntry MOUSE[] = {
     {"left drag", "paint the brush"},
     {"colour click", "choose it in a menu"},
 };
-// The blocks and the paste.
+// ---- Blocks: marking, the clipboard, the float, picking, the glyph table ----
 constexpr KeyEntry BLOCKS[] = {
     {"Alt+A", "mark a block; arrows size"},
     {"Shift+arrows", "mark one, as right drag"},
@@ -30,10 +33,11 @@ constexpr KeyEntry BLOCKS[] = {
     {"right click", "pick the clicked cell"},
     {"Alt+G", "table of all 256 glyphs"},
 };
+// ---- Blocks: a paste from the terminal lands as a float ----
 constexpr KeyEntry PASTE[] = {
     {"paste", "text becomes a block"},
 };
-// The drawing tools and the fill.
+// ---- The drawing tools and the fill ----
 constexpr KeyEntry LINES[] = {
     {"Alt+L", "single, double, off"},
     {"arrows", "draw, stop at the edge"},
@@ -46,12 +50,13 @@ constexpr KeyEntry PIXELS[] = {
 constexpr KeyEntry FILL[] = {
     {"Alt+F", "fill what is connected"},
 };
-// Tall drawings and the scene's format.
+// ---- Tall drawings and the scene's format: rows, save as, the SAUCE form ----
 constexpr KeyEntry FILES[] = {
     {"Alt+R", "number of rows"},
     {"Alt+S", "save as"},
     {"Alt+I", "title, author, group"},
 };
+// ---- Tall drawings: moving through them ----
 constexpr KeyEntry TALL[] = {
     {"PgUp PgDn", "a screen up, down"},
     {"Home End", "column 1, column 80"},
@@ -65,7 +70,8 @@ constexpr KeyGroup GROUPS[] = {
     {"Fill", FILL},       {"Files and SAUCE", FILES}, {"Tall drawings", TALL},
 };
 
-// The man page takes a backslash and a leading dot or quote as requests.
+// In a man page a backslash starts an escape, and a hyphen a key name needs as it
+// stands (Ctrl-less, as typed) is written \-. No entry starts with a dot or a quote.
 std::string forMan(std::string_view text) {
     std::string out;
     for (char ch : text) {

@@ -70,8 +70,8 @@ constexpr KeyGroup GROUPS[] = {
     {"Fill", FILL},       {"Files and SAUCE", FILES}, {"Tall drawings", TALL},
 };
 
-// In a man page a backslash starts an escape, and a hyphen a key name needs as it
-// stands (Ctrl-less, as typed) is written \-. No entry starts with a dot or a quote.
+// In a man page a backslash starts an escape, and a hyphen is written \- to stay
+// the character one types. No entry starts with a dot or a quote.
 std::string forMan(std::string_view text) {
     std::string out;
     for (char ch : text) {

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "console/console_fixture.h"
-#include "editor/history.h"
 #include "editor/glyph_sets.h"
+#include "editor/history.h"
 #include "editor/state.h"
 #include "editor/status_line.h"
 #include "glyphs/help_page.h"

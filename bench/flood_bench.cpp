@@ -66,8 +66,8 @@ int main() {
                 "resident KB");
     bool ok = measure("empty drawing", false);
     ok = measure("comb of walls", true) && ok;
-    std::printf("(target: under %.0f ms and %ld MB; resident memory only grows, so the\n"
-                " first run of each counts)\n",
+    std::printf("(target: under %.0f ms and %ld MB; memory freed by the first case is\n"
+                " reused, so the second may show less growth than it needs)\n",
                 TARGET_MS, TARGET_KB / 1024);
     return ok ? 0 : 1;
 }

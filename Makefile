@@ -2,6 +2,8 @@
 # make test     builds everything and runs every test (unit and end-to-end)
 # make bench    builds the programs and benchmarks and runs the benchmarks
 # make install  builds the two programs and installs them under PREFIX
+# make key-docs writes the key table of the help's second page into the README
+#               and the man page (a test checks that they agree)
 #
 # run, install and bench need only the programs' own packages; test needs the
 # test tools as well (scripts/check-deps.sh names and installs what is missing).
@@ -9,7 +11,7 @@ BUILD ?= build
 PREFIX ?= /usr/local
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all build run test bench install deps deps-test clean
+.PHONY: all build run test bench install deps deps-test clean key-docs
 
 all: build
 
@@ -47,3 +49,8 @@ install: build
 
 clean:
 	rm -rf $(BUILD)
+
+key-docs: $(BUILD)/CMakeCache.txt
+	cmake -S . -B $(BUILD) -DTESSERAN_TESTS=ON
+	cmake --build $(BUILD) -j $(JOBS) --target key_docs
+	$(BUILD)/key_docs README.md man/tesseran.1

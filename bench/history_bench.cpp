@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -19,6 +18,7 @@
 #include "console/headless_terminal.h"
 #include "editor/canvas.h"
 #include "editor/history.h"
+#include "resident_memory.h"
 #include "startup.h"
 #include "writing_terminal.h"
 
@@ -37,13 +37,6 @@ const std::string SETTLE = "\x1b[C\x1b[D";
 // step's fixed part (the editing positions, the colour codes the prefix gained).
 constexpr std::size_t RUN_BYTES = sizeof(CanvasCell) + 4;
 constexpr std::size_t STEP_BYTES = 32;
-
-long residentKb() {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
-    return -1;
-}
 
 double cpuMs() {
     timespec t{};

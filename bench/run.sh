@@ -17,6 +17,11 @@ if [ -x "$build/history_bench" ]; then
   echo "== the undo history"
   "$build/history_bench" || status=1
 fi
+if [ -x "$build/flood_bench" ]; then
+  echo
+  echo "== flood fill of the tallest drawing"
+  "$build/flood_bench" || status=1
+fi
 if [ -x "$build/reader_bench" ] && [ -x "$build/tesseran-view" ]; then
   echo
   echo "== the loader and the viewer against cat"

@@ -4,7 +4,9 @@
 #include "colour/pickers.h"
 #include "colour/recolour.h"
 #include "console/console.h"
+#include "editor/main_loop.h"
 #include "editor/status_line.h"
+#include "editor/tools.h"
 #include "editor/typing.h"
 #include "editor/undo_redo.h"
 #include "export/export_screen.h"
@@ -12,8 +14,19 @@
 #include "glyphs/scatter.h"
 #include "glyphs/select_glyph_set.h"
 #include "screens/wipe_exit.h"
+#include "tools/flood_fill.h"
+#include "tools/line_tool.h"
+#include "tools/pixel_tool.h"
 
 namespace {
+
+// Esc ends the drawing tool that is on; with none, it leaves.
+void endToolOrExit() {
+    if (activeTool() != nullptr)
+        endTool();
+    else
+        confirmExit();
+}
 
 // In the order the main loop tests them.
 const ControlKey CONTROL_KEYS[] = {
@@ -25,13 +38,19 @@ const ControlKey CONTROL_KEYS[] = {
     {9, toggleInsert},       // Tab, Ctrl+I
     {13, newLine},           // Enter
     {18, scatterGlyphs},     // Ctrl+R
-    {27, confirmExit},       // Esc
+    {27, endToolOrExit},     // Esc
 };
 
 // PC scan codes of Alt with a letter; as in nano, since Ctrl+Z and Ctrl+Y type.
 const ExtendedKey EXTENDED_KEYS[] = {
-    {22, undoChange}, // Alt+U
-    {18, redoChange}, // Alt+E
+    {22, undoChange},      // Alt+U
+    {18, redoChange},      // Alt+E
+    {38, cycleLineTool},   // Alt+L
+    {35, togglePixelTool}, // Alt+H
+    {33, floodFill},       // Alt+F
+    // While the help is shown, PgDn and PgUp turn its pages.
+    {81, [] { (void)helpPageDown(); }}, // PgDn
+    {73, [] { (void)helpPageUp(); }},   // PgUp
 };
 
 } // namespace
@@ -51,8 +70,17 @@ void registerKeyEvents() {
     onKeyEvent(8, blinkOff);
     onKeyEvent(9, [] { pickForeground(FG_KEYS); });
     onKeyEvent(10, pickBackground);
-    onKeyEvent(11, cursorUp);
-    onKeyEvent(12, cursorLeft);
-    onKeyEvent(13, cursorRight);
-    onKeyEvent(14, cursorDown);
+    // With a drawing tool on, the arrows are its own.
+    onKeyEvent(11, [] {
+        if (!toolArrow(Arrow::Up)) cursorUp();
+    });
+    onKeyEvent(12, [] {
+        if (!toolArrow(Arrow::Left)) cursorLeft();
+    });
+    onKeyEvent(13, [] {
+        if (!toolArrow(Arrow::Right)) cursorRight();
+    });
+    onKeyEvent(14, [] {
+        if (!toolArrow(Arrow::Down)) cursorDown();
+    });
 }

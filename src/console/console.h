@@ -176,6 +176,12 @@ std::optional<double> promptNumberOrCancel(std::string_view prompt);
 // console itself knows nothing of files: the editor registers this at start-up.
 void onEnding(std::function<std::string()> keep);
 
+// Mouse reports at half a cell's height (MouseEvent::half) while wanted, where the
+// terminal says it reports pixel positions: it is asked once (DECRQM for SGR pixel
+// mode, 1016), and the mode is on only while wanted and answered. Elsewhere reports
+// stay in cells.
+void wantPixelMouse(bool want);
+
 // The page as it would be shown now (page 0 composed): for tests.
 const PageCells& pageCells(int page);
 CursorView cursorView();

@@ -46,6 +46,12 @@ struct ConsoleCore {
     ScreenSize messageSize{}; // the window size the too-small notice was worded for
     CanvasComposer composer;  // see setCanvasComposer in console.h
     bool composed = false;    // page 0 holds what the composer last made of it
+    // The pixel mouse (wantPixelMouse): what the terminal said of mode 1016 (-1: not
+    // asked yet, 0: asked, no answer so far or none known), whether it is wanted
+    // and whether it is on.
+    int pixelModeAnswer = -1;
+    bool pixelMouseWanted = false;
+    bool pixelMouseOn = false;
 
     static std::array<std::pair<int, int>, PAGE_COUNT> startMarks() {
         std::array<std::pair<int, int>, PAGE_COUNT> marks;

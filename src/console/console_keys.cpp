@@ -19,6 +19,39 @@ bool windowTooSmall() {
     return s.rows < SCREEN_ROWS || s.cols < SCREEN_COLS;
 }
 
+// The pixel mode goes on once wanted and answered, with a cell size to count in.
+void settlePixelMouse() {
+    ConsoleCore& c = consoleCore;
+    const ScreenSize cell = c.terminal->cellPixels();
+    const bool has =
+        c.pixelModeAnswer >= 1 && c.pixelModeAnswer <= 3 && cell.rows >= 2 && cell.cols >= 1;
+    const bool on = c.pixelMouseWanted && has;
+    if (on == c.pixelMouseOn) return;
+    c.pixelMouseOn = on;
+    c.terminal->setPixelMouse(on);
+}
+
+void takeReports() {
+    while (auto report = consoleCore.parser.nextReport())
+        if (report->mode == 1016) {
+            consoleCore.pixelModeAnswer = report->value;
+            settlePixelMouse();
+        }
+}
+
+// A report in pixels (1-based, as the terminal counts them) as the cell and the
+// half of it the pointer is in.
+Key inCells(Key key) {
+    if (!key.isMouse() || !consoleCore.pixelMouseOn) return key;
+    const ScreenSize cell = consoleCore.terminal->cellPixels();
+    MouseEvent& m = key.mouse;
+    const int x = m.col - 1, y = m.row - 1;
+    m.col = x / cell.cols + 1;
+    m.row = y / cell.rows + 1;
+    m.half = y % cell.rows < cell.rows / 2 ? MouseEvent::Half::Upper : MouseEvent::Half::Lower;
+    return key;
+}
+
 // Moves whatever the terminal has ready through the decoder into the key queue.
 // While the window is too small to show the page, keys are dropped: kept, they
 // would all run once it grows, unseen (an Esc and a "y" would leave the editor
@@ -30,7 +63,8 @@ void pumpInput() {
         consoleCore.parser.feed(std::string_view(reinterpret_cast<const char*>(buf), n));
         if (n < sizeof buf) break;
     }
-    while (auto key = consoleCore.parser.next()) consoleCore.keys.push_back(*key);
+    takeReports();
+    while (auto key = consoleCore.parser.next()) consoleCore.keys.push_back(inCells(*key));
     if (windowTooSmall()) consoleCore.keys.clear();
 }
 
@@ -255,4 +289,14 @@ ModalKeys::~ModalKeys() {
 void dropPendingKeyEvents() {
     for (int n : consoleCore.pendingOrder) consoleCore.events[n].pending = false;
     consoleCore.pendingOrder.clear();
+}
+
+void wantPixelMouse(bool want) {
+    ConsoleCore& c = consoleCore;
+    c.pixelMouseWanted = want;
+    if (want && c.pixelModeAnswer < 0) {
+        c.pixelModeAnswer = 0;
+        c.terminal->askPrivateMode(1016);
+    }
+    settlePixelMouse();
 }

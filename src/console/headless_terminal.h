@@ -12,6 +12,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/terminal.h"
 
@@ -38,6 +39,9 @@ class HeadlessTerminal : public Terminal {
     int endingSignal() const override { return endingSignalNoted; }
     // Throws ProgramQuit with the status a shell reports for that signal.
     [[noreturn]] void endBySignal(int sig, std::string_view farewell) override;
+    void askPrivateMode(int mode) override { modesAsked.push_back(mode); }
+    void setPixelMouse(bool on) override { pixelMouse = on; }
+    ScreenSize cellPixels() const override { return cellSize; }
 
     // What the user sees now.
     PageCells frame{};
@@ -49,8 +53,11 @@ class HeadlessTerminal : public Terminal {
     int chunksReleased = 0;
     long long clockMs = 0; // advanced by waits that time out
     bool quitCalled = false;
-    int endingSignalNoted = 0; // what a test sets for a signal that arrived
-    std::string farewell;      // what endBySignal was given for standard error
+    int endingSignalNoted = 0;   // what a test sets for a signal that arrived
+    std::string farewell;        // what endBySignal was given for standard error
+    std::vector<int> modesAsked; // private modes asked about, in order
+    bool pixelMouse = false;     // mouse positions in pixels switched on
+    ScreenSize cellSize{0, 0};   // what a test says a cell measures in pixels
     // Runs whenever the program is about to sleep for input, after the frame was
     // presented: the moment a user would look at the screen.
     std::function<void()> onWait;

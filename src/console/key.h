@@ -44,10 +44,15 @@ struct MouseEvent {
     // Other: the wheel's sideways tilt and buttons past the fifth.
     enum class Button : uint8_t { Left, Middle, Right, WheelUp, WheelDown, Other };
 
+    // Which half of the cell the pointer is in, where the terminal reports pixel
+    // positions (the console's pixel mouse, wantPixelMouse); Unknown elsewhere.
+    enum class Half : uint8_t { Unknown, Upper, Lower };
+
     Kind kind = Kind::Press;
     Button button = Button::Left;
     int row = 1;
     int col = 1;
+    Half half = Half::Unknown;
     bool operator==(const MouseEvent&) const = default;
 };
 

@@ -37,10 +37,11 @@ unsigned char byteAt(std::string_view in, std::size_t i) {
 }
 
 struct Step {
-    bool wait = false;       // unfinished: keep the bytes, decode again after more
-    std::size_t length = 0;  // bytes used up (at least 1 unless waiting)
-    std::optional<Key> key;  // the key they make; none when they are dropped
-    Open opens = Open::None; // what the bytes begin, read on as it comes
+    bool wait = false;                  // unfinished: keep the bytes, decode again after more
+    std::size_t length = 0;             // bytes used up (at least 1 unless waiting)
+    std::optional<Key> key;             // the key they make; none when they are dropped
+    Open opens = Open::None;            // what the bytes begin, read on as it comes
+    std::optional<ModeReport> report{}; // a terminal's answer they make, instead of a key
 };
 
 Step waitForMore() {
@@ -402,6 +403,17 @@ bool isRxvtDollar(std::string_view in, std::size_t i, Intro intro) {
                        [](char c) { return c >= '0' && c <= '9'; });
 }
 
+// A private mode's report, CSI ? mode ; value $ y: the answer to DECRQM.
+std::optional<ModeReport> modeReport(std::string_view in, Intro intro, std::size_t paramsEnd,
+                                     std::size_t final) {
+    if (intro != Intro::CSI || in[final] != 'y' || paramsEnd + 1 != final || in[paramsEnd] != '$' ||
+        in.size() < 3 || in[2] != '?')
+        return std::nullopt;
+    int field[2];
+    if (!readNumbers(in.substr(3, paramsEnd - 3), field)) return std::nullopt;
+    return ModeReport{field[0], field[1]};
+}
+
 // ESC [ or ESC O, then parameters, intermediates and the final byte. Parameter
 // bytes after an intermediate one make a malformed sequence: it still ends at its
 // final byte, and is dropped whole.
@@ -427,6 +439,11 @@ Step decodeControlSequence(std::string_view in, Intro intro, bool quiet) {
     if (intro == Intro::CSI && i == 2 && final == 'M') return decodeX10Mouse(in, quiet);
     // A byte that cannot be in a sequence breaks it off: drop the part before it.
     if (!isFinal(final) && !isRxvtDollar(in, i, intro)) return take(i);
+    if (std::optional<ModeReport> report = modeReport(in, intro, paramsEnd, i)) {
+        Step step = take(i + 1);
+        step.report = report;
+        return step;
+    }
     if (malformed || paramsEnd != std::string_view::npos) return take(i + 1);
     const std::string_view params = in.substr(2, i - 2);
     if (intro == Intro::CSI && params == "200" && final == '~') return opening(i + 1, Open::Paste);
@@ -674,6 +691,13 @@ bool KeyParser::partial() const {
     return !pending_.empty() || open_ != Open::None;
 }
 
+std::optional<ModeReport> KeyParser::nextReport() {
+    if (reports_.empty()) return std::nullopt;
+    const ModeReport report = reports_.front();
+    reports_.pop_front();
+    return report;
+}
+
 std::optional<Key> KeyParser::next() {
     if (keys_.empty()) return std::nullopt;
     Key key = std::move(keys_.front());
@@ -687,6 +711,7 @@ void KeyParser::settle(bool quiet) {
         if (step.wait) return;
         assert(step.length >= 1 && step.length <= pending_.size());
         if (step.key) keys_.push_back(*step.key);
+        if (step.report) reports_.push_back(*step.report);
         pending_.erase(0, step.length);
         escEndedRead_ = false;
         if (step.opens != Open::None) {

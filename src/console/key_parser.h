@@ -29,6 +29,15 @@ inline constexpr std::size_t MAX_STRING_BYTES = 4096;
 // The most of one paste that is kept; the rest of it is dropped.
 inline constexpr std::size_t MAX_PASTE_BYTES = std::size_t(1) << 20;
 
+// A terminal's answer to a question about one of its private modes (DECRPM,
+// CSI ? mode ; value $ y): value 0 not known, 1 set, 2 reset, 3 always set, 4
+// always reset.
+struct ModeReport {
+    int mode;
+    int value;
+    bool operator==(const ModeReport&) const = default;
+};
+
 class KeyParser {
   public:
     // utf8: bytes above 127 are UTF-8 and are mapped to code page 437.
@@ -59,6 +68,9 @@ class KeyParser {
     // The next decoded key, oldest first.
     std::optional<Key> next();
 
+    // The next mode report the terminal sent, oldest first; it is no key.
+    std::optional<ModeReport> nextReport();
+
     // What may be open besides the bytes kept in pending_. Its bytes are dropped
     // (a paste's kept up to a bound) as they come, so no length of input grows
     // the memory held.
@@ -80,6 +92,7 @@ class KeyParser {
     bool escEndedRead_ = false;     // pending_ is an Esc that came at the end of a read
     int quietMs_ = 0;               // quiet since the last byte
     std::deque<Key> keys_;
+    std::deque<ModeReport> reports_;
     std::vector<std::pair<std::string, Key>> extra_;
 
     void push(unsigned char byte);

@@ -70,6 +70,19 @@ class Terminal {
     // Extra byte sequences this terminal sends for keys (from its terminfo entry).
     virtual std::vector<std::pair<std::string, Key>> keySequences() const { return {}; }
 
+    // Asks the terminal whether it has a private mode (DECRQM, CSI ? mode $ p); the
+    // answer comes back in the input as a mode report (KeyParser::nextReport).
+    // Terminals that cannot be asked ignore it.
+    virtual void askPrivateMode(int /*mode*/) {}
+
+    // Mouse positions in pixels (SGR pixel mode, 1016) on or off; switched on only
+    // once the terminal has said it has the mode, and off again on every way out.
+    virtual void setPixelMouse(bool /*on*/) {}
+
+    // The size of one cell in pixels (rows: its height), or 0 by 0 when the terminal
+    // does not tell.
+    virtual ScreenSize cellPixels() const { return {0, 0}; }
+
     // Restores the terminal and ends the process (a scripted terminal throws instead).
     [[noreturn]] virtual void quit(int status) = 0;
 

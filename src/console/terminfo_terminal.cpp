@@ -359,7 +359,10 @@ TerminalStrings terminalStrings(bool utf8Locale) {
 }
 
 constexpr std::string_view MOUSE_ON = "\x1b[?1002h\x1b[?1006h";
-constexpr std::string_view MOUSE_OFF = "\x1b[?1006l\x1b[?1002l";
+// Pixel positions (1016) go off with the rest, whether or not they were on.
+constexpr std::string_view MOUSE_OFF = "\x1b[?1016l\x1b[?1006l\x1b[?1002l";
+constexpr std::string_view PIXEL_MOUSE_ON = "\x1b[?1016h";
+constexpr std::string_view PIXEL_MOUSE_OFF = "\x1b[?1016l";
 
 bool reportsMouseInSgrForm(const char* term) {
     if (terminfoRaw("kmous").empty()) return false;
@@ -436,6 +439,14 @@ ScreenSize windowSize() {
     return {rows > 0 ? rows : SCREEN_ROWS, cols > 0 ? cols : SCREEN_COLS};
 }
 
+// What the window's size in pixels makes of one cell; 0 by 0 when it is not told.
+ScreenSize cellSizeInPixels() {
+    winsize ws{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) != 0 || ws.ws_row == 0 || ws.ws_col == 0)
+        return {0, 0};
+    return {ws.ws_ypixel / ws.ws_row, ws.ws_xpixel / ws.ws_col};
+}
+
 class TerminfoTerminal final : public Terminal {
   public:
     TerminfoTerminal(bool utf8Locale, bool mouse, std::string palette)
@@ -498,6 +509,17 @@ class TerminfoTerminal final : public Terminal {
 
     bool inputIsUtf8() const override { return utf8_; }
 
+    void askPrivateMode(int mode) override {
+        if (mouse_) send("\x1b[?" + std::to_string(mode) + "$p");
+    }
+
+    void setPixelMouse(bool on) override {
+        pixelMouse_ = on && mouse_;
+        if (mouse_) send(on ? PIXEL_MOUSE_ON : PIXEL_MOUSE_OFF);
+    }
+
+    ScreenSize cellPixels() const override { return cellSizeInPixels(); }
+
     std::vector<std::pair<std::string, Key>> keySequences() const override {
         std::vector<std::pair<std::string, Key>> out;
         for (const auto& k : KEY_CAPABILITIES) {
@@ -529,8 +551,9 @@ class TerminfoTerminal final : public Terminal {
     TerminalWriter writer_;
     std::string enterScreen_; // smcup: "" on terminals without an alternate screen
     std::string enterMetaKeys_;
-    std::string palette_; // sets the terminal's colours; "" leaves them alone
-    bool mouse_;          // reporting switched on while the editor has the terminal
+    std::string palette_;     // sets the terminal's colours; "" leaves them alone
+    bool mouse_;              // reporting switched on while the editor has the terminal
+    bool pixelMouse_ = false; // positions in pixels asked for (setPixelMouse)
     ScreenSize size_ = windowSize();
     std::string notes_; // signal notes read while a write waited, for the next wait
 
@@ -637,6 +660,7 @@ class TerminfoTerminal final : public Terminal {
 
     void mouseOn() {
         if (mouse_) send(MOUSE_ON);
+        if (pixelMouse_) send(PIXEL_MOUSE_ON);
     }
 
     // After a stop we could not see (SIGSTOP), the shell may have changed the tty

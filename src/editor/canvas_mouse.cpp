@@ -3,7 +3,6 @@
 // crossed it.
 #include "editor/canvas_mouse.h"
 
-#include <cstdlib>
 #include <optional>
 #include <set>
 #include <utility>
@@ -11,6 +10,7 @@
 #include "console/console.h"
 #include "editor/canvas.h"
 #include "editor/history.h"
+#include "editor/line_walk.h"
 #include "editor/main_loop.h"
 #include "editor/screen_view.h"
 #include "editor/state.h"
@@ -45,22 +45,7 @@ void paintCell(ScreenPos p) {
 
 // Every cell of the line from one report to the next, both ends included.
 void paintLine(ScreenPos from, ScreenPos to) {
-    const int dRow = std::abs(to.row - from.row), dCol = std::abs(to.col - from.col);
-    const int stepRow = from.row < to.row ? 1 : -1, stepCol = from.col < to.col ? 1 : -1;
-    int error = dCol - dRow;
-    for (ScreenPos p = from;;) {
-        paintCell(p);
-        if (p == to) return;
-        const int twice = 2 * error;
-        if (twice > -dRow) {
-            error -= dRow;
-            p.col += stepCol;
-        }
-        if (twice < dCol) {
-            error += dCol;
-            p.row += stepRow;
-        }
-    }
+    walkLine(from, to, paintCell);
 }
 
 void press(ScreenPos on) {

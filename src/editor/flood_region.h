@@ -14,10 +14,11 @@ struct FloodCell {
 };
 
 // Rows 1..rows, columns 1..cols; same(row, col) says whether a cell belongs to the
-// region (the start cell must). The result is in no particular order, each once.
-template <typename Same>
-std::vector<FloodCell> floodRegion(int rows, int cols, FloodCell start, Same same) {
-    std::vector<FloodCell> region;
+// region (the start cell must). span(row, left, right) is called once for every run
+// of the region's cells in a row, in no particular order; it may change the cells it
+// is given (same is not asked about a cell twice), so a fill needs no list of them.
+template <typename Same, typename Span>
+void floodSpans(int rows, int cols, FloodCell start, Same same, Span span) {
     std::vector<uint8_t> seen(std::size_t(rows + 2) * std::size_t(cols + 2), 0);
     auto mark = [&](int r, int c) -> uint8_t& {
         return seen[std::size_t(r) * std::size_t(cols + 2) + std::size_t(c)];
@@ -34,11 +35,9 @@ std::vector<FloodCell> floodRegion(int rows, int cols, FloodCell start, Same sam
         while (fits(seed.row, left - 1)) --left;
         int right = seed.col;
         while (fits(seed.row, right + 1)) ++right;
-        for (int c = left; c <= right; ++c) {
-            mark(seed.row, c) = 1;
-            region.push_back({seed.row, c});
-        }
-        // One seed per run of fitting cells above and below the span.
+        for (int c = left; c <= right; ++c) mark(seed.row, c) = 1;
+        // One seed per run of fitting cells above and below the span, found before
+        // the span itself may change.
         for (int r : {seed.row - 1, seed.row + 1}) {
             bool inRun = false;
             for (int c = left; c <= right; ++c) {
@@ -47,6 +46,16 @@ std::vector<FloodCell> floodRegion(int rows, int cols, FloodCell start, Same sam
                 inRun = ok;
             }
         }
+        span(seed.row, left, right);
     }
+}
+
+// The region's cells, each once, in no particular order.
+template <typename Same>
+std::vector<FloodCell> floodRegion(int rows, int cols, FloodCell start, Same same) {
+    std::vector<FloodCell> region;
+    floodSpans(rows, cols, start, same, [&](int row, int left, int right) {
+        for (int c = left; c <= right; ++c) region.push_back({row, c});
+    });
     return region;
 }

@@ -8,6 +8,7 @@
 #include "editor/notice.h"
 #include "editor/screen_view.h"
 #include "editor/state.h"
+#include "editor/tools.h"
 #include "editor/typing.h"
 
 namespace {
@@ -27,14 +28,20 @@ void mainLoop(const MainLoopKeys& keys) {
     for (;;) {
         // A notice goes at the next key of any kind: an F-key or arrow is taken
         // inside the wait, which then goes idle.
-        const Key key = waitKey(clearNoticeAfterKey);
+        const Key key = waitKey([] {
+            clearNoticeAfterKey();
+            runWaitingArrows();
+        });
         clearNoticeAfterKey();
+        runWaitingArrows();
         if (key.isMouse()) { // a mouse report never types
-            mouseOnCanvas(key.mouse);
+            if (!toolMouse(key.mouse)) mouseOnCanvas(key.mouse);
             continue;
         }
         endStroke();
-        if (void (*command)() = commandOf(keys, key)) {
+        if (toolKey(key)) {
+            moveToEditingPosition();
+        } else if (void (*command)() = commandOf(keys, key)) {
             command();
             moveToEditingPosition();
         } else {

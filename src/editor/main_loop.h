@@ -21,7 +21,8 @@ struct MainLoopKeys {
     std::span<const ExtendedKey> extended;
 };
 
-// Waits for keys for ever: a control or extended key of the tables runs its
+// Waits for keys for ever: a key or mouse report the drawing tool that is on takes
+// is its (tools.h); else a control or extended key of the tables runs its
 // command (the first entry that matches), a mouse report goes to mouseOnCanvas,
 // every other key is typed. The table alone decides: a command need not consume
 // its key, and keys travel between routines as return values. The program ends

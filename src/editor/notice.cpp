@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <string>
-#include <vector>
 #include <utility>
+#include <vector>
 
 #include "console/console.h"
 #include "editor/printable_text.h"
@@ -164,3 +164,5 @@ std::string withThousands(unsigned long long n) {
     for (size_t i = digits.size(); i > 3; i -= 3) digits.insert(i - 3, 1, ',');
     return digits;
 }
+
+// ---- The tool's status line -------------------------------------------------------

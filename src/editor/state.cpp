@@ -4,6 +4,7 @@
 #include "editor/canvas_mouse.h"
 #include "editor/history.h"
 #include "editor/screen_view.h"
+#include "editor/tools.h"
 
 EditorState editorState;
 
@@ -16,5 +17,6 @@ void resetEditorState() {
     canvas.resetShadow();
     resetHistory();
     forgetStroke();
+    forgetTools();
     showDrawingOnCanvasPage();
 }

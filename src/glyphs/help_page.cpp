@@ -1,12 +1,15 @@
 #include "glyphs/help_page.h"
 
 #include <cassert>
+#include <iterator>
+#include <string>
 #include <string_view>
 
 #include "console/console.h"
 #include "editor/glyph_sets.h"
 #include "editor/screen_view.h"
 #include "editor/state.h"
+#include "glyphs/key_table.h"
 
 namespace {
 
@@ -40,6 +43,7 @@ constexpr PlacedText HELP_TEXT[] = {
     // The four arrow glyphs: up, down, right, left.
     {22, 40, "\x18\x19\x1a\x1b = Cursor movement"},
     {23, 1, "F10 = Set Background Color"},
+    {24, 1, "PgDn: more keys"},
     // Row 25 is written without a line break: one after it would scroll the page.
     {25, 30, "PRESS F1 TO RETURN"},
 };
@@ -57,6 +61,40 @@ constexpr KeyRow KEY_ROWS[] = {
 };
 constexpr int KEY_SPACING = 6;
 
+// Two columns of groups, each group whole in one column: a name, then its keys one
+// column in and what they do KEY_WIDTH columns further.
+constexpr int MORE_KEYS_COLUMNS[] = {1, 41};
+constexpr int MORE_KEYS_LAST_ROW = 23;
+
+void drawMoreKeysPage() {
+    setPages(moreKeysPage, canvasPage);
+    setColors(7, 0);
+    clearScreen();
+    std::size_t column = 0;
+    int row = 1;
+    for (const KeyGroup& group : keyGroups()) {
+        if (row + int(group.entries.size()) > MORE_KEYS_LAST_ROW) {
+            ++column;
+            row = 1;
+        }
+        assert(column < std::size(MORE_KEYS_COLUMNS) && "the keys outgrew the page");
+        const int col = MORE_KEYS_COLUMNS[column];
+        moveCursor(row++, col);
+        putText(group.name);
+        for (const KeyEntry& entry : group.entries) {
+            std::string line(entry.keys);
+            line.resize(KEY_WIDTH, ' ');
+            moveCursor(row++, col + 1);
+            putText(line + std::string(entry.does));
+        }
+    }
+    moveCursor(24, 1);
+    putText("PgUp: first page");
+    moveCursor(25, 30);
+    putText("PRESS F1 TO RETURN");
+    moveCursor(1, 80);
+}
+
 } // namespace
 
 ScreenPos keyMapCell(int k) {
@@ -68,6 +106,7 @@ ScreenPos keyMapCell(int k) {
 }
 
 void drawHelpPage() {
+    drawMoreKeysPage();
     setPages(helpPage, canvasPage);
     setColors(7, 0);
     clearScreen();
@@ -119,4 +158,16 @@ void finishHelpRedraw() {
     } else {
         s.helpShown = 0;
     }
+}
+
+bool helpPageDown() {
+    if (!editorState.helpShown || visiblePage() != helpPage) return editorState.helpShown != 0;
+    setPages(canvasPage, moreKeysPage);
+    return true;
+}
+
+bool helpPageUp() {
+    if (!editorState.helpShown || visiblePage() != moreKeysPage) return editorState.helpShown != 0;
+    setPages(canvasPage, helpPage);
+    return true;
 }

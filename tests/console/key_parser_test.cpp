@@ -483,3 +483,12 @@ TEST(KeyParser, LongMixedPasteKeepsOrder) {
     }
     EXPECT_EQ(describe(decode(bytes)), describe(want));
 }
+
+// A terminal's answer about a private mode is a report, never a key; anything of
+// another shape with '$' stays dropped.
+TEST(KeyParserReports, ModeAnswersBecomeReports) {
+    KeyParser parser;
+    EXPECT_EQ(describe(decode(parser, "a\x1b[?1016;2$yb\x1b[?1016$y\x1b[1016;1$y")), "c97 c98 ");
+    EXPECT_EQ(parser.nextReport(), (ModeReport{1016, 2}));
+    EXPECT_EQ(parser.nextReport(), std::nullopt);
+}

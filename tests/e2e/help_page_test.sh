@@ -12,7 +12,7 @@ F7  = Character Blink ON                 ^W = Wipe Screen
 F8  = Character Blink OFF
 F9  = Set Foreground Color             ↑↓→← = Cursor movement
 F10 = Set Background Color
-
+PgDn: more keys
                              PRESS F1 TO RETURN'
 
 SET1='

@@ -65,7 +65,7 @@ const std::string HELP_SCREEN[25] = {
     "F8  = Character Blink OFF",
     "F9  = Set Foreground Color             \x18\x19\x1a\x1b = Cursor movement",
     "F10 = Set Background Color",
-    "",
+    "PgDn: more keys",
     "                             PRESS F1 TO RETURN",
 };
 

@@ -4,10 +4,13 @@
 #include "colour/pickers.h"
 #include "colour/recolour.h"
 #include "console/console.h"
+#include "editor/block_tool.h"
+#include "editor/pick_cell.h"
 #include "editor/status_line.h"
 #include "editor/typing.h"
 #include "editor/undo_redo.h"
 #include "export/export_screen.h"
+#include "glyphs/glyph_table.h"
 #include "glyphs/help_page.h"
 #include "glyphs/scatter.h"
 #include "glyphs/select_glyph_set.h"
@@ -30,14 +33,23 @@ const ControlKey CONTROL_KEYS[] = {
 
 // PC scan codes of Alt with a letter; as in nano, since Ctrl+Z and Ctrl+Y type.
 const ExtendedKey EXTENDED_KEYS[] = {
-    {22, undoChange}, // Alt+U
-    {18, redoChange}, // Alt+E
+    {22, undoChange},     // Alt+U
+    {18, redoChange},     // Alt+E
+    {30, startBlock},     // Alt+A, nano's mark
+    {47, pasteClipboard}, // Alt+V
+    {25, pickCell},       // Alt+P
+    {34, openGlyphTable}, // Alt+G
 };
+
+// The arrows move the editing position, unless a block or float takes the step.
+void arrow(int dRow, int dCol, void (*move)()) {
+    if (!blockToolArrow(dRow, dCol)) move();
+}
 
 } // namespace
 
 MainLoopKeys mainLoopKeys() {
-    return {CONTROL_KEYS, EXTENDED_KEYS};
+    return {CONTROL_KEYS, EXTENDED_KEYS, blockToolKey};
 }
 
 void registerKeyEvents() {
@@ -51,8 +63,8 @@ void registerKeyEvents() {
     onKeyEvent(8, blinkOff);
     onKeyEvent(9, [] { pickForeground(FG_KEYS); });
     onKeyEvent(10, pickBackground);
-    onKeyEvent(11, cursorUp);
-    onKeyEvent(12, cursorLeft);
-    onKeyEvent(13, cursorRight);
-    onKeyEvent(14, cursorDown);
+    onKeyEvent(11, [] { arrow(-1, 0, cursorUp); });
+    onKeyEvent(12, [] { arrow(0, -1, cursorLeft); });
+    onKeyEvent(13, [] { arrow(0, 1, cursorRight); });
+    onKeyEvent(14, [] { arrow(1, 0, cursorDown); });
 }

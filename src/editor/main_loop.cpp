@@ -29,11 +29,15 @@ void mainLoop(const MainLoopKeys& keys) {
         // inside the wait, which then goes idle.
         const Key key = waitKey(clearNoticeAfterKey);
         clearNoticeAfterKey();
+        if (!key.isMouse()) endStroke();
+        if (keys.tool != nullptr && keys.tool(key)) {
+            moveToEditingPosition();
+            continue;
+        }
         if (key.isMouse()) { // a mouse report never types
             mouseOnCanvas(key.mouse);
             continue;
         }
-        endStroke();
         if (void (*command)() = commandOf(keys, key)) {
             command();
             moveToEditingPosition();

@@ -4,13 +4,16 @@
 #include <string>
 
 #include "console/console.h"
-#include "editor/screen_view.h"
 #include "editor/printable_text.h"
+#include "editor/screen_view.h"
 #include "editor/state.h"
 
 namespace {
 
 constexpr int NOTICE_ROW = 24;
+constexpr int TOOL_STATUS_COLOUR = 15;
+
+std::string toolStatus; // "" while no tool shows one
 
 int noticeColour(NoticeKind kind) {
     switch (kind) {
@@ -47,8 +50,19 @@ void showNotice(std::string_view text, NoticeKind kind) {
 
 void clearNotice() {
     if (!editorState.noticeShown) return;
-    writeRow24("", 7);
+    writeRow24(toolStatus, toolStatus.empty() ? 7 : TOOL_STATUS_COLOUR);
     editorState.noticeShown = false;
+}
+
+void showToolStatus(std::string_view text) {
+    toolStatus = text;
+    if (!editorState.noticeShown) writeRow24(toolStatus, TOOL_STATUS_COLOUR);
+}
+
+void clearToolStatus() {
+    if (toolStatus.empty()) return;
+    toolStatus.clear();
+    if (!editorState.noticeShown) writeRow24("", 7);
 }
 
 void clearNoticeAfterKey() {

@@ -25,6 +25,13 @@ void clearNotice();
 // from when the canvas page was first on view with it.
 void clearNoticeAfterKey();
 
+// A tool's status line (the block's size and keys): it stands on row 24 while no
+// notice does; a notice hides it and it comes back when the notice goes. Kept apart
+// from the notices so that the row's owner can take it over as one slot.
+void showToolStatus(std::string_view text);
+// The tool has ended: its line goes (a notice shown stays).
+void clearToolStatus();
+
 // A file name in at most room columns, printable; a longer one keeps its end (the
 // file's own name) after "...".
 std::string noticeName(std::string_view name, size_t room);

@@ -1,5 +1,6 @@
 #include "editor/state.h"
 
+#include "editor/block_tool.h"
 #include "editor/canvas.h"
 #include "editor/canvas_mouse.h"
 #include "editor/history.h"
@@ -16,5 +17,6 @@ void resetEditorState() {
     canvas.resetShadow();
     resetHistory();
     forgetStroke();
+    resetBlockTool();
     showDrawingOnCanvasPage();
 }

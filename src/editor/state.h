@@ -21,6 +21,7 @@ inline constexpr int menuPage = 2;
 inline constexpr int warningPage = 3;
 // Screens of their own beyond the first four.
 inline constexpr int titlePage = 4;
+inline constexpr int glyphTablePage = 5;
 
 inline constexpr char ESC = 27;
 

@@ -61,6 +61,7 @@ std::string sizeText(int rows, int cols) {
     return std::to_string(cols) + "x" + std::to_string(rows);
 }
 
+// Row 24 holds 79 columns: the longest size, 80x5000, still leaves the keys whole.
 void showBlock() {
     const BlockRect r = markedRect();
     Overlay& overlay = editorState.overlay;
@@ -69,7 +70,7 @@ void showBlock() {
         if (inView(row))
             for (int col = r.from.col; col <= r.to.col; ++col) overlay.highlight({row, col});
     showToolStatus("BLOCK " + sizeText(r.rows(), r.cols()) +
-                   "  C copy  X cut  M move  F fill  P paint  E erase  H/V flip  B box  Esc");
+                   "  C copy X cut M move F fill P paint E erase H/V flip B box Esc");
 }
 
 void showFloat() {
@@ -85,8 +86,8 @@ void showFloat() {
         }
     }
     showToolStatus("FLOAT " + sizeText(tool.cells.rows, tool.cells.cols) +
-                   "  arrows/click place  Enter stamp  T see-through " +
-                   (tool.transparent ? "on" : "off") + "  H/V flip  Esc drop");
+                   "  Enter/click stamp  T see-through " + (tool.transparent ? "on" : "off") +
+                   "  H/V flip  Esc drop");
 }
 
 void refresh() {

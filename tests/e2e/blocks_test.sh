@@ -20,6 +20,8 @@ save() {  # MESSAGE: F2, then the file's bytes
 }
 
 e2e_start 80 25 xterm-256color -- "$TESSERAN_BIN"
+# tmux keeps what a program sends for the clipboard (OSC 52) as a buffer.
+e2e_tmux set-option -s set-clipboard on
 e2e_pass_title
 e2e_wait_row 25 "$E2E_START_STATUS" "start-up"
 
@@ -57,6 +59,13 @@ e2e_keys M-u
 e2e_wait_row 1 "ab" "Alt+U takes the first stamp and the cut back"
 e2e_assert_blank 4 5 "in one step"
 e2e_assert_eq "$before" "$(save "after the undos")" "the export is the drawing from before"
+
+# C offers the block's text to the terminal's clipboard.
+e2e_keys Up Up Up M-a Right Down
+e2e_wait_for "BLOCK 2x2"
+e2e_type 'c'
+e2e_wait_row 24 "" "C ends the block"
+e2e_assert_eq $'ab\ncd' "$(e2e_tmux show-buffer)" "the clipboard through OSC 52"
 
 # A right-button drag from row 1, column 1 to row 2, column 2.
 mouse 2 1 1 M

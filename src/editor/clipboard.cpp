@@ -35,23 +35,6 @@ CellBlock flipped(const CellBlock& block, bool leftRight) {
     return out;
 }
 
-namespace {
-
-void appendUtf8(std::string& out, char32_t ch) {
-    if (ch < 0x80) {
-        out += char(ch);
-    } else if (ch < 0x800) {
-        out += char(0xC0 | ch >> 6);
-        out += char(0x80 | (ch & 0x3F));
-    } else {
-        out += char(0xE0 | ch >> 12);
-        out += char(0x80 | (ch >> 6 & 0x3F));
-        out += char(0x80 | (ch & 0x3F));
-    }
-}
-
-} // namespace
-
 std::string blockText(const CellBlock& block) {
     std::string out;
     for (int r = 1; r <= block.rows; ++r) {

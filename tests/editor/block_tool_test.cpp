@@ -232,3 +232,28 @@ TEST_F(BlockTest, ANoticeHidesTheStatusLineUntilItGoes) {
 }
 
 } // namespace
+
+// In a drawing taller than the view the corner stops at its last row, and the view
+// follows the corner there and back; the highlight stands on the rows in view.
+class TallBlockTest : public CommandTest {};
+
+TEST_F(TallBlockTest, CornerStopsAtTheLastRowAndTheViewFollowsIt) {
+    canvas.resize(60);
+    moveTo(1, 5);
+    startBlock();
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(blockToolKey(Key::extended(scan::PGDN)));
+    EXPECT_EQ(editorState.cursorRow, 60);
+    EXPECT_EQ(editorState.view.top(), 38);
+    EXPECT_EQ(pageAttr(canvasPage, 23, 5), 0x70) << "row 60 highlighted at the bottom";
+    EXPECT_EQ(pageAttr(canvasPage, 23, 6), 0x07);
+    EXPECT_TRUE(blockToolKey(Key::character('F')));
+    EXPECT_EQ(shadowCanvas.glyphMap(1, 5), 219);
+    EXPECT_EQ(shadowCanvas.glyphMap(60, 5), 219);
+    EXPECT_EQ(undoableSteps(), 2u) << "the resize and the fill";
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(blockToolKey(Key::extended(scan::PGUP)));
+    EXPECT_EQ(editorState.cursorRow, 1);
+    EXPECT_EQ(editorState.view.top(), 1);
+    EXPECT_TRUE(blockToolKey(Key::character(27)));
+    EXPECT_FALSE(blockToolActive());
+    EXPECT_TRUE(editorState.overlay.empty());
+}

@@ -1,8 +1,7 @@
-// The editor's own time per key, on the scripted terminal: from the moment a key is
-// handed over to the moment the editor waits again, the frame for it presented.
-// Frames are drawn through the real terminal writer (with xterm-256color's strings
-// and ASCII glyphs), so this is the program's share of key-to-screen time short of
-// the one write() to the terminal; pty_bench measures the whole way.
+// The editor's own time per key, on the scripted terminal (key_timing.h). Frames are drawn through
+// the real terminal writer (with xterm-256color's strings and ASCII glyphs), so this is the
+// program's share of key-to-screen time short of the one write() to the terminal; pty_bench
+// measures the whole way.
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -13,72 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "console/headless_terminal.h"
 #include "export/export_bytes.h"
+#include "key_timing.h"
 #include "startup.h"
 #include "writing_terminal.h"
-
-namespace {
-
-using Clock = std::chrono::steady_clock;
-
-std::string repeat(const std::string& s, int n) {
-    std::string out;
-    for (int i = 0; i < n; ++i) out += s;
-    return out;
-}
-
-struct Scenario {
-    const char* name;
-    std::vector<std::string> prelude; // chunks once, before the first round
-    std::vector<std::string> after;   // chunks after each measured key
-    std::string key;                  // the measured chunk
-    int rounds;
-};
-
-// Runs the editor once: the setup chunks, then for each round the round's setup and
-// the measured key. Returns the median time of the measured keys, in ms.
-double runScenario(const Scenario& s) {
-    const auto& prelude = s.prelude;
-    WritingTerminal term;
-    term.typeNow(" "); // ends the title screen
-    for (const auto& chunk : prelude) term.type(chunk);
-    std::vector<int> measured;
-    int chunk = int(prelude.size());
-    for (int r = 0; r < s.rounds; ++r) {
-        term.type(s.key);
-        measured.push_back(++chunk);
-        for (const auto& c : s.after) term.type(c), ++chunk;
-    }
-    std::vector<double> times;
-    auto previousWait = Clock::now();
-    int seen = 0;
-    std::size_t next = 0;
-    // A chunk is released by one wait; the next wait comes when the editor is done
-    // with it and has presented the frame.
-    term.onWait = [&] {
-        auto now = Clock::now();
-        if (term.chunksReleased != seen) {
-            seen = term.chunksReleased;
-            if (next < measured.size() && seen == measured[next]) {
-                times.push_back(
-                    std::chrono::duration<double, std::milli>(now - previousWait).count());
-                ++next;
-            }
-        }
-        previousWait = now;
-    };
-    try {
-        startEditor(term);
-    } catch (const ScriptEnd&) {
-    } catch (const ProgramQuit&) {
-    }
-    if (times.empty()) return -1;
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
-} // namespace
 
 int main() {
     auto dir = std::filesystem::temp_directory_path() /

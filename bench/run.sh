@@ -12,6 +12,11 @@ if [ -x "$build/core_bench" ]; then
   echo "== the editor's commands on the headless terminal"
   "$build/core_bench"
 fi
+if [ -x "$build/block_bench" ]; then
+  echo
+  echo "== blocks on a full drawing"
+  "$build/block_bench"
+fi
 if [ -x "$build/history_bench" ]; then
   echo
   echo "== the undo history"

@@ -4,12 +4,15 @@
 #include "colour/pickers.h"
 #include "colour/recolour.h"
 #include "console/console.h"
+#include "editor/block_tool.h"
 #include "editor/main_loop.h"
+#include "editor/pick_cell.h"
 #include "editor/status_line.h"
 #include "editor/tools.h"
 #include "editor/typing.h"
 #include "editor/undo_redo.h"
 #include "export/export_screen.h"
+#include "glyphs/glyph_table.h"
 #include "glyphs/help_page.h"
 #include "glyphs/scatter.h"
 #include "glyphs/select_glyph_set.h"
@@ -48,15 +51,25 @@ const ExtendedKey EXTENDED_KEYS[] = {
     {38, cycleLineTool},   // Alt+L
     {35, togglePixelTool}, // Alt+H
     {33, floodFill},       // Alt+F
+    {30, startBlock},      // Alt+A, nano's mark
+    {47, pasteClipboard},  // Alt+V
+    {25, pickCell},        // Alt+P
+    {34, openGlyphTable},  // Alt+G
     // While the help is shown, PgDn and PgUp turn its pages.
     {81, [] { (void)helpPageDown(); }}, // PgDn
     {73, [] { (void)helpPageUp(); }},   // PgUp
 };
 
+// The arrows move the editing position, unless a block or float, or else the
+// drawing tool that is on, takes the step.
+void arrow(int dRow, int dCol, Arrow toolStep, void (*move)()) {
+    if (!blockToolArrow(dRow, dCol) && !toolArrow(toolStep)) move();
+}
+
 } // namespace
 
 MainLoopKeys mainLoopKeys() {
-    return {CONTROL_KEYS, EXTENDED_KEYS};
+    return {CONTROL_KEYS, EXTENDED_KEYS, blockToolKey};
 }
 
 void registerKeyEvents() {
@@ -70,17 +83,8 @@ void registerKeyEvents() {
     onKeyEvent(8, blinkOff);
     onKeyEvent(9, [] { pickForeground(FG_KEYS); });
     onKeyEvent(10, pickBackground);
-    // With a drawing tool on, the arrows are its own.
-    onKeyEvent(11, [] {
-        if (!toolArrow(Arrow::Up)) cursorUp();
-    });
-    onKeyEvent(12, [] {
-        if (!toolArrow(Arrow::Left)) cursorLeft();
-    });
-    onKeyEvent(13, [] {
-        if (!toolArrow(Arrow::Right)) cursorRight();
-    });
-    onKeyEvent(14, [] {
-        if (!toolArrow(Arrow::Down)) cursorDown();
-    });
+    onKeyEvent(11, [] { arrow(-1, 0, Arrow::Up, cursorUp); });
+    onKeyEvent(12, [] { arrow(0, -1, Arrow::Left, cursorLeft); });
+    onKeyEvent(13, [] { arrow(0, 1, Arrow::Right, cursorRight); });
+    onKeyEvent(14, [] { arrow(1, 0, Arrow::Down, cursorDown); });
 }

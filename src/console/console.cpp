@@ -114,6 +114,10 @@ void attachConsole(Terminal& terminal) {
         consoleCore.parser.addSequence(bytes, key);
 }
 
+void offerClipboard(std::string_view utf8) {
+    if (consoleCore.terminal != nullptr) consoleCore.terminal->offerClipboard(utf8);
+}
+
 void clearScreen() {
     for (int r = 1; r <= SCREEN_ROWS; ++r) fillRow(consoleCore.active, r, consoleCore.attr);
     placeCursor(1, 1);

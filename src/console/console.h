@@ -168,6 +168,9 @@ std::optional<double> promptNumberOrCancel(std::string_view prompt);
 
 [[noreturn]] void quitProgram();
 
+// Offers UTF-8 text to the system clipboard through the terminal, where it takes it.
+void offerClipboard(std::string_view utf8);
+
 // What the program does when a signal or the loss of the terminal ends it
 // (Terminal::endingSignal): it runs at the next wait or dispatch point, on the
 // program's own path, never inside a signal handler, while the terminal is still in

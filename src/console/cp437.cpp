@@ -320,3 +320,25 @@ int unicodeToCp437(char32_t ch) {
     auto it = std::lower_bound(reverse.begin(), reverse.end(), ReverseEntry{ch, 0});
     return it != reverse.end() && it->unicode == ch ? it->code : -1;
 }
+
+void appendUtf8(std::string& out, char32_t cp) {
+    // C0 and C1 controls would act on the terminal; the table has none, and a
+    // blank stands in should that ever change.
+    if (cp < 0x20 || (cp >= 0x7F && cp <= 0x9F) || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+        cp = U' ';
+    if (cp < 0x80) {
+        out += char(cp);
+    } else if (cp < 0x800) {
+        out += char(0xC0 | (cp >> 6));
+        out += char(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += char(0xE0 | (cp >> 12));
+        out += char(0x80 | ((cp >> 6) & 0x3F));
+        out += char(0x80 | (cp & 0x3F));
+    } else {
+        out += char(0xF0 | (cp >> 18));
+        out += char(0x80 | ((cp >> 12) & 0x3F));
+        out += char(0x80 | ((cp >> 6) & 0x3F));
+        out += char(0x80 | (cp & 0x3F));
+    }
+}

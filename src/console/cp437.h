@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // The Unicode code point the PC display shows for a code.
 char32_t cp437ToUnicode(uint8_t code);
@@ -14,3 +15,7 @@ char asciiStandIn(uint8_t code);
 // The code page 437 code for a typed character, or -1 when it has none. Printable
 // ASCII (32-126) maps to itself; control characters have none.
 int unicodeToCp437(char32_t ch);
+
+// Appends a code point as UTF-8; a control character (C0, C1) or a code point no
+// character can have becomes a blank, so that the text cannot act on a terminal.
+void appendUtf8(std::string& out, char32_t cp);

@@ -35,6 +35,7 @@ class HeadlessTerminal : public Terminal {
     void present(const PageCells& page, const CursorView& cursor) override;
     void showMessage(std::string_view text) override;
     void bell() override { ++bells; }
+    void offerClipboard(std::string_view utf8) override { clipboard = utf8; }
     [[noreturn]] void quit(int status) override;
     int endingSignal() const override { return endingSignalNoted; }
     // Throws ProgramQuit with the status a shell reports for that signal.
@@ -49,6 +50,7 @@ class HeadlessTerminal : public Terminal {
     std::string message; // the too-small notice while it is shown
     int presents = 0;
     int bells = 0;
+    std::string clipboard; // the last text offered to the system clipboard
     int waits = 0;
     int chunksReleased = 0;
     long long clockMs = 0; // advanced by waits that time out

@@ -64,6 +64,10 @@ class Terminal {
 
     virtual void bell() = 0;
 
+    // Offers UTF-8 text to the system clipboard the terminal reaches (OSC 52), where
+    // the terminal says it takes it; elsewhere nothing happens.
+    virtual void offerClipboard(std::string_view utf8) { (void)utf8; }
+
     // Whether typed characters beyond ASCII arrive as UTF-8 (the locale's choice).
     virtual bool inputIsUtf8() const { return true; }
 

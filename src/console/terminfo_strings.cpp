@@ -58,6 +58,13 @@ std::string terminfoString(const char* name, int p1, int p2) {
     return usable(s) ? padded(s) : std::string();
 }
 
+std::string terminfoStrings(const char* name, const std::string& p1, const std::string& p2) {
+    const char* cap = lookUp(name);
+    if (cap == nullptr) return {};
+    const char* s = tiparm(cap, p1.c_str(), p2.c_str());
+    return usable(s) ? padded(s) : std::string();
+}
+
 std::string terminfoString(const char* name, int p1, int p2, int p3, int p4) {
     const char* cap = lookUp(name);
     if (cap == nullptr) return {};

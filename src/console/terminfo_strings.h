@@ -21,6 +21,9 @@ std::string terminfoString(const char* name, int p1);
 std::string terminfoString(const char* name, int p1, int p2);
 std::string terminfoString(const char* name, int p1, int p2, int p3, int p4);
 
+// The same with two string parameters (Ms: the selection and the text), or "".
+std::string terminfoStrings(const char* name, const std::string& p1, const std::string& p2);
+
 // A string capability as the entry holds it (key sequences carry no padding).
 std::string terminfoRaw(const char* name);
 

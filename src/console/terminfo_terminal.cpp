@@ -19,6 +19,10 @@
 // console names a mouse but reports it only in the old form, and its selection
 // would be lost for nothing: it is left alone.
 //
+// Bracketed paste: where terminfo names its switches (BE, BD), pasted text comes
+// wrapped so that it is read as text, not keys. It is on with the mouse reporting
+// and off again at the same times: at exit and around a stop.
+//
 // Signals: every signal whose default action ends the process is taken. Handlers
 // only take note, in a pipe that the input wait watches (and, for a signal that
 // ends the program, in g_endingSignal). Stops, continues and resizes are handled by
@@ -364,6 +368,30 @@ constexpr std::string_view MOUSE_OFF = "\x1b[?1016l\x1b[?1006l\x1b[?1002l";
 constexpr std::string_view PIXEL_MOUSE_ON = "\x1b[?1016h";
 constexpr std::string_view PIXEL_MOUSE_OFF = "\x1b[?1016l";
 
+// BE and BD, or "" for both when the terminal lacks either.
+std::string bracketedPasteOn() {
+    return terminfoRaw("BD").empty() ? std::string{} : terminfoRaw("BE");
+}
+
+std::string bracketedPasteOff() {
+    return bracketedPasteOn().empty() ? std::string{} : terminfoRaw("BD");
+}
+
+std::string base64(std::string_view bytes) {
+    static constexpr char DIGITS[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    for (std::size_t i = 0; i < bytes.size(); i += 3) {
+        const std::size_t n = std::min<std::size_t>(3, bytes.size() - i);
+        uint32_t group = 0;
+        for (std::size_t k = 0; k < 3; ++k)
+            group = group << 8 | (k < n ? uint8_t(bytes[i + k]) : 0u);
+        for (std::size_t k = 0; k < 4; ++k)
+            out += k <= n ? DIGITS[group >> (18 - 6 * k) & 63] : '=';
+    }
+    return out;
+}
+
 bool reportsMouseInSgrForm(const char* term) {
     if (terminfoRaw("kmous").empty()) return false;
     const std::string_view name = term;
@@ -393,6 +421,7 @@ std::string metaKeysLeave() {
 // What restoreTerminal writes: a failure to fit leaves the shape reset out first.
 void prepareLeaveBytes(bool mouse, bool palette) {
     std::string leave = mouse ? std::string{MOUSE_OFF} : std::string{};
+    leave += bracketedPasteOff();
     leave += terminfoString("sgr0") + terminfoString("cnorm") + metaKeysLeave();
     if (palette) leave += terminalPaletteBytes();
     std::string shape = terminfoString("Se");
@@ -452,7 +481,7 @@ class TerminfoTerminal final : public Terminal {
     TerminfoTerminal(bool utf8Locale, bool mouse, std::string palette)
         : utf8_(utf8Locale), writer_(terminalStrings(utf8Locale)),
           enterScreen_(terminfoString("smcup")), enterMetaKeys_(metaKeysEnter()),
-          palette_(std::move(palette)), mouse_(mouse) {
+          palette_(std::move(palette)), pasteOn_(bracketedPasteOn()), mouse_(mouse) {
         enterMode();
     }
 
@@ -507,6 +536,14 @@ class TerminfoTerminal final : public Terminal {
 
     void bell() override { writer_.ringBell(); }
 
+    // Ms takes the selection ("c", the clipboard) and the text in base64.
+    void offerClipboard(std::string_view utf8) override {
+        const std::string request = terminfoStrings("Ms", "c", base64(utf8));
+        if (request.empty()) return;
+        flush();
+        send(request);
+    }
+
     bool inputIsUtf8() const override { return utf8_; }
 
     void askPrivateMode(int mode) override {
@@ -552,6 +589,7 @@ class TerminfoTerminal final : public Terminal {
     std::string enterScreen_; // smcup: "" on terminals without an alternate screen
     std::string enterMetaKeys_;
     std::string palette_;     // sets the terminal's colours; "" leaves them alone
+    std::string pasteOn_;     // switches bracketed paste on; "" where it is unknown
     bool mouse_;              // reporting switched on while the editor has the terminal
     bool pixelMouse_ = false; // positions in pixels asked for (setPixelMouse)
     ScreenSize size_ = windowSize();
@@ -628,7 +666,7 @@ class TerminfoTerminal final : public Terminal {
         applyEditorModes();
         g_modeActive = 1;
         send(enterScreen_ + enterMetaKeys_ + palette_);
-        mouseOn();
+        inputModesOn();
         size_ = windowSize();
         writer_.forget();
     }
@@ -658,18 +696,20 @@ class TerminfoTerminal final : public Terminal {
         if (g_endingSignal == 0 && inForeground()) enterMode();
     }
 
-    void mouseOn() {
+    // Mouse reporting and bracketed paste.
+    void inputModesOn() {
         if (mouse_) send(MOUSE_ON);
         if (pixelMouse_) send(PIXEL_MOUSE_ON);
+        send(pasteOn_);
     }
 
     // After a stop we could not see (SIGSTOP), the shell may have changed the tty
-    // modes, the screen and the mouse reporting.
+    // modes, the screen, the mouse reporting and bracketed paste.
     void continued() {
         if (g_endingSignal != 0 || !inForeground()) return;
         if (g_modeActive) {
             applyEditorModes();
-            mouseOn();
+            inputModesOn();
         } else {
             enterMode();
         }

@@ -34,11 +34,15 @@ void mainLoop(const MainLoopKeys& keys) {
         });
         clearNoticeAfterKey();
         runWaitingArrows();
+        if (!key.isMouse()) endStroke();
+        if (keys.tool != nullptr && keys.tool(key)) {
+            moveToEditingPosition();
+            continue;
+        }
         if (key.isMouse()) { // a mouse report never types
             if (!toolMouse(key.mouse)) mouseOnCanvas(key.mouse);
             continue;
         }
-        endStroke();
         if (toolKey(key)) {
             moveToEditingPosition();
         } else if (void (*command)() = commandOf(keys, key)) {

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <span>
 
+#include "console/key.h"
+
 // A control key of the main loop and the command it runs.
 struct ControlKey {
     char code;
@@ -19,10 +21,14 @@ struct ExtendedKey {
 struct MainLoopKeys {
     std::span<const ControlKey> control;
     std::span<const ExtendedKey> extended;
+    // A tool that is asked first about every key and mouse report (the block tool):
+    // a key it takes goes no further.
+    bool (*tool)(const Key& key) = nullptr;
 };
 
-// Waits for keys for ever: a key or mouse report the drawing tool that is on takes
-// is its (tools.h); else a control or extended key of the tables runs its
+// Waits for keys for ever: the block tool, then the drawing tool that is on
+// (tools.h), is offered each key and mouse report first; else a control or
+// extended key of the tables runs its
 // command (the first entry that matches), a mouse report goes to mouseOnCanvas,
 // every other key is typed. The table alone decides: a command need not consume
 // its key, and keys travel between routines as return values. The program ends

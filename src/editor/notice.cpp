@@ -13,6 +13,9 @@
 namespace {
 
 constexpr int NOTICE_ROW = 24;
+constexpr int TOOL_STATUS_COLOUR = 15;
+
+std::string toolStatus; // "" while no tool shows one
 
 int noticeColour(NoticeKind kind) {
     switch (kind) {
@@ -88,6 +91,17 @@ void clearNotice() {
         return;
     }
     drawRow24();
+}
+
+void showToolStatus(std::string_view text) {
+    toolStatus = text;
+    if (!editorState.noticeShown) writeRow24(toolStatus, TOOL_STATUS_COLOUR);
+}
+
+void clearToolStatus() {
+    if (toolStatus.empty()) return;
+    toolStatus.clear();
+    if (!editorState.noticeShown) writeRow24("", 7);
 }
 
 void clearNoticeAfterKey() {

@@ -1,5 +1,6 @@
 #include "editor/state.h"
 
+#include "editor/block_tool.h"
 #include "editor/canvas.h"
 #include "editor/canvas_mouse.h"
 #include "editor/history.h"
@@ -18,5 +19,6 @@ void resetEditorState() {
     resetHistory();
     forgetStroke();
     forgetTools();
+    resetBlockTool();
     showDrawingOnCanvasPage();
 }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "editor/block_tool.h"
 #include "editor/notice.h"
 #include "editor/state.h"
 
@@ -19,6 +20,7 @@ const Tool* activeTool() {
 
 void startTool(const Tool& tool) {
     if (current != &tool) endTool();
+    endBlockTool(); // one tool at a time: a marked block or a float ends
     current = &tool;
 }
 

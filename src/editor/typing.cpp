@@ -47,12 +47,14 @@ void advance() {
 } // namespace
 
 void typeKey(Key key) {
+    if (std::optional<uint8_t> code = codeToWrite(key)) typeGlyph(*code);
+}
+
+void typeGlyph(uint8_t glyph) {
     HistoryStep step; // with its insert shift
-    std::optional<uint8_t> code = codeToWrite(key);
-    if (!code) return;
     if (editorState.insertMode) insertShift();
-    canvas.write(editorState.cursorRow, editorState.cursorCol, penCell(*code));
-    editorState.brush = *code;
+    canvas.write(editorState.cursorRow, editorState.cursorCol, penCell(glyph));
+    editorState.brush = glyph;
     advance();
     moveToEditingPosition();
 }

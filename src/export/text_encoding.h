@@ -6,6 +6,8 @@
 // least one character beyond ASCII. A choice on the command line overrides that.
 #pragma once
 
+#include "console/cp437.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -50,6 +52,3 @@ Cp437Text utf8ToCp437(std::string_view utf8);
 // pictographs), escape sequences, CR, LF and Tab as they are. The end mark and the
 // SAUCE record after it are left off, so that the copy reads as UTF-8 art.
 std::string cp437ToUtf8(std::string_view file);
-
-// One code point as UTF-8.
-void appendUtf8(std::string& out, char32_t cp);

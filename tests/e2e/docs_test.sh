@@ -26,4 +26,10 @@ for phrase in "Esc in menus and prompts" "a click on a colour"; do
   grep -qF -- "$phrase" <<<"$manText" || fail "the man page does not say '$phrase'"
   grep -qF -- "| $phrase" "$readme" || fail "the README's keys table has no row '$phrase'"
 done
+# The block keys, in all three.
+for key in "Alt+A" "Alt+V" "Alt+P" "Alt+G"; do
+  grep -qF -- "$key" <<<"$help" || fail "--help does not name $key"
+  grep -qF -- "$key" <<<"$manText" || fail "the man page does not name $key"
+  grep -qF -- "| $key" "$readme" || fail "the README's keys table has no row for $key"
+done
 echo "docs: ok"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # What a terminal may send besides keys types nothing: sequences of any length,
-# mouse reports in the old form and in the SGR form (the right button, which the
+# mouse reports in the old form and in the SGR form (the middle button, which the
 # canvas has no use for), terminal answers in strings, malformed reports; a
 # sequence or character split by a pause is still its key. Ctrl+J is typed like the
 # other control keys, while Enter still only moves to the next row.
@@ -17,7 +17,7 @@ long_semicolons=$(printf ';%.0s' $(seq 40))
 # shellcheck disable=SC2046 # one byte a word
 e2e_hex $(hex "a$esc[${long_digits}Ab$esc[${long_semicolons}mc$esc[M !!d")
 # shellcheck disable=SC2046
-e2e_hex $(hex "$esc[<2;10;5M$esc[<34;11;5M$esc[<2;11;5me")
+e2e_hex $(hex "$esc[<1;10;5M$esc[<33;11;5M$esc[<1;11;5me")
 e2e_keys C-j
 e2e_type f
 e2e_wait_cursor "7 0 1"

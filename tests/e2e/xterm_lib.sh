@@ -8,6 +8,7 @@
 #   xt_start xterm-256color -- "$TESSERAN_BIN"   # TERM [LANG] -- COMMAND [ARG...]
 #   xt_keys F1 ctrl+b Escape        # xdotool key names, sent one after another
 #   xt_type 'literal text'
+#   xt_click 5 10 3                 # a click on row 5, column 10 (3: the right button)
 #   xt_wait_for "text on screen"    # polls the xterm's screen; fails with a dump
 #   xt_screen / xt_screen_esc       # the screen, without / with its SGR renditions
 #   xt_row 3 / xt_attr_row 3        # one row's text (no trailing blanks) / colours,
@@ -161,6 +162,17 @@ xt_find_window() {
 # xterm ignores synthetic events sent to a window.
 xt_keys() { xdotool key --clearmodifiers --delay 15 "$@"; }
 xt_type() { xdotool type --clearmodifiers --delay 15 -- "$1"; }
+
+# Clicks BUTTON (1 left, 3 right; left by default) on the xterm's cell ROW, COL
+# (from 1), through the pointer as a user would: the middle of the cell, inside the
+# xterm's border of 2 pixels.
+xt_click() {  # ROW COL [BUTTON]
+    local WIDTH HEIGHT x y
+    eval "$(xdotool getwindowgeometry --shell "$XT_WINDOW" | grep -E '^(WIDTH|HEIGHT)=')"
+    x=$(((2 * $2 - 1) * (WIDTH - 4) / 160 + 2))
+    y=$(((2 * $1 - 1) * (HEIGHT - 4) / 50 + 2))
+    xdotool mousemove --window "$XT_WINDOW" "$x" "$y" click "${3:-1}"
+}
 
 # Has the xterm print its screen and waits for the file.
 xt_print() {

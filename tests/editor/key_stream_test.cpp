@@ -11,10 +11,13 @@
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <set>
 #include <string>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
+#include "editor/block_tool.h"
 #include "editor_fixture.h"
 #include "export/ansi_reader.h"
 #include "export/temp_dir.h"
@@ -35,8 +38,12 @@ void onWatchdog(int) {
     _exit(1);
 }
 
-const char* const TWO_CHAR_KEYS[] = {"\x1b[H",  "\x1b[F", "\x1b[5~", "\x1b[6~", "\x1b[2~",
-                                     "\x1b[3~", "\x1bq",  "\x1bz",   "\x1bM"};
+const char* const TWO_CHAR_KEYS[] = {"\x1b[H", "\x1b[F", "\x1b[5~", "\x1b[6~", "\x1b[2~", "\x1b[3~",
+                                     "\x1bq", "\x1bz", "\x1bM",
+                                     // a block, a paste, a pick, the glyph table
+                                     "\x1b"
+                                     "a",
+                                     "\x1bv", "\x1bp", "\x1bg", "\x1b[1;2C"};
 const char* const EVENT_KEYS[] = {"\x1bOP",   "\x1bOQ",   "\x1bOR",   "\x1bOS",   "\x1b[15~",
                                   "\x1b[17~", "\x1b[18~", "\x1b[19~", "\x1b[20~", "\x1b[21~",
                                   "\x1b[A",   "\x1b[B",   "\x1b[C",   "\x1b[D",   "\x1b[1;2Q"};
@@ -81,8 +88,16 @@ class KeyStreamTest : public EditorTest {
         ASSERT_LE(editorState.cursorRow, CANVAS_ROWS);
         ASSERT_GE(editorState.cursorCol, 1);
         ASSERT_LE(editorState.cursorCol, CANVAS_COLS);
+        // A block's highlight and a float stand over the drawing only while one is up.
+        if (!blockToolActive()) {
+            ASSERT_TRUE(editorState.overlay.empty());
+        }
+        std::set<std::pair<int, int>> overlaid;
+        for (const OverlayCell& o : editorState.overlay.cells())
+            overlaid.insert({o.at.row, o.at.col});
         for (int r = 1; r <= CANVAS_ROWS; ++r)
             for (int c = 1; c <= CANVAS_COLS; ++c) {
+                if (overlaid.count({r, c}) != 0) continue;
                 const Cell cell = pageCell(canvasPage, r, c);
                 DecodedAttr shown = decodeAttr(cell.attr);
                 int glyph = shadowCanvas.glyphMap(r, c);

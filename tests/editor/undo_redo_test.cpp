@@ -250,7 +250,6 @@ TEST_F(UndoTest, OnlyALeftPressOnTheCanvasShownDoesAnything) {
     } cases[] = {
         {"rows 24 and 25", {press(24, 5), dragTo(20, 5), release(20, 5), press(25, 60)}},
         {"beyond column 80", {press(10, 81), dragTo(10, 70), release(10, 70)}},
-        {"the right button", {mouse(2, 10, 10), mouse(34, 10, 20), mouse(2, 10, 20, 'm')}},
         {"the middle button", {mouse(1, 10, 10), mouse(33, 10, 20), mouse(1, 10, 20, 'm')}},
         {"the wheel", {mouse(64, 10, 10), mouse(65, 12, 10)}},
         {"a drag with no press", {dragTo(4, 4), dragTo(4, 8), release(4, 8)}},

@@ -1,0 +1,98 @@
+#include "editor/block_edits.h"
+
+#include "editor/canvas.h"
+#include "editor/history.h"
+#include "editor/state.h"
+#include "glyphs/box_arms.h"
+
+namespace {
+
+template <typename Change> void eachCell(const BlockRect& r, Change change) {
+    HistoryStep step;
+    for (int row = r.from.row; row <= r.to.row; ++row)
+        for (int col = r.from.col; col <= r.to.col; ++col)
+            canvas.write(row, col, change(canvas.cell(row, col), row, col));
+}
+
+Line armTowards(int row, int col, int dRow, int dCol) {
+    if (row < 1 || row > canvas.rows() || col < 1 || col > CANVAS_COLS) return Line::None;
+    const Arms arms = armsOf(canvas.cell(row, col).glyph);
+    if (dRow < 0) return arms.down; // the neighbour above reaches down to us
+    if (dRow > 0) return arms.up;
+    return dCol < 0 ? arms.right : arms.left;
+}
+
+// A cell's arms that a neighbour meets with its own: a line that ends in the cell
+// reaches no further.
+Arms connectedArms(int row, int col) {
+    Arms arms = armsOf(canvas.cell(row, col).glyph);
+    if (armTowards(row - 1, col, -1, 0) == Line::None) arms.up = Line::None;
+    if (armTowards(row + 1, col, 1, 0) == Line::None) arms.down = Line::None;
+    if (armTowards(row, col - 1, 0, -1) == Line::None) arms.left = Line::None;
+    if (armTowards(row, col + 1, 0, 1) == Line::None) arms.right = Line::None;
+    return arms;
+}
+
+// The box's own arms in an edge cell.
+Arms boxArms(const BlockRect& r, int row, int col) {
+    Arms arms;
+    if (col == r.from.col || col == r.to.col) {
+        if (row > r.from.row) arms.up = Line::Single;
+        if (row < r.to.row) arms.down = Line::Single;
+    }
+    if (row == r.from.row || row == r.to.row) {
+        if (col > r.from.col) arms.left = Line::Single;
+        if (col < r.to.col) arms.right = Line::Single;
+    }
+    return arms;
+}
+
+} // namespace
+
+void eraseCells(const BlockRect& r) {
+    eachCell(r, [](CanvasCell, int, int) { return CanvasCell{}; });
+}
+
+void fillCells(const BlockRect& r) {
+    eachCell(r, [](CanvasCell, int, int) { return penCell(editorState.brush); });
+}
+
+void paintCells(const BlockRect& r) {
+    eachCell(
+        r, [](CanvasCell cell, int, int) { return cell.glyph == 0 ? cell : penCell(cell.glyph); });
+}
+
+void flipCells(const BlockRect& r, bool leftRight) {
+    const CellBlock turned = flipped(copyCells(r.from, r.rows(), r.cols()), leftRight);
+    stampCells(turned, r.from, false);
+}
+
+void drawBox(const BlockRect& r) {
+    // Decided from the drawing as it was, before any edge cell changes.
+    CellBlock joined = copyCells(r.from, r.rows(), r.cols());
+    for (int row = r.from.row; row <= r.to.row; ++row)
+        for (int col = r.from.col; col <= r.to.col; ++col) {
+            const Arms added = boxArms(r, row, col);
+            if (added.empty()) continue;
+            CanvasCell& cell = joined.at(row - r.from.row + 1, col - r.from.col + 1);
+            cell = penCell(joinArms(connectedArms(row, col), added));
+        }
+    stampCells(joined, r.from, false);
+}
+
+bool seeThrough(const CanvasCell& cell) {
+    return cell.glyph == 0 || cell.glyph == ' ';
+}
+
+void stampCells(const CellBlock& cells, ScreenPos at, bool seeThroughOn) {
+    HistoryStep step;
+    for (int r = 1; r <= cells.rows; ++r) {
+        const int row = at.row + r - 1;
+        if (row > canvas.rows()) break;
+        for (int c = 1; c <= cells.cols && at.col + c - 1 <= CANVAS_COLS; ++c) {
+            const CanvasCell& cell = cells.at(r, c);
+            if (seeThroughOn && seeThrough(cell)) continue;
+            canvas.write(row, at.col + c - 1, cell);
+        }
+    }
+}

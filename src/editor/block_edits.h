@@ -1,0 +1,33 @@
+// What the block's keys do to the drawing: each call is one step of the history,
+// written through canvas.write.
+#pragma once
+
+#include "editor/cell.h"
+#include "editor/clipboard.h"
+
+// Corners inside the drawing, from top-left to bottom-right.
+struct BlockRect {
+    ScreenPos from;
+    ScreenPos to;
+    int rows() const { return to.row - from.row + 1; }
+    int cols() const { return to.col - from.col + 1; }
+    bool operator==(const BlockRect&) const = default;
+};
+
+// The cells become never written (a cut, an erase, a moved block's source).
+void eraseCells(const BlockRect& r);
+// The brush glyph in the pen's colours.
+void fillCells(const BlockRect& r);
+// The pen's colours and blink; the glyphs stay, and a cell never written stays so.
+void paintCells(const BlockRect& r);
+// Reversed left-right (columns) or top-bottom (rows), each glyph mirrored.
+void flipCells(const BlockRect& r, bool leftRight);
+// A single line around the block's edge cells, joined with the box lines there.
+void drawBox(const BlockRect& r);
+
+// Whether a see-through stamp leaves the drawing's cell instead: never written, or
+// a space.
+bool seeThrough(const CanvasCell& cell);
+// The cells with their top-left corner at `at`; what falls outside the drawing is
+// left out, and with seeThroughOn so are the see-through cells.
+void stampCells(const CellBlock& cells, ScreenPos at, bool seeThroughOn);

@@ -1,0 +1,38 @@
+// Blocks: a rectangle of the drawing marked (Alt+A, Shift+arrows, a right-button
+// drag) and acted on as a whole, and a float: a block of cells held over the drawing
+// (M, Alt+V, a paste) and stamped into it.
+//
+// The marked block runs from its anchor to the editing position, its moving
+// corner: the arrows, PgUp/PgDn and Home/End move that corner, clamped at the
+// drawing's edges, and the view follows it. A float's top-left corner is the
+// editing position. Both are shown in the overlay only, so the drawing, the export
+// and modified do not see them; every change they make is one step of the history.
+#pragma once
+
+#include "console/key.h"
+#include "editor/clipboard.h"
+
+// The main loop's first stop for every key and mouse report: true when the tool
+// took it. Without a block or float only the right button and a paste are taken.
+bool blockToolKey(const Key& key);
+
+// The arrows' handlers ask first: true when a block or float took the step (Shift
+// with an arrow starts a block).
+bool blockToolArrow(int dRow, int dCol);
+
+// Alt+A: a block of one cell at the editing position.
+void startBlock();
+// Alt+V: the clipboard as a float at the editing position.
+void pasteClipboard();
+// Lifts cells as a float at the editing position (a paste's lines).
+void startFloat(CellBlock cells);
+
+// Ends the block or drops the float, the drawing as it is (a line or pixel tool
+// starting: one tool at a time).
+void endBlockTool();
+
+// Whether a block is marked or a float is up.
+bool blockToolActive();
+
+// No block, no float (start-up and the test fixtures).
+void resetBlockTool();

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "editor/page_wait.h"
 #include "editor/screen_view.h"
 #include "editor/state.h"
 #include "editor/status_line.h"
@@ -124,19 +125,9 @@ std::optional<char> waitForColourKey(void (*drawMenuPage)(), int entries, std::s
         setPages(canvasPage, menuPage);
         editorState.helpShown = 0;
     };
-    auto menuBackFromCanvas = [&showMenu] {
-        if (visiblePage() == canvasPage) showMenu();
-    };
     showMenu();
     for (;;) {
-        Key key = waitKey(menuBackFromCanvas);
-        menuBackFromCanvas();
-        // A click on a page other than the menu chooses nothing and brings nothing back.
-        if (key.isMouse() && visiblePage() != menuPage) continue;
-        if (visiblePage() != menuPage) {
-            showMenu();
-            continue;
-        }
+        Key key = waitKeyOnPage(menuPage, showMenu);
         // A lone Esc; one that begins a sequence arrives as the key it encodes.
         if (key.code == ESC) return std::nullopt;
         if (key.isMouse()) key = keyOfClick(key.mouse, entries);

@@ -6,6 +6,7 @@
 #include "console/console.h"
 #include "editor/canvas.h"
 #include "editor/history.h"
+#include "editor/page_wait.h"
 #include "editor/state.h"
 #include "editor/status_line.h"
 
@@ -43,17 +44,22 @@ void showWarning() {
     setPages(warningPage, warningPage);
 }
 
-// The answer, read only while the warning is on view. A key event (F1, F3-F6,
-// F9, F10) can bring another page into view while the warning waits; the next key
-// then brings the warning back instead of answering it, so a "y" typed onto what
-// looks like the drawing never ends the program.
+// Brings the drawn warning back into view with the cursor where the answer goes.
+void warningBack() {
+    setPages(warningPage, warningPage);
+    moveCursor(ANSWER_ROW, ANSWER_COL);
+    editorState.helpShown = 0;
+}
+
+// The answer, read only while the warning is on view. A key event (F1-F10, an
+// arrow) can run on top of the warning while it waits: one that ends on the
+// canvas brings the warning back at once, and the key after the help page only
+// brings it back, so a "y" typed onto what looks like the drawing never ends the
+// program.
 Key readAnswer() {
     for (;;) {
-        const Key key = waitKey();
-        if (key.isMouse()) continue; // moving the mouse answers nothing
-        if (visiblePage() == warningPage) return key;
-        setPages(warningPage, warningPage);
-        moveCursor(ANSWER_ROW, ANSWER_COL);
+        const Key key = waitKeyOnPage(warningPage, warningBack);
+        if (!key.isMouse()) return key; // moving the mouse answers nothing
     }
 }
 

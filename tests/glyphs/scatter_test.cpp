@@ -304,6 +304,21 @@ TEST_F(ScatterTest, OtherKeyEventsWaitUntilTheScatterHasEnded) {
     EXPECT_EQ(visiblePage(), canvasPage);
 }
 
+// F10 at the count prompt: the prompt stays on view with its cursor and takes the
+// digits; the picker opens once the scatter has ended and takes the key after it.
+TEST_F(ScatterTest, APickerKeyAtTheCountPromptWaitsUntilTheScatterHasEnded) {
+    runScript({fkey(4), CTRL_R, fkey(10), "1"});
+    EXPECT_EQ(visiblePage(), helpPage);
+    EXPECT_EQ(shown(1, 1, 29), "Number of symbols to place? 1");
+    EXPECT_EQ(term.cursor.row, 1);
+    EXPECT_EQ(term.cursor.col, 30);
+
+    runScript({fkey(4), CTRL_R, fkey(10), "1", "\r", "A", "3"});
+    EXPECT_EQ(writtenCells(), expectedCells(SET2_A_SEED, 1));
+    EXPECT_EQ(editorState.penBg(), 3);
+    EXPECT_EQ(visiblePage(), canvasPage);
+}
+
 TEST_F(ScatterTest, AScatterStartedOverTheHelpPageEndsOnTheCanvas) {
     runScript({fkey(4), fkey(1), CTRL_R, "1\r", "A"});
     EXPECT_EQ(visiblePage(), canvasPage);

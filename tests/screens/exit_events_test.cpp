@@ -23,24 +23,49 @@ class ExitEventsTest : public DrawingTest {
     std::optional<ScopedTempDir> dir_;
 };
 
-// A "y" typed while another page is in view only brings the warning back; the
-// next "y", typed onto the warning, ends the program.
-TEST_F(ExitEventsTest, AYTypedWhileTheWarningIsOutOfViewDoesNotLeave) {
+// A command run inside the warning's wait that ends on the canvas brings the
+// warning back into view at once: the screen shows what the next key answers, and
+// a "y" then ends the program.
+TEST_F(ExitEventsTest, TheWarningIsOnViewAgainWhenACommandInsideItEndsOnTheCanvas) {
     const struct {
         const char* name;
-        std::string event;
+        Script event;
+        int fg, bg; // the pen afterwards
     } cases[] = {
-        {"F1, the help page", fkey(1)},
-        {"F4, a glyph set", fkey(4)},
-        {"F1 twice, the canvas page", fkey(1) + fkey(1)},
+        {"F9 and a colour", {fkey(9), "4"}, 4, 0},
+        {"F10 and a colour", {fkey(10), "1"}, 7, 1},
+        {"F4, a glyph set", {fkey(4)}, 7, 0},
+        {"F1 twice, help shown and hidden", {fkey(1), fkey(1)}, 7, 0},
+        {"an arrow", {std::string(keys::RIGHT)}, 7, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(runScript({"ab", "\x1b", c.event, "y"}), -1);
-        EXPECT_TRUE(warningShown());
+        Script keys{"ab", "\x1b"};
+        keys.insert(keys.end(), c.event.begin(), c.event.end());
+        EXPECT_EQ(runScript(keys), -1);
+        EXPECT_TRUE(warningShown()) << "on view, the cursor where the answer goes";
+        EXPECT_EQ(editorState.penFg(), c.fg);
+        EXPECT_EQ(editorState.penBg(), c.bg);
 
-        EXPECT_EQ(runScript({"ab", "\x1b", c.event, "y", "y"}), 0);
+        keys.emplace_back("y");
+        EXPECT_EQ(runScript(keys), 0);
     }
+}
+
+// The help page shown from the warning stays until a key comes, as over the colour
+// menus: that key only brings the warning back; the next answers it.
+TEST_F(ExitEventsTest, AKeyTypedOnTheHelpPageOnlyBringsTheWarningBack) {
+    EXPECT_EQ(runScript({"ab", "\x1b", fkey(1)}), -1);
+    EXPECT_EQ(visiblePage(), helpPage);
+
+    EXPECT_EQ(runScript({"ab", "\x1b", fkey(1), "y"}), -1);
+    EXPECT_TRUE(warningShown());
+    EXPECT_EQ(editorState.helpShown, 0);
+
+    EXPECT_EQ(runScript({"ab", "\x1b", fkey(1), "y", fkey(1)}), -1);
+    EXPECT_EQ(visiblePage(), helpPage) << "F1 over the warning shows help again";
+
+    EXPECT_EQ(runScript({"ab", "\x1b", fkey(1), "y", "y"}), 0);
 }
 
 TEST_F(ExitEventsTest, F2WhileTheWarningWaitsExportsAndTheAnswerStillDecides) {

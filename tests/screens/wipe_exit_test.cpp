@@ -160,6 +160,7 @@ TEST_F(WipeExitTest, ACancelledExitChangesNothingButThePagesShown) {
 
 // A key event that brings another page into view while the warning waits (F1
 // shows the help page): the next key brings the warning back and is no answer.
+// (One that ends on the canvas brings the warning back at once: exit_events_test.)
 TEST_F(WipeExitTest, AnAnswerTypedWhileTheWarningIsOutOfViewIsNotTaken) {
     const struct {
         const char* name;
@@ -167,7 +168,6 @@ TEST_F(WipeExitTest, AnAnswerTypedWhileTheWarningIsOutOfViewIsNotTaken) {
     } cases[] = {
         {"y typed after the page changed", {std::string(keys::F(1)), "y"}},
         {"y in the same burst", {std::string(keys::F(1)) + "y"}},
-        {"Y after the page changed twice", {std::string(keys::F(1)), std::string(keys::F(1)), "Y"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -4,6 +4,8 @@
 #include "colour/pickers.h"
 #include "colour/recolour.h"
 #include "console/console.h"
+#include "editor/main_loop.h"
+#include "editor/state.h"
 #include "editor/status_line.h"
 #include "editor/typing.h"
 #include "editor/undo_redo.h"
@@ -11,6 +13,7 @@
 #include "glyphs/help_page.h"
 #include "glyphs/scatter.h"
 #include "glyphs/select_glyph_set.h"
+#include "screens/drawing_rows.h"
 #include "screens/wipe_exit.h"
 
 namespace {
@@ -28,10 +31,33 @@ const ControlKey CONTROL_KEYS[] = {
     {27, confirmExit},       // Esc
 };
 
-// PC scan codes of Alt with a letter; as in nano, since Ctrl+Z and Ctrl+Y type.
+// While the help page is shown, PgUp and PgDn turn its pages.
+void pageUpOrHelp() {
+    if (editorState.helpShown)
+        helpPageUp();
+    else
+        pageUp();
+}
+
+void pageDownOrHelp() {
+    if (editorState.helpShown)
+        helpPageDown();
+    else
+        pageDown();
+}
+
+// PC scan codes of Alt with a letter (as in nano, since Ctrl+Z and Ctrl+Y type) and
+// of the keys that move through a drawing; Ctrl+Home before Home.
 const ExtendedKey EXTENDED_KEYS[] = {
-    {22, undoChange}, // Alt+U
-    {18, redoChange}, // Alt+E
+    {22, undoChange},     // Alt+U
+    {18, redoChange},     // Alt+E
+    {19, askDrawingRows}, // Alt+R
+    {scan::PGUP, pageUpOrHelp},
+    {scan::PGDN, pageDownOrHelp},
+    {scan::HOME, firstRow, keymod::CTRL},
+    {scan::END, lastRow, keymod::CTRL},
+    {scan::HOME, lineStart},
+    {scan::END, lineEnd},
 };
 
 } // namespace

@@ -1,6 +1,6 @@
 // The step store. A step, in 32-bit words:
 //
-//   positions   editing position before (row, column) and after, a byte each
+//   positions   editing position before, then after, a word each (row << 8 | column)
 //   head        number of runs; the top bit set when the prefix changed, the next
 //               when the height did
 //   height      when it changed: the height before | the height after << 16
@@ -53,14 +53,13 @@ CanvasCell unpackCell(uint32_t w) {
     return {uint8_t(w), uint8_t(w >> 8), uint8_t(w >> 16), uint8_t(w >> 24)};
 }
 
-uint32_t packPositions(ScreenPos before, ScreenPos after) {
-    return uint32_t(before.row) | uint32_t(before.col) << 8 | uint32_t(after.row) << 16 |
-           uint32_t(after.col) << 24;
+// A position in a word: rows go up to MAX_CANVAS_ROWS, beyond a byte.
+uint32_t packPosition(ScreenPos p) {
+    return uint32_t(p.row) << 8 | uint32_t(p.col);
 }
 
-ScreenPos unpackPosition(uint32_t w, bool after) {
-    const uint32_t half = after ? w >> 16 : w;
-    return {int(half & 0xff), int(half >> 8 & 0xff)};
+ScreenPos unpackPosition(uint32_t w) {
+    return {int(w >> 8), int(w & 0xff)};
 }
 
 std::size_t wordsFor(std::size_t bytes) {
@@ -93,7 +92,7 @@ struct History {
     std::size_t end = 0;
     OpenStep open;
     std::optional<SavedDrawing> saved;
-    bool replaying = false; // undo and redo write the canvas too
+    bool replaying = false;  // undo and redo write the canvas too
     bool changeSeen = false; // a change was recorded since modified was last worked out
 };
 
@@ -104,15 +103,15 @@ History history;
 // a drawing counts as unsaved, even an empty one.
 void refreshModified() {
     const std::optional<SavedDrawing>& saved = history.saved;
-    const bool same = saved && saved->shadow == canvas.shadow() &&
-                      saved->prefix == editorState.ansiResetPrefix;
+    const bool same =
+        saved && saved->shadow == canvas.shadow() && saved->prefix == editorState.ansiResetPrefix;
     editorState.modified = same ? 0 : 1;
     history.changeSeen = false;
 }
 
 std::size_t stepLength(std::size_t start) {
     const std::deque<uint32_t>& log = history.log;
-    std::size_t j = start + 1;
+    std::size_t j = start + 2;
     const uint32_t head = log[j++];
     if (head & HEIGHT_CHANGED) ++j;
     for (uint32_t r = 0; r < (head & RUN_COUNT); ++r) j += 1 + (log[j] >> RUN_INDEX_BITS);
@@ -153,7 +152,7 @@ void appendPrefixChange(std::vector<uint32_t>& words, const std::string& before,
 std::vector<uint32_t> encodeOpenStep() {
     OpenStep& open = history.open;
     std::sort(open.order.begin(), open.order.end());
-    std::vector<uint32_t> words{packPositions(open.before, editingPosition()), 0};
+    std::vector<uint32_t> words{packPosition(open.before), packPosition(editingPosition()), 0};
     const bool heightChanged = open.heightBefore != canvas.rows();
     if (heightChanged) words.push_back(uint32_t(open.heightBefore) | uint32_t(canvas.rows()) << 16);
     uint32_t runs = 0;
@@ -174,7 +173,7 @@ std::vector<uint32_t> encodeOpenStep() {
     const bool prefixChanged = open.prefixBefore != editorState.ansiResetPrefix;
     if (runs == 0 && !prefixChanged && !heightChanged) return {};
     if (prefixChanged) appendPrefixChange(words, open.prefixBefore, editorState.ansiResetPrefix);
-    words[1] = runs | (prefixChanged ? PREFIX_CHANGED : 0) | (heightChanged ? HEIGHT_CHANGED : 0);
+    words[2] = runs | (prefixChanged ? PREFIX_CHANGED : 0) | (heightChanged ? HEIGHT_CHANGED : 0);
     words.push_back(uint32_t(words.size() + 1));
     return words;
 }
@@ -220,7 +219,7 @@ std::string readTails(std::size_t at, std::size_t bytes) {
 std::size_t applyStep(std::size_t start, bool undo) {
     std::deque<uint32_t>& log = history.log;
     std::size_t j = start;
-    const uint32_t positions = log[j++];
+    const uint32_t before = log[j++], after = log[j++];
     const uint32_t head = log[j++];
     // A drawing grows before its cells are put back and shrinks after, so every
     // cell of the step has its row while it is swapped.
@@ -250,7 +249,7 @@ std::size_t applyStep(std::size_t start, bool undo) {
         prefix += undo ? tails.substr(0, beforeLen) : tails.substr(beforeLen);
         j += 3 + wordsFor(beforeLen + afterLen);
     }
-    const ScreenPos to = unpackPosition(positions, !undo);
+    const ScreenPos to = unpackPosition(undo ? before : after);
     editorState.cursorRow = to.row;
     editorState.cursorCol = to.col;
     return j + 1;

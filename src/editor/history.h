@@ -22,8 +22,8 @@
 //
 // Memory: the steps lie back to back in one store of 32-bit words, each holding
 // only the cells it changed, as runs of neighbours in row order: a typed key costs
-// 20 bytes, and a step that changes all 1,840 cells of a drawing of 23 rows takes
-// 7,376 bytes for them, a changed prefix adding its new or old codes. The history
+// 24 bytes, and a step that changes all 1,840 cells of a drawing of 23 rows takes
+// 7,380 bytes for them, a changed prefix adding its new or old codes. The history
 // reaches back to start-up; when memory runs out, the oldest half of it goes.
 #pragma once
 

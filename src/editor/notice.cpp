@@ -4,8 +4,8 @@
 #include <string>
 
 #include "console/console.h"
-#include "editor/screen_view.h"
 #include "editor/printable_text.h"
+#include "editor/screen_view.h"
 #include "editor/state.h"
 
 namespace {
@@ -43,6 +43,11 @@ void showNotice(std::string_view text, NoticeKind kind) {
     editorState.noticeShown = true;
     editorState.noticeSeen = visiblePage() == canvasPage;
     editorState.noticeKeys = keysTaken();
+}
+
+void showPromptLine(std::string_view text) {
+    showNotice(text, NoticeKind::info);
+    moveCursor(NOTICE_ROW, int(std::min(text.size(), NOTICE_WIDTH - 1)) + 1);
 }
 
 void clearNotice() {

@@ -18,6 +18,10 @@ enum class NoticeKind { failure, warning, info };
 // found.
 void showNotice(std::string_view text, NoticeKind kind = NoticeKind::failure);
 
+// A question on row 24 whose answer is typed there: the text as a notice, and the
+// canvas page's cursor (the active page's) just after it. clearNotice takes it away.
+void showPromptLine(std::string_view text);
+
 // Blanks the message if one is shown.
 void clearNotice();
 

@@ -53,3 +53,11 @@ std::string exportBytes(const ShadowCanvas& shadow, const std::string& resetPref
 std::string exportBytes() {
     return exportBytes(shadowCanvas, editorState.ansiResetPrefix);
 }
+
+bool drawingFitsScreenFile(const ShadowCanvas& shadow) {
+    return shadow.rows() <= CANVAS_ROWS;
+}
+
+bool drawingFitsScreenFile() {
+    return drawingFitsScreenFile(shadowCanvas);
+}

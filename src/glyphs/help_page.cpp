@@ -110,6 +110,10 @@ void toggleHelp() {
     moveToEditingPosition();
 }
 
+void helpPageUp() {}
+
+void helpPageDown() {}
+
 void finishHelpRedraw() {
     EditorState& s = editorState;
     if (s.helpPending) {

@@ -22,6 +22,11 @@ ScreenPos keyMapCell(int k);
 // Key event F1: shows the help page, or the canvas page again.
 void toggleHelp();
 
+// PgUp and PgDn while the help page is shown: its pages, one way or the other.
+// There is one page so far, so they leave it as it is.
+void helpPageUp();
+void helpPageDown();
+
 // Ends a redraw of the help page (a set selection, a scatter): makes the flip an F1
 // pressed meanwhile asked for, or else notes that the canvas page is in view.
 void finishHelpRedraw();

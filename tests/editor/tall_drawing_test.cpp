@@ -1,13 +1,17 @@
 // Drawings taller than the screen: the keys that move through them, the view that
 // follows, the wheel, the row in the status line, Alt+R's height and the commands
 // that act on every row.
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "editor/history.h"
 #include "editor/screen_view.h"
 #include "editor_fixture.h"
 #include "export/export_bytes.h"
+#include "export/keep_drawing.h"
 #include "export/load_screen.h"
+#include "export/temp_dir.h"
 #include "glyphs/scatter.h"
 
 namespace {
@@ -214,6 +218,18 @@ TEST(TallDrawing, OnlyADrawingOfOneScreenFitsTheScreenFile) {
     EXPECT_EQ(exportBytes().substr(0, oneScreen.size() - 1),
               oneScreen.substr(0, oneScreen.size() - 1));
     EXPECT_NE(exportBytes().find("\x1b[24;1H"), std::string::npos);
+}
+
+TEST_F(TallDrawingTest, AnEndingKeepsEveryRowOfTheDrawing) {
+    ScopedTempDir dir;
+    open(60);
+    runScript({"\x1b[1;5F", "z"});
+    EXPECT_EQ(keepUnsavedDrawing(), "tesseran: unsaved drawing kept in tall.scr.save");
+    std::ifstream in("tall.scr.save", std::ios::binary);
+    const LoadedScreen kept = loadScreen(std::string(std::istreambuf_iterator<char>(in), {}));
+    ASSERT_EQ(kept.rows(), 60);
+    EXPECT_EQ(kept.at(60, 1).glyph, 'z');
+    EXPECT_EQ(kept.at(59, 2).glyph, '9');
 }
 
 } // namespace

@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 #include <optional>
 
+#include "editor/history.h"
 #include "editor/command_fixture.h"
 #include "editor/editor_fixture.h"
-#include "editor/history.h"
 #include "export/export_bytes.h"
 #include "export/keep_drawing.h"
 #include "export/temp_dir.h"

@@ -26,7 +26,7 @@ void printHelp() {
                 "elsewhere opens too; row 24 says what the canvas left out. Without FILE, the\n"
                 "canvas starts empty and F2 saves TESSERAN.SCR in the current directory. The\n"
                 "first save of a run keeps the file it replaces as FILE~. FILE must be a\n"
-                "regular file of at most 1 MiB.\n\n"
+                "regular file of at most 16 MiB.\n\n"
                 "Keys: F1 help, F2 save, F3-F6 glyph set 1-4, F7/F8 blink on/off,\n"
                 "F9/F10 pen foreground/background, Alt+1 ... Alt+0 stand for F1 ... F10,\n"
                 "Tab insert mode, Ctrl+D or Backspace delete left, Ctrl+B/Ctrl+F recolour\n"

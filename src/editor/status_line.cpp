@@ -51,7 +51,7 @@ void drawStatusLine() {
     setCursorShape(1, 0, 7);
     setColors(7, 0);
     putText(statusText());
-    showDrawingRow();
+    writeDrawingRow();
     if (editorState.penBlink()) {
         moveCursor(STATUS_ROW, BLINK_COL);
         setColors(23, 0);
@@ -73,10 +73,22 @@ std::string drawingRowText() {
     return "R" + std::string(std::size_t(DRAWING_ROW_WIDTH - 1) - row.size(), ' ') + row;
 }
 
-void showDrawingRow() {
+namespace {
+
+// What the field shows: only drawStatusLine and the field itself write there.
+std::string shownDrawingRow;
+
+} // namespace
+
+void writeDrawingRow() {
+    shownDrawingRow = drawingRowText();
     DrawElsewhere keep;
     setPages(canvasPage, visiblePage());
     moveCursor(STATUS_ROW, DRAWING_ROW_COL);
     setColors(7, 0);
-    putText(drawingRowText());
+    putText(shownDrawingRow);
+}
+
+void showDrawingRow() {
+    if (drawingRowText() != shownDrawingRow) writeDrawingRow();
 }

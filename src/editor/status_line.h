@@ -26,7 +26,9 @@ void drawStatusLine();
 
 // Writes the editing position's row at DRAWING_ROW_COL for a drawing taller than
 // the screen, blanks for one that is not; leaves the active page, colours and
-// cursor as they were.
+// cursor as they were. showDrawingRow writes only when the text changed since
+// drawStatusLine or the last write.
+void writeDrawingRow();
 void showDrawingRow();
 
 // The text showDrawingRow writes.

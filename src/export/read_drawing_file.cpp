@@ -16,7 +16,7 @@ std::string typeRefusal(mode_t type) {
     return "it is not a regular file";
 }
 
-const char* const TOO_LARGE = "it is larger than 1 MiB, too large for a screen file";
+const char* const TOO_LARGE = "it is larger than 16 MiB, too large for a screen file";
 
 DrawingFileCheck refused(const std::string& name, std::string why) {
     return DrawingFileCheck{DrawingFile{name, std::nullopt}, std::move(why)};

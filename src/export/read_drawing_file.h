@@ -10,9 +10,10 @@
 #include "editor/state.h"
 #include "export/load_screen.h"
 
-// A screen file of the full canvas is under 50 kB, and ANSI art from elsewhere
-// some more; anything larger is not a screen file.
-inline constexpr size_t DRAWING_FILE_MAX = 1 << 20;
+// A screen file of a full drawing of 23 rows is under 50 kB, one of the tallest
+// drawing (5,000 rows, every cell written) under 12 MB, and ANSI art from
+// elsewhere far less; anything larger is not a screen file.
+inline constexpr size_t DRAWING_FILE_MAX = 1 << 24;
 
 // What the editor edits: the name F2 saves to, as given, and the screen the file
 // draws when it exists (when it does not, F2 creates it).

@@ -41,7 +41,7 @@ grep -q "needs a terminal" "$tmp/err" || fail "tesseran -- -new.scr: $(cat "$tmp
 bad=$tmp/bad
 mkdir "$bad" "$bad/dir.scr"
 mkfifo "$bad/fifo.scr"
-head -c 1048577 /dev/zero >"$bad/big.scr"
+head -c 16777217 /dev/zero >"$bad/big.scr"
 echo old >"$bad/locked.scr"
 chmod 000 "$bad/locked.scr"
 cases=(
@@ -49,7 +49,7 @@ cases=(
   "$bad/fifo.scr|it is a FIFO, not a file"
   "/dev/null|it is a device, not a file"
   "/proc/self/mem|Input/output error"
-  "$bad/big.scr|it is larger than 1 MiB, too large for a screen file"
+  "$bad/big.scr|it is larger than 16 MiB, too large for a screen file"
   "$bad/nodir/new.scr|the directory $bad/nodir does not exist"
   "$bad/big.scr/new.scr|Not a directory"
 )

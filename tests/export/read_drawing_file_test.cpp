@@ -49,7 +49,7 @@ TEST_F(ReadDrawingFile, ANameThatLeadsNowhereIsANewDrawing) {
 TEST_F(ReadDrawingFile, OneByteOverTheLimitIsRefused) {
     writeWholeFile("big.ans", std::string(DRAWING_FILE_MAX + 1, ' '));
     EXPECT_EQ(readDrawingFile("big.ans").refusal,
-              "it is larger than 1 MiB, too large for a screen file");
+              "it is larger than 16 MiB, too large for a screen file");
 }
 
 } // namespace

@@ -103,6 +103,15 @@ TEST_F(TallDrawingTest, OnADrawingOfOneScreenTheNewKeysStayOnIt) {
     }
 }
 
+TEST_F(TallDrawingTest, InsertAndDeleteWorkOnTheRowOnView) {
+    open(100);
+    runScript({CTRL_END + "\tab" + "\x1b[D\x04"});
+    EXPECT_EQ(canvasText(23, 1, 5), "b100 ");
+    EXPECT_EQ(shadowCanvas.glyphMap(100, 1), 'b');
+    EXPECT_EQ(term.cursor.row, 23);
+    EXPECT_EQ(term.cursor.col, 1);
+}
+
 TEST_F(TallDrawingTest, WhileTheHelpPageIsShownPgUpAndPgDnAreItsOwn) {
     open(100);
     runScript({fkey(1), PGDN, PGDN, PGUP});

@@ -72,7 +72,8 @@ TEST_F(ViewerCli, CheckReachesTheRowsOfATallDrawing) {
     resetEditorState();
     canvas.resize(40);
     put(40, 80, 27);
-    EXPECT_EQ(describeControlCells(findControlCells(exportBytes())), "row 40, column 80: code 27\n");
+    EXPECT_EQ(describeControlCells(findControlCells(exportBytes())),
+              "row 40, column 80: code 27\n");
     resetEditorState();
 }
 

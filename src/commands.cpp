@@ -7,6 +7,7 @@
 #include "editor/block_tool.h"
 #include "editor/main_loop.h"
 #include "editor/pick_cell.h"
+#include "editor/state.h"
 #include "editor/status_line.h"
 #include "editor/tools.h"
 #include "editor/typing.h"
@@ -16,6 +17,7 @@
 #include "glyphs/help_page.h"
 #include "glyphs/scatter.h"
 #include "glyphs/select_glyph_set.h"
+#include "screens/drawing_rows.h"
 #include "screens/wipe_exit.h"
 #include "tools/flood_fill.h"
 #include "tools/line_tool.h"
@@ -44,10 +46,27 @@ const ControlKey CONTROL_KEYS[] = {
     {27, endToolOrExit},     // Esc
 };
 
-// PC scan codes of Alt with a letter; as in nano, since Ctrl+Z and Ctrl+Y type.
+// While the help page is shown, PgUp and PgDn turn its pages.
+void pageUpOrHelp() {
+    if (editorState.helpShown)
+        helpPageUp();
+    else
+        pageUp();
+}
+
+void pageDownOrHelp() {
+    if (editorState.helpShown)
+        helpPageDown();
+    else
+        pageDown();
+}
+
+// PC scan codes of Alt with a letter (as in nano, since Ctrl+Z and Ctrl+Y type) and
+// of the keys that move through a drawing; Ctrl+Home before Home.
 const ExtendedKey EXTENDED_KEYS[] = {
     {22, undoChange},      // Alt+U
     {18, redoChange},      // Alt+E
+    {19, askDrawingRows},  // Alt+R
     {38, cycleLineTool},   // Alt+L
     {35, togglePixelTool}, // Alt+H
     {33, floodFill},       // Alt+F
@@ -55,9 +74,12 @@ const ExtendedKey EXTENDED_KEYS[] = {
     {47, pasteClipboard},  // Alt+V
     {25, pickCell},        // Alt+P
     {34, openGlyphTable},  // Alt+G
-    // While the help is shown, PgDn and PgUp turn its pages.
-    {81, [] { (void)helpPageDown(); }}, // PgDn
-    {73, [] { (void)helpPageUp(); }},   // PgUp
+    {scan::PGUP, pageUpOrHelp},
+    {scan::PGDN, pageDownOrHelp},
+    {scan::HOME, firstRow, keymod::CTRL},
+    {scan::END, lastRow, keymod::CTRL},
+    {scan::HOME, lineStart},
+    {scan::END, lineEnd},
 };
 
 // The arrows move the editing position, unless a block or float, or else the

@@ -68,10 +68,30 @@ void drag(ScreenPos to) {
     stroke.last = to;
 }
 
+// Rows one turn of the wheel scrolls the view by.
+constexpr int WHEEL_ROWS = 3;
+
+// A turn of the wheel is reported as a press of its button.
+bool wheel(const MouseEvent& event) {
+    if (event.kind != MouseEvent::Kind::Press) return false;
+    if (event.button == MouseEvent::Button::WheelUp)
+        scrollView(-WHEEL_ROWS);
+    else if (event.button == MouseEvent::Button::WheelDown)
+        scrollView(WHEEL_ROWS);
+    else
+        return false;
+    return true;
+}
+
 } // namespace
 
 void mouseOnCanvas(const MouseEvent& event) {
-    if (visiblePage() != canvasPage || event.button != MouseEvent::Button::Left) return;
+    if (visiblePage() != canvasPage) return;
+    if (wheel(event)) {
+        showEditingPosition();
+        return;
+    }
+    if (event.button != MouseEvent::Button::Left) return;
     const ScreenPos at{event.row, event.col};
     switch (event.kind) {
     case MouseEvent::Kind::Press:

@@ -3,7 +3,8 @@
 // brush (the last glyph typed, editorState.brush) in the pen's colours into every cell the pointer
 // crosses, from the pressed cell on, each cell once per stroke, the editing position
 // following it. A stroke is one undo step, from the first drag to the release.
-// Other buttons, the wheel, presses on rows 24 and 25 and beyond the canvas, and
+// A turn of the wheel scrolls the view by 3 rows, the editing position with it
+// (scrollView). Other buttons, presses on rows 24 and 25 and beyond the canvas, and
 // any report while another page than the canvas is shown do nothing.
 #pragma once
 

@@ -18,7 +18,9 @@ void (*commandOf(const MainLoopKeys& keys, Key key))() {
     for (const ControlKey& control : keys.control)
         if (key.code == uint8_t(control.code)) return control.action;
     for (const ExtendedKey& extended : keys.extended)
-        if (key.code == 0 && key.scan == extended.scan) return extended.action;
+        if (key.code == 0 && key.scan == extended.scan &&
+            (key.mods & extended.mods) == extended.mods)
+            return extended.action;
     return nullptr;
 }
 

@@ -12,10 +12,12 @@ struct ControlKey {
     void (*action)();
 };
 
-// A key without a character code (Alt with a letter), by its PC scan code.
+// A key without a character code (Alt with a letter, Home, PgDn), by its PC scan
+// code, held with at least the keymod bits of mods (Ctrl+Home before Home).
 struct ExtendedKey {
     uint8_t scan;
     void (*action)();
+    uint8_t mods = 0;
 };
 
 struct MainLoopKeys {
@@ -35,7 +37,7 @@ struct MainLoopKeys {
 // only inside a command (the exit).
 [[noreturn]] void mainLoop(const MainLoopKeys& keys);
 
-// Enter: column 1 of the next row, row 23 wrapping to row 1.
+// Enter: column 1 of the next row, the last row wrapping to row 1.
 void newLine();
 
 // Puts the canvas page's cursor on the editing position. A key event can arrive
@@ -49,8 +51,18 @@ void showEditingPosition();
 // colours and cursor, and only the canvas page's cursor mark moves.
 void backToPen();
 
-// The arrow keys' handlers: one step, wrapping at the canvas edges.
+// The arrow keys' handlers: one step, wrapping at the drawing's edges.
 void cursorUp();
 void cursorLeft();
 void cursorRight();
 void cursorDown();
+
+// One screen (VIEW_ROWS rows) up or down, view and editing position together, as
+// far as the drawing goes; the column stays.
+void pageUp();
+void pageDown();
+// Column 1 or 80 of the row; the first or last row of the drawing, in the column.
+void lineStart();
+void lineEnd();
+void firstRow();
+void lastRow();

@@ -1,8 +1,11 @@
 #include "editor/screen_view.h"
 
+#include <algorithm>
+
 #include "console/console.h"
 #include "editor/canvas.h"
 #include "editor/state.h"
+#include "editor/status_line.h"
 
 namespace {
 
@@ -15,6 +18,16 @@ Cell& pageCell(PageCells& page, int row, int col) {
 Cell reversed(Cell c) {
     const int fg = c.attr & 15, bg = c.attr >> 4 & 7;
     return {c.ch, uint8_t((c.attr & 0x80) | (fg & 7) << 4 | bg)};
+}
+
+// The view's top row as near to top as the drawing lets it be: the last screen
+// row shows the drawing's last row at most.
+int topWithin(int top) {
+    return std::clamp(top, 1, std::max(1, canvas.rows() - VIEW_ROWS + 1));
+}
+
+void setTopIfChanged(int top) {
+    if (top != editorState.view.top()) editorState.view.setTop(top);
 }
 
 } // namespace
@@ -51,7 +64,28 @@ int drawingRowOf(int screenRow) {
     return row <= canvas.rows() ? row : 0;
 }
 
+void followEditingPosition() {
+    EditorState& s = editorState;
+    s.cursorRow = std::clamp(s.cursorRow, 1, canvas.rows());
+    const int top = s.view.top();
+    const int wanted = s.cursorRow < top                ? s.cursorRow
+                       : s.cursorRow >= top + VIEW_ROWS ? s.cursorRow - VIEW_ROWS + 1
+                                                        : top;
+    setTopIfChanged(topWithin(wanted));
+    showDrawingRow();
+}
+
+void scrollView(int rows) {
+    EditorState& s = editorState;
+    const int top = s.view.top();
+    const int moved = topWithin(top + rows) - top;
+    setTopIfChanged(top + moved);
+    s.cursorRow += moved;
+    followEditingPosition();
+}
+
 void moveToEditingPosition() {
+    followEditingPosition();
     const int row = screenRowOf(editorState.cursorRow);
     moveCursor(row != 0 ? row : 1, editorState.cursorCol);
 }

@@ -4,12 +4,14 @@
 // rows 1-23 of the canvas page, so no scroll or stray write there can change what
 // the user sees of the drawing, and the drawing is what F2 saves.
 //
-// The view says which row of the drawing stands on screen row 1 (always the first
-// today). The overlay holds what a tool shows before it changes the drawing (a
-// selection's highlight, a block being moved, a line being drawn), in drawing
-// coordinates: a cell it puts stands in place of the drawing's, a highlighted cell
-// shows the drawing's cell in reverse video. A tool clears it when it commits (its
-// change then goes through canvas.write, as one history step) or cancels.
+// The view says which row of the drawing stands on screen row 1. It follows the
+// editing position: every command ends with moveToEditingPosition, which scrolls
+// the view as little as it takes to show that row; the wheel scrolls the view and
+// brings the editing position along (scrollView). The overlay holds what a tool shows before it
+// changes the drawing (a selection's highlight, a block being moved, a line being drawn), in
+// drawing coordinates: a cell it puts stands in place of the drawing's, a highlighted cell shows
+// the drawing's cell in reverse video. A tool clears it when it commits (its change then goes
+// through canvas.write, as one history step) or cancels.
 #pragma once
 
 #include <vector>
@@ -58,7 +60,18 @@ int screenRowOf(int drawingRow);
 // rows below a drawing shorter than the view).
 int drawingRowOf(int screenRow);
 
-// Moves the cursor (on the active page) to where the editing position is shown.
+// Scrolls the view as little as it takes to show the editing position's row (none
+// when it is shown), never past the drawing's ends, and shows the row in the
+// status line (showDrawingRow).
+void followEditingPosition();
+
+// Scrolls the view by rows (down for more than 0), as far as the drawing goes, and
+// moves the editing position by as many rows as the view moved, so that it stays
+// on screen in the same screen row.
+void scrollView(int rows);
+
+// Moves the cursor (on the active page) to where the editing position is shown,
+// after followEditingPosition.
 void moveToEditingPosition();
 
 // How the canvas page shows a drawing cell: its glyph (a blank for one never

@@ -3,7 +3,9 @@
 #include <string>
 
 #include "console/console.h"
+#include "editor/canvas.h"
 #include "editor/main_loop.h"
+#include "editor/screen_view.h"
 #include "editor/state.h"
 
 const std::array<std::string_view, 16> COLOUR_NAMES = {
@@ -49,6 +51,7 @@ void drawStatusLine() {
     setCursorShape(1, 0, 7);
     setColors(7, 0);
     putText(statusText());
+    writeDrawingRow();
     if (editorState.penBlink()) {
         moveCursor(STATUS_ROW, BLINK_COL);
         setColors(23, 0);
@@ -62,4 +65,30 @@ void showColourName(int n, int column) {
     moveCursor(STATUS_ROW, column);
     putText(COLOUR_NAMES[n]);
     backToPen();
+}
+
+std::string drawingRowText() {
+    if (canvas.rows() <= VIEW_ROWS) return std::string(DRAWING_ROW_WIDTH, ' ');
+    std::string row = std::to_string(editorState.cursorRow);
+    return "R" + std::string(std::size_t(DRAWING_ROW_WIDTH - 1) - row.size(), ' ') + row;
+}
+
+namespace {
+
+// What the field shows: only drawStatusLine and the field itself write there.
+std::string shownDrawingRow;
+
+} // namespace
+
+void writeDrawingRow() {
+    shownDrawingRow = drawingRowText();
+    DrawElsewhere keep;
+    setPages(canvasPage, visiblePage());
+    moveCursor(STATUS_ROW, DRAWING_ROW_COL);
+    setColors(7, 0);
+    putText(shownDrawingRow);
+}
+
+void showDrawingRow() {
+    if (drawingRowText() != shownDrawingRow) writeDrawingRow();
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 #include <string_view>
 
 inline constexpr int FG_NAME_COL = 9;
@@ -11,12 +12,27 @@ inline constexpr int BG_NAME_COL = 35;
 inline constexpr int BLINK_COL = 53;
 inline constexpr int INSERT_COL = 60;
 inline constexpr int SET_DIGIT_COL = 74;
+// Where the editing position's row of a drawing taller than the screen is shown:
+// "R" and the row, right-aligned, in columns 75-79 ("R  60", "R4812"). Column 80
+// stays blank: a write there would scroll the page.
+inline constexpr int DRAWING_ROW_COL = 75;
+inline constexpr int DRAWING_ROW_WIDTH = 5;
 
 // Names padded to 16 cells, so a shorter name covers a longer one.
 extern const std::array<std::string_view, 16> COLOUR_NAMES;
 
 // The start-up text of the row, the block cursor at the editing position.
 void drawStatusLine();
+
+// Writes the editing position's row at DRAWING_ROW_COL for a drawing taller than
+// the screen, blanks for one that is not; leaves the active page, colours and
+// cursor as they were. showDrawingRow writes only when the text changed since
+// drawStatusLine or the last write.
+void writeDrawingRow();
+void showDrawingRow();
+
+// The text showDrawingRow writes.
+std::string drawingRowText();
 
 // Writes colour n's name at FG_NAME_COL or BG_NAME_COL.
 void showColourName(int n, int column);

@@ -66,7 +66,7 @@ void insertShift() {
     setCursorShape(0);
     for (int i = CANVAS_COLS; i > from; --i) canvas.write(row, i, canvas.cell(row, i - 1));
     setColors(editorState.penFg(), editorState.penBg());
-    moveCursor(row, from);
+    moveToEditingPosition();
     setCursorShape(1, 0, 7);
 }
 

@@ -100,3 +100,11 @@ std::string exportBytes(const ShadowCanvas& shadow, const std::string& fullPrefi
 std::string exportBytes() {
     return exportBytes(shadowCanvas, editorState.ansiResetPrefix);
 }
+
+bool drawingFitsScreenFile(const ShadowCanvas& shadow) {
+    return shadow.rows() <= CANVAS_ROWS;
+}
+
+bool drawingFitsScreenFile() {
+    return drawingFitsScreenFile(shadowCanvas);
+}

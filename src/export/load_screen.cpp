@@ -52,21 +52,25 @@ void feedScreenFile(int fd, uint64_t maxBytes, ScreenReader& reader, ScreenFile&
     reader.finish();
 }
 
+LoadedScreen::Row& LoadedScreenSink::row(int row) {
+    if (row > screen_.rows()) screen_.cells.resize(std::size_t(row) + 1);
+    return screen_.cells[std::size_t(row)];
+}
+
 void LoadedScreenSink::writeSpan(int row, int col, std::string_view glyphs, CellColour colour) {
-    if (row > CANVAS_ROWS) return;
-    ScreenCell* cell = &screen_.cells[row][col];
+    ScreenCell* cell = &this->row(row)[std::size_t(col)];
     for (const char glyph : glyphs) *cell++ = {uint8_t(glyph), colour.fg, colour.bg, colour.blink};
 }
 
 void LoadedScreenSink::eraseSpan(int row, int fromCol, int toCol) {
-    if (row > CANVAS_ROWS) return;
-    for (int col = fromCol; col <= toCol; ++col) screen_.cells[row][col] = ScreenCell{};
+    LoadedScreen::Row& cells = this->row(row);
+    for (int col = fromCol; col <= toCol; ++col) cells[std::size_t(col)] = ScreenCell{};
 }
 
+// The reader gives no row below its limit, the tallest drawing, and counts what
+// was printed there.
 LeftOut canvasLeftOut(const ScreenReader& reader) {
-    LeftOut leftOut = reader.leftOut();
-    leftOut.rowsBelow = std::max(0, reader.lowestRow() - CANVAS_ROWS);
-    return leftOut;
+    return reader.leftOut();
 }
 
 LoadedScreen loadScreen(std::string_view bytes, WrapMode wrap) {

@@ -1,13 +1,16 @@
-// A whole screen file read into a plain value: the canvas it draws, its header
-// and what was left out. Files are read as a stream, so memory stays that of one
-// screen however long the file; after the end mark bytes are only counted.
+// A whole screen file read into a plain value: the drawing it draws (as many rows
+// as it reaches, up to the tallest drawing), its header and what was left out.
+// Files are read as a stream, so memory stays that of one drawing however long the
+// file; after the end mark bytes are only counted.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <limits>
 #include <string>
 #include <string_view>
 #include <sys/types.h>
+#include <vector>
 
 #include "console/io_result.h"
 #include "export/screen_reader.h"
@@ -22,15 +25,21 @@ struct ScreenCell {
 };
 
 struct LoadedScreen {
-    std::string prefix = std::string{ESC} + "[0";            // for ansiResetPrefix
-    ScreenCell cells[CANVAS_ROWS + 1][CANVAS_COLS + 1] = {}; // [row][col], 1-based
+    using Row = std::array<ScreenCell, CANVAS_COLS + 1>;
+    std::string prefix = std::string{ESC} + "[0"; // for ansiResetPrefix
+    // [row][col], 1-based: rows 1 to rows(), CANVAS_ROWS of them at least, more when
+    // the file prints or erases lower down.
+    std::vector<Row> cells = std::vector<Row>(CANVAS_ROWS + 1);
     LeftOut leftOut;
 
-    const ScreenCell& at(int row, int col) const { return cells[row][col]; }
+    int rows() const { return int(cells.size()) - 1; }
+    const ScreenCell& at(int row, int col) const {
+        return cells[std::size_t(row)][std::size_t(col)];
+    }
     bool operator==(const LoadedScreen&) const = default;
 };
 
-// A sink that keeps the cells of rows 1-23 in a LoadedScreen.
+// A sink that keeps every row it is given in a LoadedScreen, which grows to hold it.
 class LoadedScreenSink : public ScreenSink {
   public:
     explicit LoadedScreenSink(LoadedScreen& screen) : screen_(screen) {}
@@ -39,17 +48,18 @@ class LoadedScreenSink : public ScreenSink {
     void eraseSpan(int row, int fromCol, int toCol) override;
 
   private:
+    LoadedScreen::Row& row(int row);
     LoadedScreen& screen_;
 };
 
-// How the canvas of 23 rows reads a file: rows are the file's own up to the
-// tallest drawing (so a position on row 30 stays on row 30, below the canvas,
-// rather than stopping at row 23), and what lies below row 23 is left out.
+// How the editor reads a file: rows are the file's own up to the tallest drawing
+// (a position on row 30 is row 30 of the drawing), and what lies below that is
+// left out.
 inline ReaderOptions canvasReading(WrapMode wrap = WrapMode::Dos) {
     return {TALL_ROWS_MAX, wrap};
 }
 
-// The reader's counts, rows below the canvas among them.
+// The reader's counts: rows below the tallest drawing among them.
 LeftOut canvasLeftOut(const ScreenReader& reader);
 
 LoadedScreen loadScreen(std::string_view bytes, WrapMode wrap = WrapMode::Dos);
@@ -78,6 +88,6 @@ int openScreenFile(const std::string& path, uint64_t maxBytes, ScreenFile& file)
 // it; a file that grows past maxBytes while it is read is refused.
 void feedScreenFile(int fd, uint64_t maxBytes, ScreenReader& reader, ScreenFile& file);
 
-// Reads a regular file into a 23-row screen.
+// Reads a regular file into a drawing of as many rows as it reaches (23 at least).
 ScreenFile loadScreenFile(const std::string& path, uint64_t maxBytes,
                           WrapMode wrap = WrapMode::Dos);

@@ -40,15 +40,17 @@ std::string joined(const std::vector<std::string>& parts, const char* separator)
     return out;
 }
 
-// The reader measures how far printing went past the canvas, not how much of it:
-// "2 rows below row 23" is what lay in rows 24 and 25. Sequences it had no use
+// The reader measures how far printing went past the tallest drawing, not how much
+// of it: "2 rows below row 5,000" is what lay in rows 5,001 and 5,002. Sequences it had no use
 // for were skipped whole; a bright background was shown in its normal form, and
 // how many cells had one tells the user nothing more. Colours of 256 or 24 bits
 // took the nearest of ours; the cells that differ are counted. Bytes after the end
 // mark other than a SAUCE record are not read.
 std::string leftOutText(const LeftOut& l) {
     std::vector<std::string> outside, parts;
-    if (l.rowsBelow > 0) outside.push_back(counted(l.rowsBelow, "row", "rows") + " below row 23");
+    if (l.rowsBelow > 0)
+        outside.push_back(counted(l.rowsBelow, "row", "rows") + " below row " +
+                          withThousands(MAX_CANVAS_ROWS));
     if (l.columnsBeyond > 0)
         outside.push_back(counted(l.columnsBeyond, "column", "columns") + " right of column 80");
     if (!outside.empty()) parts.push_back(joined(outside, " and ") + " left out");
@@ -155,7 +157,8 @@ void putOnCanvas(const LoadedScreen& screen) {
     editorState.ansiResetPrefix = screen.prefix;
     const int headerBg = prefixBackground(screen.prefix);
     const auto screenBg = static_cast<uint8_t>(headerBg < 0 ? 0 : headerBg);
-    for (int row = 1; row <= CANVAS_ROWS; ++row) {
+    canvas.resize(screen.rows());
+    for (int row = 1; row <= screen.rows(); ++row) {
         for (int col = 1; col <= CANVAS_COLS; ++col)
             canvas.write(row, col, canvasCell(screen.at(row, col), screenBg));
     }

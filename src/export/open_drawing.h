@@ -9,7 +9,7 @@
 #include "export/load_screen.h"
 #include "export/read_drawing_file.h"
 
-// The screen in the drawing, every cell of it, through canvas.write: what the
+// The file's drawing, as tall as the file reaches, every cell of it: what the
 // file prints as written cells, the rest never written, on the background the
 // header's erase gives the whole screen (as Ctrl+B leaves such cells). Its prefix
 // becomes ansiResetPrefix; modified becomes 0, since the canvas now is what the file
@@ -35,5 +35,5 @@ KeptCopy newestKeptCopy(const std::string& saveName);
 // opens it", or "" for no copy.
 std::string keptCopyNotice(const KeptCopy& copy);
 
-// "Opened house.ans: 2 rows below row 23 left out", or "" when nothing was.
+// "Opened house.ans: 2 columns right of column 80 left out", or "" when nothing was.
 std::string openedNotice(const std::string& name, const LeftOut& leftOut);

@@ -12,8 +12,9 @@
 #include "export/load_screen.h"
 #include "export/save_file.h"
 
-// A screen file of the full canvas is under 50 kB whatever was drawn (the export
-// bounds its header too), and ANSI art from elsewhere some more. The reader streams,
+// A screen file of a full drawing of 23 rows is under 50 kB whatever was drawn
+// (the export bounds its header too), one of the tallest drawing (5,000 rows,
+// every cell written) under 12 MB, and ANSI art from elsewhere some more. The reader streams,
 // so the limit only keeps the start from reading a huge file (a sparse one of a
 // terabyte) for ever; it is far above anything F2 writes, so a saved drawing
 // always opens again.

@@ -1,5 +1,6 @@
 #include "glyphs/scatter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -19,11 +20,13 @@ namespace {
 // help page, or move the prompts' cursor.
 constexpr unsigned HELD_DURING_SCATTER = (F_KEY_EVENTS | ARROW_EVENTS) & ~(1u << 1);
 
-// A draw covers 0-99; only values on the canvas are kept.
+// A draw covers 0-99, or 0 to the last row for a drawing taller than that; only
+// values on the drawing are kept. A drawing of up to 99 rows thus gets the cells a
+// drawing of 23 rows gets, and more.
 constexpr int DRAW_RANGE = 100;
 
-int draw() {
-    return int(nextRandom() * DRAW_RANGE);
+int draw(int range) {
+    return int(nextRandom() * range);
 }
 
 void showPrompts() {
@@ -72,12 +75,13 @@ void restoreHelpPage() {
 
 ScreenPos scatterPosition(int16_t seed) {
     reseedRandom(seed);
+    const int rows = canvas.rows();
     for (;;) {
         // The column is drawn first.
-        int col = draw();
+        int col = draw(DRAW_RANGE);
         if (col < 1 || col > CANVAS_COLS) continue;
-        int row = draw();
-        if (row >= 1 && row <= CANVAS_ROWS) return {row, col};
+        int row = draw(std::max(DRAW_RANGE, rows + 1));
+        if (row >= 1 && row <= rows) return {row, col};
     }
 }
 

@@ -1,4 +1,4 @@
-// Ctrl+R: one glyph of the active set placed at random cells of the canvas. The
+// Ctrl+R: one glyph of the active set placed at random cells of the drawing. The
 // help page serves as the prompt screen for the count and the key, and is drawn
 // again afterwards.
 #pragma once
@@ -17,8 +17,8 @@ inline constexpr long SCATTER_SEED_PERIOD = 65536;
 // leaves without placing anything, modified as it was.
 void scatterGlyphs();
 
-// The cell a symbol lands on for a seed: the first acceptable draws after the
-// generator is reseeded with it.
+// The cell a symbol lands on for a seed in a drawing of canvas.rows() rows: the
+// first acceptable draws after the generator is reseeded with it.
 ScreenPos scatterPosition(int16_t seed);
 
 // How many symbols a count entered at the prompt places: its whole part, none

@@ -41,8 +41,7 @@ e2e_assert_eq "BC" "$(e2e_trimmed_row 1)" "Ctrl+D in column 1 changes nothing"
 e2e_wait_cursor "0 0 1"
 
 # Column 80 wraps to the next row.
-e2e_keys End  # types nothing
-e2e_keys Left
+e2e_keys End  # to column 80
 e2e_type 'Z!'
 e2e_wait_row 2 "!" "wrap at column 80"
 e2e_assert_eq "Z" "$(e2e_row 1 | cut -c80)" "column 80"

@@ -79,14 +79,14 @@ e2e_shows "$E2E_WARNING_BANNER" && e2e_fail "Esc after opening and saving asked 
 
 # --- ANSI art from elsewhere ----------------------------------------------------
 # Bold red, white on blue after a CR LF, a position, a move up and one right, a
-# sequence the editor has no use for (cursor off), two rows below row 23, and a
-# SAUCE record (the last 128 bytes) after the end mark.
+# sequence the editor has no use for (cursor off), two rows below row 23 (kept:
+# the drawing has 25 rows), and a SAUCE record after the end mark.
 printf '\033[2J\033[1;31mRed\r\n\033[0;44mBlue\033[0m\033[5;10H\033[32mX\033[2AU\033[3CR' \
     >"$E2E_WORK/art.ans"
 printf '\033[?25l\033[24;1HBelow\r\nLast\032SAUCE00%-121s' "" >>"$E2E_WORK/art.ans"
 e2e_start_held 80 25 screen-256color -- "$TESSERAN_BIN" art.ans
 pass_title_once
-e2e_wait_row 24 "Opened art.ans: 2 rows below row 23 left out; 1 sequence skipped" \
+e2e_wait_row 24 "Opened art.ans: 1 sequence skipped" \
     "the opening notice"
 e2e_assert_eq "Red" "$(e2e_trimmed_row 1)" "row 1 of the art"
 e2e_assert_eq "Blue" "$(e2e_trimmed_row 2)" "row 2 of the art"
@@ -99,6 +99,9 @@ e2e_assert_eq "20-" "$(cell_attr 3 15)" "green"
 e2e_assert_eq "70-" "$(cell_attr 5 9)" "a cell the art does not print"
 e2e_keys Right
 e2e_wait_row 24 "" "the notice after a key"
+e2e_keys C-End
+e2e_wait_row 23 "Last" "row 25 of the art"
+e2e_assert_eq "Below" "$(e2e_trimmed_row 22)" "row 24 of the art"
 e2e_keys Escape
 e2e_assert_eq 0 "$(e2e_wait_held_exit)" "exit status after opening the art"
 e2e_shows "$E2E_WARNING_BANNER" && e2e_fail "Esc after opening the art asked before leaving"

@@ -48,8 +48,8 @@ TEST_F(DrawingKeysTest, OtherControlKeysAreTypedAsTheirGlyphs) {
 }
 
 TEST_F(DrawingKeysTest, KeysWithoutACharacterTypeNothing) {
-    // Home, Delete and Alt+Q between two letters.
-    runScript({"a", std::string(keys::HOME), std::string(keys::DEL), "\x1bq", "b"});
+    // Insert, Delete and Alt+Q between two letters.
+    runScript({"a", "\x1b[2~", std::string(keys::DEL), "\x1bq", "b"});
     EXPECT_EQ(shown(1, 1, 3), "ab ");
     EXPECT_EQ(term.cursor.col, 3);
     EXPECT_EQ(shadowCanvas.glyphMap(1, 3), 0);

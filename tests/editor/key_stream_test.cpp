@@ -1,10 +1,12 @@
 // Long random streams of every kind of key, through the whole editor on the
 // scripted terminal. At every moment the editor waits for a key it must be sound:
 // the editing position on the canvas, the frame shown being the canvas page when it
-// is on view, every cell of the canvas page showing what the drawing holds, and an export just made
-// reading back to the shadow canvas. Every key of a stream is fed: when one leaves the editor, the
-// editor starts again on the rest. A failing stream prints its seed;
+// is on view, every cell of the canvas page showing what the drawing holds through the view (a
+// drawing of 100 rows too, paged and scrolled through), the status line's row field, and an
+// export just made reading back to the shadow canvas. Every key of a stream is fed: when one leaves
+// the editor, the editor starts again on the rest. A failing stream prints its seed;
 // TESSERAN_STREAM_SEED=N runs that stream alone.
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +20,8 @@
 #include <vector>
 
 #include "editor/block_tool.h"
+#include "editor/screen_view.h"
+#include "editor/status_line.h"
 #include "editor_fixture.h"
 #include "export/ansi_reader.h"
 #include "export/temp_dir.h"
@@ -38,12 +42,32 @@ void onWatchdog(int) {
     _exit(1);
 }
 
-const char* const TWO_CHAR_KEYS[] = {"\x1b[H", "\x1b[F", "\x1b[5~", "\x1b[6~", "\x1b[2~", "\x1b[3~",
-                                     "\x1bq", "\x1bz", "\x1bM",
-                                     // a block, a paste, a pick, the glyph table
+// Home, End, PgUp, PgDn, Insert, Delete, Alt+Q, Alt+Z, Alt+M, Ctrl+Home, Ctrl+End, Alt+R, the
+// wheel both ways; a block, a paste, a pick, the glyph table, Shift+Right.
+const char* const TWO_CHAR_KEYS[] = {"\x1b[H",
+                                     "\x1b[F",
+                                     "\x1b[5~",
+                                     "\x1b[6~",
+                                     "\x1b[2~",
+                                     "\x1b[3~",
+                                     "\x1bq",
+                                     "\x1bz",
+                                     "\x1bM",
+                                     "\x1b[1;5H",
+                                     "\x1b[1;5F",
+                                     "\x1br",
+                                     "\x1b[5~",
+                                     "\x1b[6~",
+                                     "\x1b[1;5H",
+                                     "\x1b[1;5F",
+                                     "\x1b[<64;9;5M",
+                                     "\x1b[<65;9;5M",
                                      "\x1b"
                                      "a",
-                                     "\x1bv", "\x1bp", "\x1bg", "\x1b[1;2C"};
+                                     "\x1bv",
+                                     "\x1bp",
+                                     "\x1bg",
+                                     "\x1b[1;2C"};
 const char* const EVENT_KEYS[] = {"\x1bOP",   "\x1bOQ",   "\x1bOR",   "\x1bOS",   "\x1b[15~",
                                   "\x1b[17~", "\x1b[18~", "\x1b[19~", "\x1b[20~", "\x1b[21~",
                                   "\x1b[A",   "\x1b[B",   "\x1b[C",   "\x1b[D",   "\x1b[1;2Q"};
@@ -85,7 +109,7 @@ class KeyStreamTest : public EditorTest {
             ASSERT_TRUE(term.frame == pageCells(canvasPage));
         }
         ASSERT_GE(editorState.cursorRow, 1);
-        ASSERT_LE(editorState.cursorRow, CANVAS_ROWS);
+        ASSERT_LE(editorState.cursorRow, canvas.rows());
         ASSERT_GE(editorState.cursorCol, 1);
         ASSERT_LE(editorState.cursorCol, CANVAS_COLS);
         // A block's highlight and a float stand over the drawing only while one is up.
@@ -95,10 +119,22 @@ class KeyStreamTest : public EditorTest {
         std::set<std::pair<int, int>> overlaid;
         for (const OverlayCell& o : editorState.overlay.cells())
             overlaid.insert({o.at.row, o.at.col});
-        for (int r = 1; r <= CANVAS_ROWS; ++r)
+        // The editing position on screen, the view within the drawing.
+        const int top = editorState.view.top();
+        ASSERT_GE(top, 1);
+        ASSERT_LE(top, std::max(1, canvas.rows() - CANVAS_ROWS + 1));
+        ASSERT_NE(screenRowOf(editorState.cursorRow), 0);
+        ASSERT_EQ(pageText(canvasPage, STATUS_ROW, DRAWING_ROW_COL, DRAWING_ROW_WIDTH),
+                  drawingRowText());
+        for (int screenRow = 1; screenRow <= CANVAS_ROWS; ++screenRow)
             for (int c = 1; c <= CANVAS_COLS; ++c) {
+                const Cell cell = pageCell(canvasPage, screenRow, c);
+                const int r = top + screenRow - 1;
                 if (overlaid.count({r, c}) != 0) continue;
-                const Cell cell = pageCell(canvasPage, r, c);
+                if (r > canvas.rows()) {
+                    ASSERT_EQ(cell, (Cell{32, 7})) << "screen row " << screenRow;
+                    continue;
+                }
                 DecodedAttr shown = decodeAttr(cell.attr);
                 int glyph = shadowCanvas.glyphMap(r, c);
                 ASSERT_EQ(shown.background, shadowCanvas.bgMap(r, c))
@@ -130,14 +166,14 @@ class KeyStreamTest : public EditorTest {
     // editor (Esc, or the warning's answer) does not end the stream: the editor is
     // started again, as the user would start it, on the keys left. Returns how many
     // keys the editor took in.
-    std::size_t runStream(unsigned seed) {
+    std::size_t runStream(unsigned seed, int keyCount = STREAM_KEYS) {
         SCOPED_TRACE("key stream seed " + std::to_string(seed));
         currentSeed = int(seed);
         std::remove("TESSERAN.SCR");
         lastExport.clear();
         std::mt19937 rng(seed);
         std::vector<std::string> keys;
-        for (int i = 0; i < STREAM_KEYS; ++i) keys.push_back(randomKey(rng));
+        for (int i = 0; i < keyCount; ++i) keys.push_back(randomKey(rng));
         std::size_t fed = 0;
         bool failed = false;
         alarm(WATCHDOG_SECONDS);
@@ -183,6 +219,24 @@ TEST_F(KeyStreamTest, RandomStreamsKeepScreenShadowAndFileInStep) {
     }
     EXPECT_EQ(fed, std::size_t(STREAMS) * STREAM_KEYS) << "every key of every stream";
     EXPECT_GT(restarts, 0) << "no stream left the editor: the restart went untried";
+    EXPECT_GT(exportsChecked, 0);
+}
+
+// A drawing of 100 rows opened from a file, each row numbered at both ends: the streams
+// page, scroll and wrap through it, resize it and wipe it.
+TEST_F(KeyStreamTest, RandomStreamsOnATallDrawingKeepTheViewInStep) {
+    constexpr int TALL_STREAMS = 6, TALL_KEYS = 1500;
+    std::signal(SIGALRM, onWatchdog);
+    std::string bytes = "\x1b[0m\x1b[2J";
+    for (int row = 1; row <= 100; ++row) {
+        const std::string n = std::to_string(row);
+        bytes += "\x1b[" + n + ";1H\x1b[40;3" + std::to_string(row % 8) + "m" + n;
+        bytes += "\x1b[" + n + ";80H#";
+    }
+    file = DrawingFile{"TESSERAN.SCR", loadScreen(bytes + "\x1a")};
+    ASSERT_EQ(file.screen->rows(), 100);
+    for (unsigned seed = 1; seed <= TALL_STREAMS && !HasFatalFailure(); ++seed)
+        EXPECT_EQ(runStream(1000 + seed, TALL_KEYS), std::size_t(TALL_KEYS)) << "seed " << seed;
     EXPECT_GT(exportsChecked, 0);
 }
 

@@ -2,6 +2,7 @@
 // with the exporter: anything out of place makes read() return nothing.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cstdint>
@@ -23,9 +24,14 @@ struct ReadCell {
 };
 
 struct ReadScreen {
-    std::string header;                               // the SGR parameters before the erase
-    bool headerReset = false;                         // ESC[0m right after the erase
-    std::array<std::array<ReadCell, 81>, 24> cells{}; // [row][col]
+    std::string header;       // the SGR parameters before the erase
+    bool headerReset = false; // ESC[0m right after the erase
+    // [row][col]: rows 1-23, and as many more as records name.
+    std::vector<std::array<ReadCell, 81>> cells = std::vector<std::array<ReadCell, 81>>(24);
+
+    ReadCell at(int row, int col) const {
+        return row < int(cells.size()) ? cells[size_t(row)][size_t(col)] : ReadCell{};
+    }
 };
 
 // A strict reader: anything out of place fails the test.
@@ -53,11 +59,12 @@ class Reader {
             // Whatever byte follows the rendition's final "m" is the glyph.
             cell.glyph = uint8_t(s_[pos_++]);
             if (!expect("\x1b[0m")) return std::nullopt;
-            if (row < 1 || row > 23 || col < 1 || col > 80) return std::nullopt;
+            if (row < 1 || row > MAX_CANVAS_ROWS || col < 1 || col > 80) return std::nullopt;
             const int index = (row - 1) * 80 + col;
             if (index <= lastIndex) return std::nullopt; // row order, each cell once
             lastIndex = index;
-            screen.cells[row][col] = cell;
+            if (row >= int(screen.cells.size())) screen.cells.resize(size_t(row) + 1);
+            screen.cells[size_t(row)][size_t(col)] = cell;
         }
         if (pos_ + 1 != s_.size()) return std::nullopt; // the end mark, last byte
         return screen;
@@ -73,7 +80,7 @@ class Reader {
         n = 0;
         const size_t start = pos_;
         while (pos_ < s_.size() && isdigit(uint8_t(s_[pos_]))) n = n * 10 + (s_[pos_++] - '0');
-        return pos_ > start && pos_ - start <= 2 && s_[start] != '0';
+        return pos_ > start && pos_ - start <= 4 && s_[start] != '0';
     }
     // Parameters up to "m": one background, then bold and a foreground, then blink.
     bool rendition(ReadCell& cell) {
@@ -107,9 +114,11 @@ class Reader {
     size_t pos_ = 0;
 };
 
-// Every cell of a read screen holds what the shadow canvas says was written there.
+// Every cell of a read screen holds what the shadow canvas says was written there,
+// and it names no row the drawing has not.
 inline void expectMatchesShadow(const ReadScreen& screen) {
-    for (int row = 1; row <= CANVAS_ROWS; ++row)
+    ASSERT_LE(int(screen.cells.size()) - 1, std::max(CANVAS_ROWS, shadowCanvas.rows()));
+    for (int row = 1; row <= shadowCanvas.rows(); ++row)
         for (int col = 1; col <= CANVAS_COLS; ++col) {
             ReadCell want;
             if (shadowCanvas.glyphMap(row, col) != 0) {
@@ -118,6 +127,6 @@ inline void expectMatchesShadow(const ReadScreen& screen) {
                 want.bg = shadowCanvas.bgMap(row, col);
                 want.blink = shadowCanvas.blinkMap(row, col) == 1;
             }
-            ASSERT_EQ(screen.cells[row][col], want) << "row " << row << ", column " << col;
+            ASSERT_EQ(screen.at(row, col), want) << "row " << row << ", column " << col;
         }
 }

@@ -180,10 +180,10 @@ TEST(OpenedNotice, SaysWhatWasLeftOut) {
         std::string name, want;
     } cases[] = {
         {{}, "house.ans", ""},
-        {{2, 0, 0, 0}, "house.ans", "Opened house.ans: 2 rows below row 23 left out"},
+        {{2, 0, 0, 0}, "house.ans", "Opened house.ans: 2 rows below row 5,000 left out"},
         {{1, 1, 0, 0},
-         "house.ans",
-         "Opened house.ans: 1 row below row 23 and 1 column right of column 80 left out"},
+         "sea.ans",
+         "Opened sea.ans: 1 row below row 5,000 and 1 column right of column 80 left out"},
         {{0, 1200, 3, 0},
          "h.ans",
          "Opened h.ans: 1,200 columns right of column 80 left out; 3 sequences skipped"},
@@ -211,7 +211,8 @@ TEST(OpenedNotice, SaysWhatWasLeftOut) {
          "Opened house.ans: 2 rows, 3 sequences, 200 bytes left out; 9 colours near"},
         {{5, 0, 0, 0},
          longName,
-         "Opened ..." + longName.substr(longName.size() - 39) + ": 5 rows below row 23 left out"},
+         "Opened ..." + longName.substr(longName.size() - 36) +
+             ": 5 rows below row 5,000 left out"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(openedNotice(c.name, c.leftOut), c.want);

@@ -45,7 +45,7 @@ void randomCanvas(std::mt19937& rng) {
 
 void putIntoShadow(const LoadedScreen& screen) {
     canvas.resetShadow();
-    for (int row = 1; row <= CANVAS_ROWS; ++row) {
+    for (int row = 1; row <= screen.rows(); ++row) {
         for (int col = 1; col <= CANVAS_COLS; ++col) {
             const ScreenCell& c = screen.at(row, col);
             if (!c.written()) continue;
@@ -131,7 +131,7 @@ std::vector<WantCell> operator+(std::vector<WantCell> a, const std::vector<WantC
 
 std::string describe(const LoadedScreen& screen) {
     std::string out;
-    for (int row = 1; row <= CANVAS_ROWS; ++row) {
+    for (int row = 1; row <= screen.rows(); ++row) {
         for (int col = 1; col <= CANVAS_COLS; ++col) {
             const ScreenCell& c = screen.at(row, col);
             if (!c.written()) continue;
@@ -150,8 +150,11 @@ std::string describe(const LoadedScreen& screen) {
 
 std::string describe(std::vector<WantCell> cells, const LeftOut& l) {
     LoadedScreen screen;
-    for (const WantCell& c : cells)
-        screen.cells[c.row][c.col] = {uint8_t(c.glyph), uint8_t(c.fg), uint8_t(c.bg), c.blink};
+    for (const WantCell& c : cells) {
+        if (c.row > screen.rows()) screen.cells.resize(std::size_t(c.row) + 1);
+        screen.cells[std::size_t(c.row)][std::size_t(c.col)] = {uint8_t(c.glyph), uint8_t(c.fg),
+                                                                uint8_t(c.bg), c.blink};
+    }
     screen.leftOut = l;
     return describe(screen);
 }
@@ -208,10 +211,9 @@ TEST_F(ScreenReaderTest, ForeignFilesGiveTheCanvasATerminalShows) {
          "AB\x1a" + std::string("SAUCE00") + "\x1b[5;5HZ",
          run(1, 1, "AB"),
          {.afterEnd = {false, 14}}},
-        {"rows below 23 left out, a position's row is the file's",
+        {"rows below 23 kept, a position's row is the file's",
          "\x1b[23;1HA\r\nB\x1b[30;1HC\x1b[5;1HD",
-         run(5, 1, "D") + run(23, 1, "A"),
-         {.rowsBelow = 7}},
+         run(5, 1, "D") + run(23, 1, "A") + run(24, 1, "B") + run(30, 1, "C")},
         {"unknown sequences skipped whole",
          "\x1b[58;5;200mA\x1b[4;31mB\x1b]0;title\x07"
          "C\x1b[?25lD\x1b"
@@ -278,9 +280,11 @@ TEST_F(ScreenReaderTest, NumbersAndPositionsDoNotOverflow) {
     const LoadedScreen screen =
         loadScreen("\x1b[" + huge + ";" + huge + "HX\x1b[" + huge + "B\x1b[" + huge + "CY\r\n" +
                    repeat("\x1b[" + huge + "B", 3) + "Z");
-    EXPECT_EQ(screen.leftOut.rowsBelow, TALL_ROWS_MAX + 3 - CANVAS_ROWS);
+    EXPECT_EQ(screen.leftOut.rowsBelow, 3);
     EXPECT_EQ(screen.leftOut.columnsBeyond, 0);
-    EXPECT_EQ(describe(screen).find(','), std::string::npos);
+    EXPECT_EQ(screen.rows(), TALL_ROWS_MAX);
+    EXPECT_EQ(describe(screen),
+              "5000,80:88/7/0 | below 3 beyond 0 unknown 0 bright 0 near 0 after 0");
 }
 
 TEST_F(ScreenReaderTest, TheWrapAfterColumn80AsTheDosConsoleOrXtermReadsIt) {

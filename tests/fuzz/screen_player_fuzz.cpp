@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         playScreen(in, size % 2 ? TerminalColours::Sixteen : TerminalColours::Eight);
     if (!onlyAllowedControls(out)) std::abort();
     for (const ControlCell& c : findControlCells(in)) {
-        if (c.row < 1 || c.row > 25 || c.col < 1 || c.col > 80) std::abort();
+        if (c.row < 1 || c.row > TALL_ROWS_MAX || c.col < 1 || c.col > 80) std::abort();
     }
     return 0;
 }

@@ -45,8 +45,8 @@ TEST_F(MoreKeysTest, PgDnShowsEveryKeyOfTheTableAndPgUpTurnsBack) {
     EXPECT_EQ(term.cursor.row, 1);
     EXPECT_EQ(term.cursor.col, 2);
     runScript({PGDN, "b"});
-    EXPECT_EQ(visiblePage(), canvasPage) << "PgDn on the canvas turns nothing";
-    EXPECT_EQ(shadowCanvas.glyphMap(1, 1), 'b');
+    EXPECT_EQ(visiblePage(), canvasPage) << "PgDn on the canvas turns no page";
+    EXPECT_EQ(shadowCanvas.glyphMap(23, 1), 'b') << "it moves a screen down, to the last row";
 }
 
 std::string readSource(const std::string& path) {

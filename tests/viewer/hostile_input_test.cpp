@@ -169,7 +169,7 @@ TEST(HostileInput, OutputIsOnlyScreenSequencesAndPrintableText) {
         const std::string problem = OutputChecker(out).problem();
         ASSERT_EQ(problem, "") << "input " << n << " of " << in.size() << " bytes";
         for (const ControlCell& c : findControlCells(in)) {
-            ASSERT_TRUE(c.row >= 1 && c.row <= 25 && c.col >= 1 && c.col <= 80);
+            ASSERT_TRUE(c.row >= 1 && c.row <= TALL_ROWS_MAX && c.col >= 1 && c.col <= 80);
         }
     }
 }

@@ -69,6 +69,15 @@ TEST_F(ViewerCli, CheckOfEveryCode) {
     resetEditorState();
 }
 
+TEST_F(ViewerCli, CheckReachesTheRowsOfATallDrawing) {
+    resetEditorState();
+    canvas.resize(40);
+    put(40, 80, 27);
+    EXPECT_EQ(describeControlCells(findControlCells(exportBytes())),
+              "row 40, column 80: code 27\n");
+    resetEditorState();
+}
+
 TEST_F(ViewerCli, HelpAndVersion) {
     const ViewerRun help = runViewer({"--help"});
     EXPECT_EQ(help.status, 0);

@@ -1,0 +1,76 @@
+#include "screens/drawing_rows.h"
+
+#include <algorithm>
+#include <optional>
+#include <string>
+
+#include "console/console.h"
+#include "editor/canvas.h"
+#include "editor/history.h"
+#include "editor/notice.h"
+#include "editor/screen_view.h"
+#include "editor/state.h"
+#include "export/screen_reader.h"
+
+namespace {
+
+const char* const ASK = "Rows of the drawing (23-5,000; Esc cancels): ";
+const char* const ASK_AGAIN = "Rows must be 23 to 5,000 (Esc cancels): ";
+// More digits than any height has, so a slip shows before Enter refuses it.
+constexpr std::size_t MAX_DIGITS = 5;
+
+std::optional<int> heightOf(const std::string& digits) {
+    if (digits.empty()) return std::nullopt;
+    const int rows = std::stoi(digits);
+    if (rows < MIN_DRAWING_ROWS || rows > MAX_CANVAS_ROWS) return std::nullopt;
+    return rows;
+}
+
+// Digits, Backspace, Enter and a lone Esc; every other key is dropped.
+std::optional<int> readHeight() {
+    const char* question = ASK;
+    std::string digits;
+    for (;;) {
+        const std::string line = question + digits;
+        showPrompt(line);
+        moveCursor(24, int(std::min(line.size(), NOTICE_WIDTH - 1)) + 1);
+        const Key key = waitKey();
+        if (key.code == ESC) return std::nullopt;
+        if (key.code == 13) {
+            if (const std::optional<int> rows = heightOf(digits)) return rows;
+            question = ASK_AGAIN;
+            digits.clear();
+        } else if (key.code == 8 || key.code == 127) {
+            if (!digits.empty()) digits.pop_back();
+        } else if (key.code >= '0' && key.code <= '9' && digits.size() < MAX_DIGITS) {
+            digits.push_back(char(key.code));
+        }
+    }
+}
+
+} // namespace
+
+void resizeDrawing(int rows) {
+    HistoryStep step; // the height, the cells taken away and the new rows' background
+    const int before = canvas.rows();
+    canvas.resize(rows);
+    const int screenBg = prefixBackground(editorState.ansiResetPrefix);
+    if (screenBg > 0)
+        for (int r = before + 1; r <= rows; ++r)
+            for (int c = 1; c <= CANVAS_COLS; ++c)
+                canvas.write(r, c, CanvasCell{0, 7, uint8_t(screenBg), 0});
+    if (editorState.cursorRow > rows) editorState.cursorRow = rows;
+}
+
+void askDrawingRows() {
+    setPages(canvasPage, canvasPage);
+    editorState.helpShown = 0;
+    std::optional<int> rows;
+    {
+        ModalKeys modal(F_KEY_EVENTS | ARROW_EVENTS);
+        rows = readHeight();
+        endPrompt();
+    }
+    if (rows) resizeDrawing(*rows);
+    setColors(editorState.penFg(), editorState.penBg());
+}

@@ -8,6 +8,8 @@
 #include "editor/typing.h"
 #include "editor/undo_redo.h"
 #include "export/export_screen.h"
+#include "export/record_form.h"
+#include "export/save_as.h"
 #include "glyphs/help_page.h"
 #include "glyphs/scatter.h"
 #include "glyphs/select_glyph_set.h"
@@ -32,6 +34,8 @@ const ControlKey CONTROL_KEYS[] = {
 const ExtendedKey EXTENDED_KEYS[] = {
     {22, undoChange}, // Alt+U
     {18, redoChange}, // Alt+E
+    {31, saveAs},     // Alt+S
+    {23, editRecord}, // Alt+I
 };
 
 } // namespace

@@ -93,19 +93,30 @@ struct History {
     std::size_t end = 0;
     OpenStep open;
     std::optional<SavedDrawing> saved;
-    bool replaying = false; // undo and redo write the canvas too
+    bool replaying = false;  // undo and redo write the canvas too
     bool changeSeen = false; // a change was recorded since modified was last worked out
 };
 
 History history;
 
-// modified's one writer: whether the document (the drawing with its height, and the
-// prefix) differs from what was last saved or opened; before the first save or open
-// a drawing counts as unsaved, even an empty one.
+// The prefix and the record's fields as one text, which steps keep as they keep a
+// prefix: the prefix never holds a NUL, so the first one parts them.
+std::string documentText() {
+    return editorState.ansiResetPrefix + '\0' + editorState.recordFields;
+}
+
+void setDocumentText(const std::string& text) {
+    const std::size_t cut = text.find('\0');
+    editorState.ansiResetPrefix = text.substr(0, cut);
+    editorState.recordFields = cut == std::string::npos ? "" : text.substr(cut + 1);
+}
+
+// modified's one writer: whether the document (the drawing with its height, the
+// prefix and the record's fields) differs from what was last saved or opened; before the first save
+// or open a drawing counts as unsaved, even an empty one.
 void refreshModified() {
     const std::optional<SavedDrawing>& saved = history.saved;
-    const bool same = saved && saved->shadow == canvas.shadow() &&
-                      saved->prefix == editorState.ansiResetPrefix;
+    const bool same = saved && saved->shadow == canvas.shadow() && saved->prefix == documentText();
     editorState.modified = same ? 0 : 1;
     history.changeSeen = false;
 }
@@ -171,9 +182,10 @@ std::vector<uint32_t> encodeOpenStep() {
         words.push_back(packCell(open.original[i]));
         previous = i;
     }
-    const bool prefixChanged = open.prefixBefore != editorState.ansiResetPrefix;
+    const std::string document = documentText();
+    const bool prefixChanged = open.prefixBefore != document;
     if (runs == 0 && !prefixChanged && !heightChanged) return {};
-    if (prefixChanged) appendPrefixChange(words, open.prefixBefore, editorState.ansiResetPrefix);
+    if (prefixChanged) appendPrefixChange(words, open.prefixBefore, document);
     words[1] = runs | (prefixChanged ? PREFIX_CHANGED : 0) | (heightChanged ? HEIGHT_CHANGED : 0);
     words.push_back(uint32_t(words.size() + 1));
     return words;
@@ -245,9 +257,10 @@ std::size_t applyStep(std::size_t start, bool undo) {
     if (head & PREFIX_CHANGED) {
         const std::size_t shared = log[j], beforeLen = log[j + 1], afterLen = log[j + 2];
         const std::string tails = readTails(j + 3, beforeLen + afterLen);
-        std::string& prefix = editorState.ansiResetPrefix;
-        prefix.resize(shared);
-        prefix += undo ? tails.substr(0, beforeLen) : tails.substr(beforeLen);
+        std::string document = documentText();
+        document.resize(shared);
+        document += undo ? tails.substr(0, beforeLen) : tails.substr(beforeLen);
+        setDocumentText(document);
         j += 3 + wordsFor(beforeLen + afterLen);
     }
     const ScreenPos to = unpackPosition(positions, !undo);
@@ -273,7 +286,7 @@ void beginStep() {
     if (open.depth++ > 0) return;
     open.before = editingPosition();
     open.heightBefore = canvas.rows();
-    open.prefixBefore = editorState.ansiResetPrefix;
+    open.prefixBefore = documentText();
     const auto cells = std::size_t(canvas.rows() * CANVAS_COLS);
     open.touched.assign(cells, false);
     open.original.resize(cells);
@@ -329,7 +342,7 @@ bool redoStep() {
 }
 
 void markSaved() {
-    history.saved.emplace(SavedDrawing{canvas.shadow(), editorState.ansiResetPrefix});
+    history.saved.emplace(SavedDrawing{canvas.shadow(), documentText()});
     refreshModified();
 }
 

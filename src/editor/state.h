@@ -60,6 +60,10 @@ struct EditorState {
     // the first.
     uint8_t brush = 219;
     std::string ansiResetPrefix = std::string{ESC} + "[0";
+    // The title, author, group and comments of the file's SAUCE record as the export
+    // encodes them (export/document_record.h); part of the document like the prefix:
+    // the history keeps its changes and modified sees them.
+    std::string recordFields;
     // The file F2 writes: the command line's FILE as given, or EXPORT_FILE_NAME.
     std::string saveName = EXPORT_FILE_NAME;
     // Only a run's first successful save keeps the file it replaces.

@@ -98,6 +98,30 @@ int openScreenFile(const std::string& path, uint64_t maxBytes, ScreenFile& file)
     return -1;
 }
 
+ScreenFile readWholeScreenFile(const std::string& path, uint64_t maxBytes, std::string& bytes) {
+    ScreenFile file;
+    const int fd = openScreenFile(path, maxBytes, file);
+    if (fd < 0) return file;
+    char buf[CHUNK];
+    for (;;) {
+        const ssize_t n = read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            file.io = IoResult::fromErrno();
+            break;
+        }
+        if (n == 0) break;
+        // A file that grew past the limit while it was read.
+        if (bytes.size() + size_t(n) > maxBytes) {
+            file.refusal = tooLarge(maxBytes);
+            break;
+        }
+        bytes.append(buf, size_t(n));
+    }
+    close(fd);
+    return file;
+}
+
 ScreenFile loadScreenFile(const std::string& path, uint64_t maxBytes, WrapMode wrap) {
     ScreenFile file;
     const int fd = openScreenFile(path, maxBytes, file);

@@ -9,8 +9,6 @@
 #include "export/export_bytes.h"
 #include "export/scene_ansi.h"
 
-DrawingDocument drawingDocument;
-
 namespace {
 
 // Each field as its length, a colon and its bytes: the fields may hold any byte.
@@ -77,8 +75,8 @@ RecordFields fieldsOf(const Sauce& sauce) {
 
 Sauce recordToWrite() {
     Sauce sauce;
-    if (drawingDocument.opened)
-        sauce = *drawingDocument.opened;
+    if (std::optional<Sauce> opened = parseSauce(editorState.recordRead))
+        sauce = std::move(*opened);
     else
         sauce.date = sauceDate(std::time(nullptr));
     const RecordFields fields = decodeRecordFields(editorState.recordFields);
@@ -91,11 +89,14 @@ Sauce recordToWrite() {
 
 DrawingBytes drawingBytes(FileFormat format) {
     if (format == FileFormat::Screen) return {exportBytes(), 0};
-    const SceneAnsi scene = sceneAnsiBytes(ShadowSceneCells(canvas.shadow()), recordToWrite(),
-                                           drawingDocument.clearIce);
+    const SceneAnsi scene =
+        sceneAnsiBytes(ShadowSceneCells(canvas.shadow()), recordToWrite(), editorState.clearIce);
     return {scene.bytes, scene.blankedControls};
 }
 
-void resetDrawingDocument(const std::string& saveName) {
-    drawingDocument = DrawingDocument{formatForName(saveName), std::nullopt, false};
+void openDocument(FileFormat format, const std::optional<Sauce>& record, bool clearIce) {
+    editorState.fileFormat = format;
+    editorState.recordRead = record ? record->readComments + record->readRecord : "";
+    editorState.clearIce = clearIce;
+    editorState.recordFields = record ? encodeRecordFields(fieldsOf(*record)) : "";
 }

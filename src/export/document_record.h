@@ -5,10 +5,11 @@
 // among them), take the screen file; every other file opened or named takes
 // scene ANSI. A drawing taller than 23 rows has no screen file.
 //
+// All of it is editorState's (fileFormat, recordRead, clearIce, recordFields).
 // The record's text fields (title, author, group, comments) are part of the
-// document: they live in editorState.recordFields, encoded here, so that the
-// history keeps their changes and modified sees them. Every other byte of an
-// opened record is kept as read (sauce.h).
+// document: recordFields, encoded here, so that the history keeps their changes
+// and modified sees them. Every other byte of an opened record is kept as read
+// (sauce.h).
 #pragma once
 
 #include <optional>
@@ -16,17 +17,8 @@
 #include <string_view>
 #include <vector>
 
+#include "editor/state.h"
 #include "export/sauce.h"
-
-enum class FileFormat { Screen, Scene };
-
-struct DrawingDocument {
-    FileFormat format = FileFormat::Screen;
-    std::optional<Sauce> opened; // the record the file was opened with
-    bool clearIce = false;       // bright backgrounds came in as normal ones
-};
-
-extern DrawingDocument drawingDocument;
 
 // The format a name calls for when no file of that name was opened.
 FileFormat formatForName(std::string_view name);
@@ -59,5 +51,5 @@ struct DrawingBytes {
 // The file as F2 writes it in format, from the drawing, its prefix and its record.
 DrawingBytes drawingBytes(FileFormat format);
 
-// The document's start: nothing opened, the format of saveName.
-void resetDrawingDocument(const std::string& saveName);
+// The file as opened: its format and record (none, or as read).
+void openDocument(FileFormat format, const std::optional<Sauce>& record, bool clearIce);

@@ -60,7 +60,7 @@ bool saveDrawing(const std::string& name, FileFormat format, bool anotherFile) {
     }
     editorState.savedOnce = true;
     editorState.saveName = name;
-    drawingDocument.format = format;
+    editorState.fileFormat = format;
     guardSavedFile(name);
     showNotice(exportSavedNotice(name, out.bytes.size(), outcome.oldKept, outcome.backupName,
                                  format, out.blankedControls),
@@ -73,12 +73,12 @@ bool saveDrawing(const std::string& name, FileFormat format, bool anotherFile) {
 void exportScreen() {
     // A screen file holds 23 rows: a taller drawing is not cut to fit, nor written
     // in another format behind the same name; it goes under a name of its own.
-    if (!drawingFits(drawingDocument.format)) {
+    if (!drawingFits(editorState.fileFormat)) {
         if (visiblePage() != canvasPage)
             showNotice("Not saved: a screen file holds 23 rows. F2 here asks for another name");
         else
             saveAs();
         return;
     }
-    saveDrawing(editorState.saveName, drawingDocument.format, false);
+    saveDrawing(editorState.saveName, editorState.fileFormat, false);
 }

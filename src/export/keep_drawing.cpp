@@ -16,7 +16,7 @@ bool nothingDrawn(const std::string& bytes) {
 // The copy is in the format F2 would write; a drawing too tall for its screen file
 // is kept whole, as scene ANSI.
 FileFormat keptFormat() {
-    return drawingFits(drawingDocument.format) ? drawingDocument.format : FileFormat::Scene;
+    return drawingFits(editorState.fileFormat) ? editorState.fileFormat : FileFormat::Scene;
 }
 
 } // namespace

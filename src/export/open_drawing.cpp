@@ -185,14 +185,12 @@ void putOnCanvas(const LoadedScreen& screen) {
 
 std::string openDrawing(const DrawingFile& file) {
     editorState.saveName = file.name;
-    resetDrawingDocument(file.name);
-    if (file.screen) {
-        drawingDocument.format = file.format;
-        drawingDocument.opened = file.sauce;
-        drawingDocument.clearIce =
-            file.iceCells > 0 || (file.sauce && file.screen->leftOut.brightBackgrounds > 0);
-        if (file.sauce) editorState.recordFields = encodeRecordFields(fieldsOf(*file.sauce));
-    }
+    if (file.screen)
+        openDocument(file.format, file.sauce,
+                     file.iceCells > 0 ||
+                         (file.sauce && file.screen->leftOut.brightBackgrounds > 0));
+    else
+        openDocument(formatForName(file.name), std::nullopt, false);
     if (file.onDisk)
         guardOpenedFile(*file.onDisk, file.screen ? file.screen->leftOut : LeftOut{});
     else
@@ -217,8 +215,7 @@ std::string openedNotice(const std::string& name, const LeftOut& leftOut,
         after.push_back(counted(facts.standIns, "character", "characters") + " shown as " +
                         UTF8_STAND_IN);
     if (facts.iceCells > 0)
-        after.push_back(counted(facts.iceCells, "bright background", "bright backgrounds") +
-                        " as normal ones");
+        after.push_back(counted(facts.iceCells, "iCE background", "iCE backgrounds") + " dimmed");
     if (!leftOut.any() && before.empty() && after.empty()) return "";
     constexpr size_t MIN_NAME_ROOM = 10;
     const std::string start = std::string{"Opened "} + NOTICE_NAME + ": ";

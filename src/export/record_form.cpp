@@ -55,7 +55,7 @@ void drawForm(const std::vector<FormField>& fields) {
         putAt(f.row, 3, 7, 0, f.label);
         drawField(f);
     }
-    if (drawingDocument.format == FileFormat::Screen) {
+    if (editorState.fileFormat == FileFormat::Screen) {
         putAt(20, 3, 14, 0, "A screen file has no room for this record: it is written when the");
         putAt(21, 3, 14, 0, "drawing is saved as scene ANSI (Alt+S to another name, as art.ans).");
     }

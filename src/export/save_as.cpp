@@ -64,7 +64,7 @@ std::optional<std::string> askForName(const std::string& prompt, const std::stri
 
 void saveAs() {
     std::string offered = editorState.saveName;
-    std::string prompt = drawingFits(drawingDocument.format) ? "Save as: " : tooTallPrompt();
+    std::string prompt = drawingFits(editorState.fileFormat) ? "Save as: " : tooTallPrompt();
     for (;;) {
         const std::optional<std::string> name = askForName(prompt, offered);
         if (!name) {
@@ -73,7 +73,7 @@ void saveAs() {
         }
         if (name->empty()) continue;
         const FileFormat format =
-            *name == editorState.saveName ? drawingDocument.format : formatForName(*name);
+            *name == editorState.saveName ? editorState.fileFormat : formatForName(*name);
         if (drawingFits(format)) {
             saveDrawing(*name, format, *name != editorState.saveName);
             return;

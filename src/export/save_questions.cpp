@@ -130,7 +130,7 @@ std::vector<SaveQuestion> questionsBeforeSaving(const std::string& name, bool an
         questions.push_back({reason, reason + "; save over it? y/n"});
     }
     // Scene ANSI keeps a SAUCE record; the screen file has no room for one.
-    const bool keepsRecord = drawingDocument.format == FileFormat::Scene;
+    const bool keepsRecord = editorState.fileFormat == FileFormat::Scene;
     const LeftOut& l = saveGuard.leftOut;
     // Another name replaces nothing of the opened file: nothing of it is lost.
     if (!anotherFile && (l.any() || (l.afterEnd.sauce && !keepsRecord)))

@@ -45,7 +45,7 @@ struct SaveQuestion {
 // The questions a save of name needs now, in the order they are asked.
 // anotherFile: a save under a new name (Alt+S), where a file that stands there
 // already is another one, asked for before it is replaced. What would be lost is
-// what the format F2 writes (drawingDocument.format) cannot keep.
+// what the format F2 writes (editorState.fileFormat) cannot keep.
 std::vector<SaveQuestion> questionsBeforeSaving(const std::string& name, bool anotherFile = false);
 
 // Whether F2 may go on: true without questions, or when each was answered yes.

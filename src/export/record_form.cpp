@@ -116,6 +116,7 @@ void editRecord() {
         answer = runForm(start);
     }
     setPages(canvasPage, canvasPage);
+    editorState.helpShown = 0;
     setColors(editorState.penFg(), editorState.penBg());
     if (answer && *answer != start) {
         HistoryStep step; // undo takes the record back

@@ -63,6 +63,11 @@ std::optional<std::string> askForName(const std::string& prompt, const std::stri
 }
 
 void saveAs() {
+    // The name is asked on row 24 of the canvas: only where it is seen.
+    if (visiblePage() != canvasPage) {
+        showNotice("Not saved: Alt+S on the drawing asks for the name");
+        return;
+    }
     std::string offered = editorState.saveName;
     std::string prompt = drawingFits(editorState.fileFormat) ? "Save as: " : tooTallPrompt();
     for (;;) {

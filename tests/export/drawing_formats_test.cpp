@@ -10,6 +10,7 @@
 #include "export/export_screen.h"
 #include "export/open_drawing.h"
 #include "export/read_drawing_file.h"
+#include "export/record_form.h"
 #include "export/save_questions.h"
 #include "export/scene_ansi.h"
 #include "export/temp_dir.h"
@@ -182,6 +183,32 @@ TEST_F(DrawingFormats, TheRecordFormEditsTheDocument) {
     EXPECT_EQ(parseSauce(readWholeFile("harbour.ans"))->title, "Dawn");
     EXPECT_EQ(parseSauce(readWholeFile("harbour.ans"))->comments,
               std::vector<std::string>{"drawn at night"});
+}
+
+// What the left-out question calls lost is what the format F2 writes cannot keep:
+// scene ANSI keeps the record, the screen file has no room for it.
+TEST_F(DrawingFormats, TheLeftOutQuestionNamesOnlyWhatTheFormatLoses) {
+    open("tall.ans", "\x1b[30;1Hx\x1a" + harbourRecord());
+    runScript({fkey(2)});
+    EXPECT_EQ(row24(),
+              padded("tall.ans had rows below row 23; they would be lost. Save over it? y/n"));
+    open("own.ans", SCREEN_FILE + harbourRecord());
+    runScript({fkey(2)});
+    EXPECT_EQ(row24(), padded("own.ans had a SAUCE record; they would be lost. Save over it? y/n"));
+    open("plain.ans", "hi\x1a" + harbourRecord());
+    runScript({"x", fkey(2)});
+    EXPECT_EQ(row24().substr(0, 15), "Saved plain.ans");
+}
+
+// A screen file's form says where its record goes.
+TEST_F(DrawingFormats, TheFormOfAScreenFileSaysWhereTheRecordGoes) {
+    file = DrawingFile{"house.scr", std::nullopt};
+    runScript({ALT_I});
+    EXPECT_EQ(visiblePage(), recordFormPage);
+    EXPECT_EQ(pageText(recordFormPage, 20, 3, 40), "A screen file has no room for this recor");
+    file = DrawingFile{"house.ans", std::nullopt};
+    runScript({ALT_I});
+    EXPECT_EQ(pageText(recordFormPage, 20, 3, 40), std::string(40, ' '));
 }
 
 // A cell as it comes back from scene ANSI: a never-written one as a default blank

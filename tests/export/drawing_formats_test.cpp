@@ -150,6 +150,12 @@ TEST_F(DrawingFormats, AltSSavesUnderTheNameTyped) {
     runScript({"w", ALT_S, "q", "\x1b"});
     EXPECT_FALSE(std::filesystem::exists("sea.scrq"));
     EXPECT_EQ(editorState.saveName, "sea.scr");
+    // Another file of that name is asked for; n leaves it as it was.
+    writeWholeFile("sea.ans", "old");
+    runScript({"w", ALT_S, "\b\b\bans", "\r"});
+    EXPECT_EQ(row24(), padded("sea.ans exists; save over it? y/n"));
+    runScript({"w", ALT_S, "\b\b\bans", "\r", "n"});
+    EXPECT_EQ(readWholeFile("sea.ans"), "old");
 }
 
 // Too tall for a screen file: F2 asks for another name instead.

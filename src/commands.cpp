@@ -13,6 +13,8 @@
 #include "editor/typing.h"
 #include "editor/undo_redo.h"
 #include "export/export_screen.h"
+#include "export/record_form.h"
+#include "export/save_as.h"
 #include "glyphs/glyph_table.h"
 #include "glyphs/help_page.h"
 #include "glyphs/scatter.h"
@@ -67,6 +69,8 @@ const ExtendedKey EXTENDED_KEYS[] = {
     {22, undoChange},      // Alt+U
     {18, redoChange},      // Alt+E
     {19, askDrawingRows},  // Alt+R
+    {31, saveAs},          // Alt+S
+    {23, editRecord},      // Alt+I
     {38, cycleLineTool},   // Alt+L
     {35, togglePixelTool}, // Alt+H
     {33, floodFill},       // Alt+F

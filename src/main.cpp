@@ -14,7 +14,7 @@ namespace {
 
 constexpr const char* USAGE =
     "usage: tesseran [--help | --version] [--no-mouse] [--vga-palette] [--wrap dos|vt] "
-    "[[--] FILE]";
+    "[--encoding cp437|utf-8] [[--] FILE]";
 
 void printHelp() {
     std::printf("%s\n\n"
@@ -32,6 +32,8 @@ void printHelp() {
                 "F9/F10 pen foreground/background, Alt+1 ... Alt+0 stand for F1 ... F10,\n"
                 "Tab insert mode, Ctrl+D or Backspace delete left, Ctrl+B/Ctrl+F recolour\n"
                 "the whole screen, Ctrl+R scatter a glyph, Ctrl+W wipe, Alt+U/Alt+E undo/redo,\n"
+                "Alt+S save as (the name says the format: .scr a screen file, others ANSI with\n"
+                "SAUCE), Alt+I the SAUCE record (title, author, group, comments),\n"
                 "Esc exit. Esc in menus and prompts cancels; a click on a colour chooses it.\n"
                 "Blocks: Alt+A (or Shift+arrows, or a right drag) marks one; then C copy,\n"
                 "X cut, M move, F fill, P paint, E erase, H/V flip, B box, Esc end. Alt+V\n"
@@ -44,7 +46,9 @@ void printHelp() {
                 "terminal can change them, and gives it its own colours back on leaving.\n"
                 "--wrap vt reads ANSI art as xterm wraps (at the next glyph after column 80)\n"
                 "instead of as the DOS console does (at once), the reading for code page 437\n"
-                "art.\n\n"
+                "art. --encoding cp437|utf-8 reads FILE's characters so, instead of as found\n"
+                "(UTF-8 art, without a SAUCE record, opens with xterm's wrap unless --wrap\n"
+                "says); our own screen files always read as code page 437.\n\n"
                 "It needs a terminal of at least 80 x 25. See tesseran(1).\n",
                 USAGE);
 }
@@ -54,10 +58,35 @@ struct CommandLine {
     bool version = false;
     bool noMouse = false;
     bool vgaPalette = false;
-    WrapMode wrap = WrapMode::Dos;
+    DrawingReading reading;
     std::optional<std::string> file;
     std::string error; // a usage error when not empty
 };
+
+// "--encoding NAME" or "--encoding=NAME": true when arg is one; error says why a
+// name is not taken.
+bool encodingOption(const std::string& arg, const char* next, int& index, EncodingChoice& choice,
+                    std::string& error) {
+    std::string name;
+    if (arg == "--encoding") {
+        if (next == nullptr) {
+            error = "--encoding takes cp437 or utf-8";
+            return true;
+        }
+        name = next;
+        ++index;
+    } else if (arg.rfind("--encoding=", 0) == 0) {
+        name = arg.substr(11);
+    } else {
+        return false;
+    }
+    const std::optional<EncodingChoice> named = encodingChoiceNamed(name);
+    if (named)
+        choice = *named;
+    else
+        error = "--encoding takes cp437 or utf-8";
+    return true;
+}
 
 CommandLine parseCommandLine(int argc, char** argv) {
     CommandLine line;
@@ -75,7 +104,11 @@ CommandLine parseCommandLine(int argc, char** argv) {
                 line.noMouse = true;
             else if (arg == "--vga-palette")
                 line.vgaPalette = true;
-            else if (wrapOption(arg, i + 1 < argc ? argv[i + 1] : nullptr, i, line.wrap))
+            else if (WrapMode wrap{};
+                     wrapOption(arg, i + 1 < argc ? argv[i + 1] : nullptr, i, wrap))
+                line.reading.wrap = wrap;
+            else if (encodingOption(arg, i + 1 < argc ? argv[i + 1] : nullptr, i,
+                                    line.reading.encoding, line.error))
                 ;
             else if (arg.rfind("--wrap", 0) == 0)
                 line.error = "--wrap takes dos or vt";
@@ -113,7 +146,7 @@ int main(int argc, char** argv) {
     // as it is and the message readable.
     DrawingFile file;
     if (line.file) {
-        DrawingFileCheck check = readDrawingFile(*line.file, line.wrap);
+        DrawingFileCheck check = readDrawingFile(*line.file, line.reading);
         if (!check.refusal.empty()) {
             std::fprintf(stderr, "tesseran: cannot open %s: %s\n", oneLineText(*line.file).c_str(),
                          oneLineText(check.refusal).c_str());

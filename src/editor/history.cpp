@@ -292,13 +292,25 @@ bool keep(StepStack& stack, const Bytes& body) {
     }
 }
 
-// modified's one writer: whether the document (the drawing with its height, and the
-// prefix) differs from what was last saved or opened; before the first save or open
-// a drawing counts as unsaved, even an empty one.
+// The prefix and the SAUCE record's fields as one text, which steps keep as they
+// keep a prefix: the prefix never holds a NUL, so the first one parts them.
+std::string documentText() {
+    return editorState.ansiResetPrefix + '\0' + editorState.recordFields;
+}
+
+void setDocumentText(const std::string& text) {
+    const std::size_t cut = text.find('\0');
+    editorState.ansiResetPrefix = text.substr(0, cut);
+    editorState.recordFields = cut == std::string::npos ? "" : text.substr(cut + 1);
+}
+
+// modified's one writer: whether the document (the drawing with its height, the
+// prefix and the record's fields) differs from what was last saved or opened; before
+// the first save or open a drawing counts as unsaved, even an empty one.
 void refreshModified() {
     const std::optional<SavedDrawing>& saved = history.saved;
     const bool same = saved && saved->differing == 0 && saved->shadow.rows() == canvas.rows() &&
-                      saved->prefix == editorState.ansiResetPrefix;
+                      saved->prefix == documentText();
     assert(!saved || (saved->differing == 0 && saved->shadow.rows() == canvas.rows()) ==
                          (saved->shadow == canvas.shadow()));
     editorState.modified = same ? 0 : 1;
@@ -345,7 +357,8 @@ Bytes encodeOpenStep() {
             ranges.insert(ranges.end(), {i, i + 1});
     });
     const bool heightChanged = open.heightBefore != canvas.rows();
-    const bool prefixChanged = open.prefixBefore != editorState.ansiResetPrefix;
+    const std::string document = documentText();
+    const bool prefixChanged = open.prefixBefore != document;
     if (ranges.empty() && !heightChanged && !prefixChanged) return {};
 
     Bytes out;
@@ -370,7 +383,7 @@ Bytes encodeOpenStep() {
         for (uint32_t i = ranges[k]; i < ranges[k + 1]; ++i)
             runs.add(packFields(open.original[i], fields));
     runs.flush();
-    if (prefixChanged) putPrefixChange(out, open.prefixBefore, editorState.ansiResetPrefix);
+    if (prefixChanged) putPrefixChange(out, open.prefixBefore, document);
     return out;
 }
 
@@ -470,9 +483,10 @@ Bytes applyStep(std::span<const uint8_t> body, bool undo) {
         const std::size_t shared = prefix.varint(), beforeLen = prefix.varint(),
                           afterLen = prefix.varint();
         const char* tails = reinterpret_cast<const char*>(prefix.at);
-        std::string& text = editorState.ansiResetPrefix;
+        std::string text = documentText();
         text.resize(shared);
         text.append(undo ? tails : tails + beforeLen, undo ? beforeLen : afterLen);
+        setDocumentText(text);
     }
     out.insert(out.end(), runs.at, body.data() + body.size());
     const ScreenPos to = undo ? before : after;
@@ -517,7 +531,7 @@ void beginStep() {
     if (open.depth++ > 0) return;
     open.before = editingPosition();
     open.heightBefore = canvas.rows();
-    open.prefixBefore = editorState.ansiResetPrefix;
+    open.prefixBefore = documentText();
     const auto cells = std::size_t(canvas.rows() * CANVAS_COLS);
     if (open.touched.size() < cells) {
         open.touched.resize(cells, false);
@@ -556,7 +570,7 @@ bool redoStep() {
 }
 
 void markSaved() {
-    history.saved.emplace(SavedDrawing{canvas.shadow(), editorState.ansiResetPrefix, 0});
+    history.saved.emplace(SavedDrawing{canvas.shadow(), documentText(), 0});
     refreshModified();
 }
 

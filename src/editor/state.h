@@ -33,6 +33,10 @@ inline constexpr char ESC = 27;
 // Where F2 saves when the command line names no file: the current directory.
 inline constexpr const char* EXPORT_FILE_NAME = "TESSERAN.SCR";
 
+// What F2 writes (export/document_record.h): our screen file, or the archives'
+// scene ANSI with a SAUCE record.
+enum class FileFormat { Screen, Scene };
+
 // The colours and the blink switch the next character is drawn with, kept as one
 // value so that the blink shown and the blink recorded cannot part.
 struct Pen {
@@ -66,6 +70,16 @@ struct EditorState {
     // the first.
     uint8_t brush = 219;
     std::string ansiResetPrefix = std::string{ESC} + "[0";
+    // The format F2 writes to saveName; the SAUCE record (COMNT block and record) the
+    // file was opened with, as read ("" for none), which a save keeps; and whether
+    // bright backgrounds came in as normal ones, so that the record's iCE flag goes.
+    FileFormat fileFormat = FileFormat::Screen;
+    std::string recordRead;
+    bool clearIce = false;
+    // The title, author, group and comments of the file's SAUCE record as the export
+    // encodes them (export/document_record.h); part of the document like the prefix:
+    // the history keeps its changes and modified sees them.
+    std::string recordFields;
     // The file F2 writes: the command line's FILE as given, or EXPORT_FILE_NAME.
     std::string saveName = EXPORT_FILE_NAME;
     // Only a run's first successful save keeps the file it replaces.

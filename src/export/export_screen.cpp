@@ -6,7 +6,7 @@
 #include "editor/notice.h"
 #include "editor/printable_text.h"
 #include "editor/state.h"
-#include "export/export_bytes.h"
+#include "export/save_as.h"
 #include "export/save_file.h"
 #include "export/save_questions.h"
 
@@ -30,31 +30,55 @@ std::string exportFailureNotice(const std::string& name, const std::string& syst
 }
 
 std::string exportSavedNotice(const std::string& name, size_t bytes, bool oldKept,
-                              const std::string& backupName) {
+                              const std::string& backupName, FileFormat format,
+                              int blankedControls) {
+    const std::string words = formatWords(format);
+    const std::string as = words.empty() ? "" : " as " + words;
     const std::string kept = oldKept ? std::string{"; the old one is "} + NOTICE_OTHER_NAME : "";
-    return fitNotice(std::string{"Saved "} + NOTICE_NAME + " (" + withThousands(bytes) + " bytes)" +
-                         kept,
+    const std::string blanked =
+        blankedControls > 0
+            ? "; " + withThousands(static_cast<unsigned long long>(blankedControls)) +
+                  (blankedControls == 1 ? " control code" : " control codes") + " as blanks"
+            : "";
+    return fitNotice(std::string{"Saved "} + NOTICE_NAME + as + " (" + withThousands(bytes) +
+                         " bytes)" + kept + blanked,
                      name, backupName.empty() ? backupPath(name) : backupName);
 }
 
-void exportScreen() {
-    const std::string& name = editorState.saveName;
+bool saveDrawing(const std::string& name, FileFormat format, bool anotherFile) {
     bool keepOther = false;
-    if (!confirmSave(name, keepOther)) return;
-    const std::string bytes = exportBytes();
+    if (!confirmSave(name, keepOther, anotherFile)) return false;
+    const DrawingBytes out = drawingBytes(format);
     SaveOutcome outcome;
-    if (editorState.savedOnce && !keepOther)
-        outcome.result = saveFileWhole(name, bytes);
+    if (editorState.savedOnce && !keepOther && !anotherFile)
+        outcome.result = saveFileWhole(name, out.bytes);
     else
-        outcome = saveFileKeepingOld(name, bytes);
+        outcome = saveFileKeepingOld(name, out.bytes);
     if (!outcome.result) {
         showNotice(exportFailureNotice(name, outcome.result.message(), outcome.backupFailed));
-        return;
+        return false;
     }
     editorState.savedOnce = true;
+    editorState.saveName = name;
+    editorState.fileFormat = format;
     guardSavedFile(name);
-    showNotice(exportSavedNotice(name, bytes.size(), outcome.oldKept, outcome.backupName),
+    showNotice(exportSavedNotice(name, out.bytes.size(), outcome.oldKept, outcome.backupName,
+                                 format, out.blankedControls),
                NoticeKind::info);
     showEditingPosition();
     markSaved();
+    return true;
+}
+
+void exportScreen() {
+    // A screen file holds 23 rows: a taller drawing is not cut to fit, nor written
+    // in another format behind the same name; it goes under a name of its own.
+    if (!drawingFits(editorState.fileFormat)) {
+        if (visiblePage() != canvasPage)
+            showNotice("Not saved: a screen file holds 23 rows. F2 here asks for another name");
+        else
+            saveAs();
+        return;
+    }
+    saveDrawing(editorState.saveName, editorState.fileFormat, false);
 }

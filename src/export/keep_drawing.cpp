@@ -3,6 +3,7 @@
 #include "editor/canvas.h"
 #include "editor/printable_text.h"
 #include "editor/state.h"
+#include "export/document_record.h"
 #include "export/export_bytes.h"
 #include "export/save_file.h"
 
@@ -10,6 +11,12 @@ namespace {
 
 bool nothingDrawn(const std::string& bytes) {
     return bytes == exportBytes(ShadowCanvas{}, EditorState{}.ansiResetPrefix);
+}
+
+// The copy is in the format F2 would write; a drawing too tall for its screen file
+// is kept whole, as scene ANSI.
+FileFormat keptFormat() {
+    return drawingFits(editorState.fileFormat) ? editorState.fileFormat : FileFormat::Scene;
 }
 
 } // namespace
@@ -20,8 +27,10 @@ std::vector<std::string> keptDrawingDirectories(const std::string& saveName) {
 
 std::string keepUnsavedDrawing() {
     if (editorState.modified == 0) return {};
-    const std::string bytes = exportBytes();
-    if (nothingDrawn(bytes)) return {};
+    if (nothingDrawn(exportBytes()) && canvas.rows() == CANVAS_ROWS &&
+        editorState.recordFields.empty())
+        return {};
+    const std::string bytes = drawingBytes(keptFormat()).bytes;
     const std::string target = resolvedTarget(editorState.saveName);
     const std::string base = baseOf(target);
     // Beside the file first, with its name as given when that has no directory.

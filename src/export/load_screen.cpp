@@ -28,9 +28,9 @@ bool accept(const struct stat& st, uint64_t maxBytes, ScreenFile& file) {
     return file.ok();
 }
 
-} // namespace
-
-void feedScreenFile(int fd, uint64_t maxBytes, ScreenReader& reader, ScreenFile& file) {
+// Reads fd to its end, a chunk at a time, into take; false when a read failed or
+// the file grew past maxBytes while it was read (file says which).
+template <class Take> bool readChunks(int fd, uint64_t maxBytes, ScreenFile& file, Take take) {
     char buf[CHUNK];
     uint64_t total = 0;
     for (;;) {
@@ -38,18 +38,23 @@ void feedScreenFile(int fd, uint64_t maxBytes, ScreenReader& reader, ScreenFile&
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             file.io = IoResult::fromErrno();
-            return;
+            return false;
         }
-        if (n == 0) break;
+        if (n == 0) return true;
         total += uint64_t(n);
-        // A file that grew past the limit while it was read.
         if (total > maxBytes) {
             file.refusal = tooLarge(maxBytes);
-            return;
+            return false;
         }
-        reader.feed(std::string_view(buf, size_t(n)));
+        take(std::string_view(buf, size_t(n)));
     }
-    reader.finish();
+}
+
+} // namespace
+
+void feedScreenFile(int fd, uint64_t maxBytes, ScreenReader& reader, ScreenFile& file) {
+    if (readChunks(fd, maxBytes, file, [&reader](std::string_view chunk) { reader.feed(chunk); }))
+        reader.finish();
 }
 
 LoadedScreen::Row& LoadedScreenSink::row(int row) {
@@ -100,6 +105,15 @@ int openScreenFile(const std::string& path, uint64_t maxBytes, ScreenFile& file)
     if (file.ok() && accept(st, maxBytes, file)) return fd;
     close(fd);
     return -1;
+}
+
+ScreenFile readWholeScreenFile(const std::string& path, uint64_t maxBytes, std::string& bytes) {
+    ScreenFile file;
+    const int fd = openScreenFile(path, maxBytes, file);
+    if (fd < 0) return file;
+    readChunks(fd, maxBytes, file, [&bytes](std::string_view chunk) { bytes += chunk; });
+    close(fd);
+    return file;
 }
 
 ScreenFile loadScreenFile(const std::string& path, uint64_t maxBytes, WrapMode wrap) {

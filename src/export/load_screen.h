@@ -88,6 +88,9 @@ int openScreenFile(const std::string& path, uint64_t maxBytes, ScreenFile& file)
 // it; a file that grows past maxBytes while it is read is refused.
 void feedScreenFile(int fd, uint64_t maxBytes, ScreenReader& reader, ScreenFile& file);
 
+// The whole of a regular file of at most maxBytes, into bytes.
+ScreenFile readWholeScreenFile(const std::string& path, uint64_t maxBytes, std::string& bytes);
+
 // Reads a regular file into a drawing of as many rows as it reaches (23 at least).
 ScreenFile loadScreenFile(const std::string& path, uint64_t maxBytes,
                           WrapMode wrap = WrapMode::Dos);

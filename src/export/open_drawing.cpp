@@ -11,6 +11,7 @@
 #include "editor/canvas.h"
 #include "editor/history.h"
 #include "editor/notice.h"
+#include "export/document_record.h"
 #include "export/keep_drawing.h"
 #include "export/save_file.h"
 #include "export/save_questions.h"
@@ -108,6 +109,26 @@ std::string whenText(time_t t) {
     return text;
 }
 
+// A record's field is code page 437 already; a control code in it would act on
+// the page (and two of them stand for names in a notice's pattern).
+std::string shownField(std::string text) {
+    for (char& ch : text) {
+        if (uint8_t(ch) < 32 || uint8_t(ch) == 127) ch = '?';
+    }
+    return text;
+}
+
+// "\"Moonlight\" by mira / blocktronics": code page 437 has no curly quotes, so
+// the straight ones; the parts the record leaves blank are left out.
+std::string recordText(const Sauce& sauce) {
+    const std::string title = shownField(sauce.title);
+    std::string who = shownField(sauce.author);
+    const std::string group = shownField(sauce.group);
+    if (!group.empty()) who += (who.empty() ? "" : " / ") + group;
+    if (title.empty()) return who.empty() ? "" : "by " + who;
+    return "\"" + title + "\"" + (who.empty() ? "" : " by " + who);
+}
+
 } // namespace
 
 KeptCopy newestKeptCopy(const std::string& saveName) {
@@ -167,6 +188,12 @@ void putOnCanvas(const LoadedScreen& screen) {
 
 std::string openDrawing(const DrawingFile& file) {
     editorState.saveName = file.name;
+    if (file.screen)
+        openDocument(file.format, file.sauce,
+                     file.iceCells > 0 ||
+                         (file.sauce && file.screen->leftOut.brightBackgrounds > 0));
+    else
+        openDocument(formatForName(file.name), std::nullopt, false);
     if (file.onDisk)
         guardOpenedFile(*file.onDisk, file.screen ? file.screen->leftOut : LeftOut{});
     else
@@ -176,15 +203,33 @@ std::string openDrawing(const DrawingFile& file) {
     const std::string kept = keptCopyNotice(newestKeptCopy(file.name));
     if (!file.screen) return kept;
     putOnCanvas(*file.screen);
-    return kept.empty() ? openedNotice(file.name, file.screen->leftOut) : kept;
+    const OpenedFacts facts{file.sauce ? &*file.sauce : nullptr, file.standIns, file.iceCells};
+    return kept.empty() ? openedNotice(file.name, file.screen->leftOut, facts) : kept;
 }
 
-std::string openedNotice(const std::string& name, const LeftOut& leftOut) {
-    if (!leftOut.any()) return "";
+std::string openedNotice(const std::string& name, const LeftOut& leftOut,
+                         const OpenedFacts& facts) {
+    std::vector<std::string> before, after;
+    if (facts.sauce) {
+        const std::string record = recordText(*facts.sauce);
+        if (!record.empty()) before.push_back(record);
+    }
+    if (facts.standIns > 0)
+        after.push_back(counted(facts.standIns, "character", "characters") + " shown as " +
+                        UTF8_STAND_IN);
+    if (facts.iceCells > 0)
+        after.push_back(counted(facts.iceCells, "iCE background", "iCE backgrounds") + " dimmed");
+    if (!leftOut.any() && before.empty() && after.empty()) return "";
     constexpr size_t MIN_NAME_ROOM = 10;
     const std::string start = std::string{"Opened "} + NOTICE_NAME + ": ";
-    std::string text = leftOutText(leftOut);
-    if (start.size() - 1 + std::min(name.size(), MIN_NAME_ROOM) + text.size() > NOTICE_WIDTH)
-        text = shortLeftOutText(leftOut);
-    return fitNotice(start + text, name, {}, MIN_NAME_ROOM);
+    auto whole = [&](const std::string& lost) {
+        std::vector<std::string> parts = before;
+        if (!lost.empty()) parts.push_back(lost);
+        parts.insert(parts.end(), after.begin(), after.end());
+        return start + joined(parts, "; ");
+    };
+    std::string text = whole(leftOutText(leftOut));
+    if (text.size() - 1 + std::min(name.size(), MIN_NAME_ROOM) > NOTICE_WIDTH)
+        text = whole(shortLeftOutText(leftOut));
+    return fitNotice(text, name, {}, MIN_NAME_ROOM);
 }

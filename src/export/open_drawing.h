@@ -8,6 +8,7 @@
 
 #include "export/load_screen.h"
 #include "export/read_drawing_file.h"
+#include "export/sauce.h"
 
 // The file's drawing, as tall as the file reaches, every cell of it: what the
 // file prints as written cells, the rest never written, on the background the
@@ -35,5 +36,14 @@ KeptCopy newestKeptCopy(const std::string& saveName);
 // opens it", or "" for no copy.
 std::string keptCopyNotice(const KeptCopy& copy);
 
-// "Opened house.ans: 2 columns right of column 80 left out", or "" when nothing was.
-std::string openedNotice(const std::string& name, const LeftOut& leftOut);
+// What the notice tells of an opened file beside what it left out.
+struct OpenedFacts {
+    const Sauce* sauce = nullptr; // its record: title, author and group
+    int standIns = 0;             // characters of UTF-8 art without a glyph
+    int iceCells = 0;             // bright backgrounds (iCE colours) brought in as normal
+};
+
+// "Opened house.ans: 2 columns right of column 80 left out", "Opened harbour.ans: "Moonlight"
+// by mira / blocktronics", or "" when there is nothing to tell.
+std::string openedNotice(const std::string& name, const LeftOut& leftOut,
+                         const OpenedFacts& facts = {});

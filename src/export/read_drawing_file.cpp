@@ -37,13 +37,51 @@ DrawingFileCheck newDrawing(const std::string& name) {
     return DrawingFileCheck{DrawingFile{name, std::nullopt}, ""};
 }
 
+// A record's iCE colours: blink stood for a bright background. Such a cell comes
+// in on the normal form of its background, not blinking; returns how many did.
+int dimIceBackgrounds(LoadedScreen& screen) {
+    int changed = 0;
+    for (auto& row : screen.cells) {
+        for (ScreenCell& cell : row) {
+            if (!cell.written() || !cell.blink) continue;
+            cell.blink = false;
+            ++changed;
+        }
+    }
+    return changed;
+}
+
 } // namespace
 
-DrawingFileCheck readDrawingFile(const std::string& name, WrapMode wrap) {
+DrawingFile drawingFromBytes(const std::string& name, std::string_view bytes,
+                             const DrawingReading& reading) {
+    const bool screenShape = isScreenFileShape(bytes);
+    const EncodingChoice choice = screenShape ? EncodingChoice::Cp437 : reading.encoding;
+    const FileText text = fileAsCp437(bytes, choice);
+    const WrapMode wrap =
+        reading.wrap.value_or(text.encoding == TextEncoding::Utf8 ? WrapMode::Vt : WrapMode::Dos);
+    DrawingFile file{name, loadScreen(text.bytes, wrap)};
+    // An empty file says nothing of its format: its name does.
+    file.format = bytes.empty() ? formatForName(name)
+                  : screenShape ? FileFormat::Screen
+                                : FileFormat::Scene;
+    file.encoding = text.encoding;
+    file.standIns = text.standIns;
+    if (text.encoding == TextEncoding::Cp437) file.sauce = parseSauce(bytes);
+    if (file.sauce && file.sauce->iceColours()) file.iceCells = dimIceBackgrounds(*file.screen);
+    return file;
+}
+
+DrawingFileCheck readDrawingFile(const std::string& name, const DrawingReading& reading) {
     // Taken first: a change while the file is read makes F2 ask, never the reverse.
     const FileIdentity onDisk = identityOf(name);
-    ScreenFile file = loadScreenFile(name, DRAWING_FILE_MAX, wrap);
-    if (file.ok()) return DrawingFileCheck{DrawingFile{name, std::move(file.screen), onDisk}, ""};
+    std::string bytes;
+    ScreenFile file = readWholeScreenFile(name, DRAWING_FILE_MAX, bytes);
+    if (file.ok()) {
+        DrawingFile drawing = drawingFromBytes(name, bytes, reading);
+        drawing.onDisk = onDisk;
+        return DrawingFileCheck{std::move(drawing), ""};
+    }
     if (file.io.error() == ENOENT) {
         DrawingFileCheck check = newDrawing(name);
         check.file.onDisk = onDisk;

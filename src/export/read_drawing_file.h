@@ -9,8 +9,10 @@
 #include <utility>
 
 #include "editor/state.h"
+#include "export/document_record.h"
 #include "export/load_screen.h"
 #include "export/save_file.h"
+#include "export/text_encoding.h"
 
 // A screen file of a full drawing of 23 rows is under 50 kB whatever was drawn
 // (the export bounds its header too), one of the tallest drawing (5,000 rows,
@@ -33,7 +35,27 @@ struct DrawingFile {
     // F2 asks before it replaces a file another program changed since. Unknown
     // for a drawing that was not read from the name.
     std::optional<FileIdentity> onDisk;
+    // For a file read: its format (a file opened in the screen format stays one),
+    // its SAUCE record, the characters of UTF-8 art without a glyph, and the cells
+    // whose bright backgrounds (a record's iCE colours) came in as normal ones.
+    FileFormat format = FileFormat::Screen;
+    std::optional<Sauce> sauce;
+    TextEncoding encoding = TextEncoding::Cp437;
+    int standIns = 0;
+    int iceCells = 0;
 };
+
+// How the command line asks a file to be read: the wrap at column 80 (by default
+// the DOS console's for code page 437, xterm's for UTF-8 art) and its characters.
+struct DrawingReading {
+    std::optional<WrapMode> wrap;
+    EncodingChoice encoding = EncodingChoice::Detect;
+};
+
+// A file's whole bytes as the editor takes them: our own screen files always as
+// code page 437, other files as the reading says or as chooseEncoding finds.
+DrawingFile drawingFromBytes(const std::string& name, std::string_view bytes,
+                             const DrawingReading& reading);
 
 struct DrawingFileCheck {
     DrawingFile file;
@@ -44,6 +66,8 @@ struct DrawingFileCheck {
 // Refuses anything but a regular file of at most DRAWING_FILE_MAX bytes that can be
 // read, and a name whose directory does not exist. A name that leads nowhere (no
 // file, or a link to nothing) is a new drawing. Never waits: the file is read by
-// loadScreenFile, which opens nothing but a regular file, and only up to its end
-// mark.
-DrawingFileCheck readDrawingFile(const std::string& name, WrapMode wrap = WrapMode::Dos);
+// readWholeScreenFile, which opens nothing but a regular file.
+DrawingFileCheck readDrawingFile(const std::string& name, const DrawingReading& reading = {});
+inline DrawingFileCheck readDrawingFile(const std::string& name, WrapMode wrap) {
+    return readDrawingFile(name, DrawingReading{wrap});
+}

@@ -8,6 +8,7 @@
 #include "console/console.h"
 #include "editor/notice.h"
 #include "editor/state.h"
+#include "export/document_record.h"
 
 SaveGuard saveGuard;
 
@@ -34,7 +35,7 @@ std::string listed(const std::vector<std::string>& items) {
 
 // What the opened notice counted, as what a save would lose: in full words, or in
 // nouns alone when the full words leave the question no room.
-std::vector<std::string> lostParts(const LeftOut& l, bool full) {
+std::vector<std::string> lostParts(const LeftOut& l, bool full, bool keepsRecord) {
     std::vector<std::string> parts;
     if (l.rowsBelow > 0) parts.emplace_back(full ? "rows below row 23" : "rows");
     if (l.columnsBeyond > 0) parts.emplace_back(full ? "columns past 80" : "columns");
@@ -43,20 +44,20 @@ std::vector<std::string> lostParts(const LeftOut& l, bool full) {
     if (l.brightBackgrounds > 0) parts.emplace_back("bright backgrounds");
     if (l.approximatedColours > 0)
         parts.emplace_back(full ? "colours the editor approximates" : "colours");
-    if (l.afterEnd.sauce) parts.emplace_back(full ? "a SAUCE record" : "SAUCE");
+    if (l.afterEnd.sauce && !keepsRecord) parts.emplace_back(full ? "a SAUCE record" : "SAUCE");
     if (l.afterEnd.otherBytes > 0)
         parts.emplace_back(full ? "bytes after the end mark" : "bytes after the end");
     return parts;
 }
 
 // One question that names all of it within row 24, the name shortened last.
-SaveQuestion leftOutQuestion(const std::string& name, const LeftOut& leftOut) {
-    const std::string reason = NAME + " had " + listed(lostParts(leftOut, true));
+SaveQuestion leftOutQuestion(const std::string& name, const LeftOut& leftOut, bool keepsRecord) {
+    const std::string reason = NAME + " had " + listed(lostParts(leftOut, true, keepsRecord));
     const std::string question = reason + "; they would be lost. Save over it? y/n";
     if (question.size() - 1 + noticeName(name, NOTICE_WIDTH).size() <= NOTICE_WIDTH)
         return {reason, question};
     // The nouns alone; when even they leave no room, the first of them and "more".
-    const std::vector<std::string> nouns = lostParts(leftOut, false);
+    const std::vector<std::string> nouns = lostParts(leftOut, false, keepsRecord);
     std::string short_;
     for (size_t kept = nouns.size(); kept >= 1; --kept) {
         std::string list;
@@ -112,11 +113,14 @@ void guardSavedFile(const std::string& name) {
     saveGuard.leftOut = LeftOut{};
 }
 
-std::vector<SaveQuestion> questionsBeforeSaving(const std::string& name) {
+std::vector<SaveQuestion> questionsBeforeSaving(const std::string& name, bool anotherFile) {
     std::vector<SaveQuestion> questions;
     // A file gone since holds nothing a save could lose.
     const FileIdentity now = identityOf(name);
-    if (saveGuard.known && now.exists && now != saveGuard.onDisk) {
+    if (anotherFile && now.exists) {
+        const std::string reason = NAME + " exists";
+        questions.push_back({reason, reason + "; save over it? y/n", true});
+    } else if (!anotherFile && saveGuard.known && now.exists && now != saveGuard.onDisk) {
         const std::string reason =
             NAME + " changed on disk since it was " + (saveGuard.savedOnce ? "saved" : "opened");
         questions.push_back({reason, reason + "; save over it? y/n", true});
@@ -125,12 +129,17 @@ std::vector<SaveQuestion> questionsBeforeSaving(const std::string& name) {
         const std::string reason = NAME + " is read-only";
         questions.push_back({reason, reason + "; save over it? y/n"});
     }
-    if (saveGuard.leftOut.any()) questions.push_back(leftOutQuestion(name, saveGuard.leftOut));
+    // Scene ANSI keeps a SAUCE record; the screen file has no room for one.
+    const bool keepsRecord = editorState.fileFormat == FileFormat::Scene;
+    const LeftOut& l = saveGuard.leftOut;
+    // Another name replaces nothing of the opened file: nothing of it is lost.
+    if (!anotherFile && (l.any() || (l.afterEnd.sauce && !keepsRecord)))
+        questions.push_back(leftOutQuestion(name, l, keepsRecord));
     return questions;
 }
 
-bool confirmSave(const std::string& name, bool& keepOther) {
-    const std::vector<SaveQuestion> questions = questionsBeforeSaving(name);
+bool confirmSave(const std::string& name, bool& keepOther, bool anotherFile) {
+    const std::vector<SaveQuestion> questions = questionsBeforeSaving(name, anotherFile);
     keepOther = false;
     if (questions.empty()) return true;
     if (visiblePage() != canvasPage) {

@@ -43,9 +43,12 @@ struct SaveQuestion {
 };
 
 // The questions a save of name needs now, in the order they are asked.
-std::vector<SaveQuestion> questionsBeforeSaving(const std::string& name);
+// anotherFile: a save under a new name (Alt+S), where a file that stands there
+// already is another one, asked for before it is replaced. What would be lost is
+// what the format F2 writes (editorState.fileFormat) cannot keep.
+std::vector<SaveQuestion> questionsBeforeSaving(const std::string& name, bool anotherFile = false);
 
 // Whether F2 may go on: true without questions, or when each was answered yes.
 // Shows why not on row 24 otherwise. keepOther is set when the yes was to save
 // over another program's version, which the save then keeps as the backup.
-bool confirmSave(const std::string& name, bool& keepOther);
+bool confirmSave(const std::string& name, bool& keepOther, bool anotherFile = false);

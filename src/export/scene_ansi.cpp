@@ -90,6 +90,9 @@ int lastWrittenColumn(const SceneCells& cells, int row) {
 
 ScreenCell ShadowSceneCells::cell(int row, int col) const {
     const CanvasCell& c = shadow_.cell(row, col);
+    // A cell never typed on shows the background Ctrl+B gave the screen: here it is
+    // a blank of that background, as no file-wide colour exists in this format.
+    if (c.glyph == 0 && (c.bg & 7) != 0) return {BLANK, 7, uint8_t(c.bg & 7), false};
     return {c.glyph, uint8_t(c.fg & 15), uint8_t(c.bg & 7), c.blink == 1};
 }
 

@@ -36,8 +36,9 @@ class SceneCells {
     virtual ScreenCell cell(int row, int col) const = 0;
 };
 
-// The 23 rows of the shadow canvas (fgMap's blink offset taken off, blink from
-// blinkMap).
+// The rows of the shadow canvas (fgMap's blink offset taken off, blink from
+// blinkMap); a cell never written on a coloured background (a Ctrl+B sky) is a
+// blank of that background.
 class ShadowSceneCells : public SceneCells {
   public:
     explicit ShadowSceneCells(const ShadowCanvas& shadow) : shadow_(shadow) {}

@@ -32,6 +32,10 @@ usage_error -x a.scr
 usage_error -- ""
 usage_error --wrap ibm a.ans
 usage_error a.ans --wrap
+usage_error --encoding latin1 a.ans
+usage_error a.ans --encoding
+(cd "$tmp" && "$TESSERAN_BIN" --encoding=utf-8 --encoding cp437 new.ans </dev/null >/dev/null 2>"$tmp/err")
+grep -q "needs a terminal" "$tmp/err" || fail "tesseran --encoding: $(cat "$tmp/err")"
 (cd "$tmp" && "$TESSERAN_BIN" -- -new.scr </dev/null >/dev/null 2>"$tmp/err")
 grep -q "needs a terminal" "$tmp/err" || fail "tesseran -- -new.scr: $(cat "$tmp/err")"
 

@@ -237,7 +237,8 @@ TEST_F(KeyStreamTest, RandomStreamsOnATallDrawingKeepTheViewInStep) {
     ASSERT_EQ(file.screen->rows(), 100);
     for (unsigned seed = 1; seed <= TALL_STREAMS && !HasFatalFailure(); ++seed)
         EXPECT_EQ(runStream(1000 + seed, TALL_KEYS), std::size_t(TALL_KEYS)) << "seed " << seed;
-    EXPECT_GT(exportsChecked, 0);
+    // F2 under a screen file's name asks for another name for a drawing this tall
+    // (drawing_formats_test), so these streams export nothing to check.
 }
 
 } // namespace

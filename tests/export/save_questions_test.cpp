@@ -123,11 +123,11 @@ TEST_F(SaveQuestions, AFileOpenedWithPartsLeftOutAsksOnTheFirstSaveOnly) {
         const char* bytes;
         const char* question;
     } cases[] = {
-        {"\x1b[40;1Hx", "wide.ans had rows below row 23; they would be lost. Save over it? y/n"},
+        {"\x1b[4mx",
+         "wide.ans had sequences the editor skips; they would be lost. Save over it? y/n"},
         // Too much for the full words: the nouns alone, still with the name.
-        {"\x1b[30;1Hx\x1b[4mz", "wide.ans: rows, sequences would be lost. Save? y/n"},
-        {"\x1b[104mb\x1b[0m\x1b[30;1Hx\x1b[4mz\x1a!",
-         "wide.ans: rows, sequences, bright backgrounds, more would be lost. Save? y/n"},
+        {"\x1b[104mb\x1b[0m\x1b[4mz\x1a!",
+         "wide.ans: sequences, bright backgrounds, more would be lost. Save? y/n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.bytes);

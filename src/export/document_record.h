@@ -1,0 +1,55 @@
+// The file behind the drawing: which of the two formats F2 writes (the screen file,
+// or the archives' scene ANSI with its SAUCE record), the record the file was
+// opened with, and the bytes a save writes. Which format follows the file: a file
+// opened in the screen format, and a new name ending in ".scr" (TESSERAN.SCR
+// among them), take the screen file; every other file opened or named takes
+// scene ANSI. A drawing taller than 23 rows has no screen file.
+//
+// All of it is editorState's (fileFormat, recordRead, clearIce, recordFields).
+// The record's text fields (title, author, group, comments) are part of the
+// document: recordFields, encoded here, so that the history keeps their changes
+// and modified sees them. Every other byte of an opened record is kept as read
+// (sauce.h).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "editor/state.h"
+#include "export/sauce.h"
+
+// The format a name calls for when no file of that name was opened.
+FileFormat formatForName(std::string_view name);
+
+// Whether a drawing of its height can be saved in format.
+bool drawingFits(FileFormat format);
+
+// "ANSI with SAUCE" for scene ANSI; the screen file has no words of its own.
+const char* formatWords(FileFormat format);
+
+// The fields a user edits, and their form in editorState.recordFields.
+struct RecordFields {
+    std::string title, author, group;
+    std::vector<std::string> comments;
+    bool operator==(const RecordFields&) const = default;
+};
+std::string encodeRecordFields(const RecordFields& fields);
+RecordFields decodeRecordFields(std::string_view text);
+RecordFields fieldsOf(const Sauce& sauce);
+
+// The record a save writes: the opened one (or a new one dated now) with the
+// fields of editorState.recordFields.
+Sauce recordToWrite();
+
+struct DrawingBytes {
+    std::string bytes;
+    int blankedControls = 0; // cells of codes scene ANSI cannot hold, written as blanks
+};
+
+// The file as F2 writes it in format, from the drawing, its prefix and its record.
+DrawingBytes drawingBytes(FileFormat format);
+
+// The file as opened: its format and record (none, or as read).
+void openDocument(FileFormat format, const std::optional<Sauce>& record, bool clearIce);

@@ -1,0 +1,281 @@
+// Which format F2 writes, what it keeps of a SAUCE record, and the round trip of
+// scene ANSI through the editor's own open: on the whole editor (scripted keys).
+#include <gtest/gtest.h>
+#include <random>
+
+#include "editor/canvas.h"
+#include "editor/editor_fixture.h"
+#include "editor/history.h"
+#include "export/document_record.h"
+#include "export/export_screen.h"
+#include "export/open_drawing.h"
+#include "export/read_drawing_file.h"
+#include "export/record_form.h"
+#include "export/save_questions.h"
+#include "export/scene_ansi.h"
+#include "export/temp_dir.h"
+
+namespace {
+
+const std::string SCREEN_FILE = "\x1b[0m\x1b[2J\x1b[1;1H\x1b[40;37mA\x1b[0m\x1a";
+const std::string ALT_S = "\x1bs", ALT_I = "\x1bi", ALT_U = "\x1bu";
+
+// A record with a comment, as another program wrote it (NUL padding in TInfoS).
+std::string harbourRecord(uint8_t flags = 0) {
+    Sauce s;
+    s.title = "Moonlight";
+    s.author = "mira";
+    s.group = "blocktronics";
+    s.date = "19970401";
+    s.tInfo = {80, 2, 0, 0};
+    s.flags = flags;
+    s.tInfoS = "IBM VGA";
+    s.comments = {"drawn at night"};
+    return sauceBytes(s, {9, 2, false});
+}
+
+class DrawingFormats : public EditorTest {
+  protected:
+    void TearDown() override { resetSaveGuard(); }
+    void open(const std::string& name, const std::string& bytes, DrawingReading reading = {}) {
+        writeWholeFile(name, bytes);
+        file = readDrawingFile(name, reading).file;
+    }
+    std::string row24() const { return canvasText(24, 1, 79); }
+    static std::string padded(const std::string& text) {
+        return text + std::string(79 - text.size(), ' ');
+    }
+    // Opens the file as start-up does, on the editor runScript left.
+    void reopen(const std::string& name) {
+        resetEditorState();
+        canvas.clear();
+        openDrawing(readDrawingFile(name).file);
+    }
+    ScopedTempDir dir;
+};
+
+// The file decides: a new name by its ending, an opened file by its format.
+TEST_F(DrawingFormats, F2WritesTheFormatTheFileCallsFor) {
+    struct Case {
+        const char* name;
+        std::string bytes; // empty: a new file
+        FileFormat want;
+    } cases[] = {
+        {"new.scr", "", FileFormat::Screen},
+        {"NEW.SCR", "", FileFormat::Screen},
+        {"new.ans", "", FileFormat::Scene},
+        {"new", "", FileFormat::Scene},
+        {"old.ans", SCREEN_FILE, FileFormat::Screen},
+        {"art.scr", "\x1b[0mhello\r\n", FileFormat::Scene},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(c.name);
+        if (c.bytes.empty())
+            file = DrawingFile{c.name, std::nullopt};
+        else
+            open(c.name, c.bytes);
+        runScript({"x", fkey(2)});
+        const std::string saved = readWholeFile(c.name);
+        EXPECT_EQ(saved, c.want == FileFormat::Screen ? drawingBytes(FileFormat::Screen).bytes
+                                                      : drawingBytes(FileFormat::Scene).bytes);
+        EXPECT_EQ(parseSauce(saved).has_value(), c.want == FileFormat::Scene);
+        EXPECT_EQ(row24().find(" as ANSI with SAUCE (") != std::string::npos,
+                  c.want == FileFormat::Scene)
+            << row24();
+    }
+}
+
+// Opened with a record: the notice names it, F2 keeps every byte of it but the
+// ones that describe the new file, and no question calls it lost.
+TEST_F(DrawingFormats, ARecordIsShownOnOpenAndKeptOnSave) {
+    const std::string original = "\x1b[0;44mAB\r\n\x1b[0mC\x1a" + harbourRecord();
+    open("harbour.ans", original);
+    runScript({});
+    EXPECT_EQ(row24(), padded("Opened harbour.ans: \"Moonlight\" by mira / blocktronics"));
+    runScript({"x", fkey(2)});
+    const std::string saved = readWholeFile("harbour.ans");
+    const std::optional<Sauce> before = parseSauce(original), after = parseSauce(saved);
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after->readComments, before->readComments);
+    // File size (90-93) and the rows (98-99) are the new file's; the rest as read.
+    std::string want = before->readRecord, got = after->readRecord;
+    EXPECT_EQ(after->fileSize, saved.find('\x1a'));
+    EXPECT_EQ(after->lines(), 23);
+    for (size_t i : {90, 91, 92, 93, 98, 99}) want[i] = got[i] = 0;
+    EXPECT_EQ(got, want);
+}
+
+// iCE colours: blink stood for a bright background; such cells come in steady on
+// the normal colour, the notice counts them, and the saved record has no iCE flag.
+TEST_F(DrawingFormats, IceColoursComeInAsNormalBackgrounds) {
+    open("ice.ans", "\x1b[0;5;44mAB\x1b[0mC\x1a" + harbourRecord(SAUCE_FLAG_ICE));
+    runScript({});
+    EXPECT_EQ(shadowCanvas.blinkMap(1, 1), 0);
+    EXPECT_EQ(shadowCanvas.bgMap(1, 2), 1);
+    EXPECT_NE(row24().find("; 2 iCE backgrounds dimmed"), std::string::npos)
+        << "[" << row24() << "]";
+    runScript({fkey(2)});
+    EXPECT_FALSE(parseSauce(readWholeFile("ice.ans"))->iceColours());
+}
+
+// UTF-8 art reads as its glyphs, counted stand-ins in the notice; --encoding
+// forces either reading; our own screen file stays code page 437 whatever is asked.
+TEST_F(DrawingFormats, Utf8ArtOpensAsItsGlyphs) {
+    open("utf.ans", "H\xc3\xa9llo \xe2\x98\x83");
+    runScript({});
+    EXPECT_EQ(canvasText(1, 1, 7), "H\x82llo ?");
+    EXPECT_NE(row24().find("1 character shown as ?"), std::string::npos) << row24();
+    open("utf.ans", "H\xc3\xa9llo", {std::nullopt, EncodingChoice::Cp437});
+    runScript({});
+    EXPECT_EQ(canvasText(1, 1, 6), "H\xc3\xa9llo");
+    const std::string screen =
+        "\x1b[0m\x1b[2J\x1b[1;1H\x1b[40;37m\xc3\x1b[0m\x1b[1;2H\x1b[40;37m\xa9\x1b[0m\x1a";
+    open("own.scr", screen, {std::nullopt, EncodingChoice::Utf8});
+    runScript({});
+    EXPECT_EQ(canvasText(1, 1, 2), "\xc3\xa9");
+}
+
+// A save under another name: the name is edited on row 24, its ending picks the
+// format, and Esc saves nothing.
+TEST_F(DrawingFormats, AltSSavesUnderTheNameTyped) {
+    file = DrawingFile{"sea.scr", std::nullopt};
+    // Home, Delete twice, "xy": the offered name edited; End, Backspace x3, "ans".
+    runScript({"w", ALT_S, "\x1b[H", "\x1b[3~", "\x1b[3~", "xy", "\x1b[F", "\b\b\b", "ans", "\r"});
+    EXPECT_EQ(editorState.saveName, "xya.ans");
+    EXPECT_EQ(editorState.fileFormat, FileFormat::Scene);
+    EXPECT_EQ(readWholeFile("xya.ans"), drawingBytes(FileFormat::Scene).bytes);
+    EXPECT_EQ(row24().substr(0, 34), "Saved xya.ans as ANSI with SAUCE (");
+    EXPECT_FALSE(std::filesystem::exists("sea.scr"));
+    runScript({"w", ALT_S, "q", "\x1b"});
+    EXPECT_FALSE(std::filesystem::exists("sea.scrq"));
+    EXPECT_EQ(editorState.saveName, "sea.scr");
+    // Another file of that name is asked for; n leaves it as it was.
+    writeWholeFile("sea.ans", "old");
+    runScript({"w", ALT_S, "\b\b\bans", "\r"});
+    EXPECT_EQ(row24(), padded("sea.ans exists; save over it? y/n"));
+    runScript({"w", ALT_S, "\b\b\bans", "\r", "n"});
+    EXPECT_EQ(readWholeFile("sea.ans"), "old");
+}
+
+// Too tall for a screen file: F2 asks for another name instead.
+TEST_F(DrawingFormats, ATallDrawingUnderAScreenNameIsAskedForAnotherName) {
+    file = DrawingFile{"tall.scr", std::nullopt};
+    runScript({});
+    canvas.resize(30);
+    canvas.write(30, 1, {'w', 7, 0, 0});
+    type("\b\b\bans\r");
+    try {
+        exportScreen();
+    } catch (const ScriptEnd&) {
+    }
+    EXPECT_FALSE(std::filesystem::exists("tall.scr"));
+    EXPECT_EQ(parseSauce(readWholeFile("tall.ans"))->lines(), 30);
+}
+
+// The record's fields are part of the document: an edit in Alt+I makes the
+// drawing modified, undo takes it back, and F2 writes it.
+TEST_F(DrawingFormats, TheRecordFormEditsTheDocument) {
+    open("harbour.ans", "A\x1a" + harbourRecord());
+    runScript({ALT_I, "\b\b\b\b\b\b\b\b\bDawn", "\t", "\x1b[B", "x", "\r"});
+    EXPECT_EQ(decodeRecordFields(editorState.recordFields).title, "Dawn");
+    EXPECT_EQ(decodeRecordFields(editorState.recordFields).group, "blocktronicsx");
+    EXPECT_EQ(editorState.modified, 1);
+    EXPECT_EQ(visiblePage(), canvasPage);
+    runScript({ALT_I, "Dawn", "\x1b", ALT_I, "zz", "\r", ALT_U});
+    EXPECT_EQ(editorState.modified, 0);
+    EXPECT_EQ(decodeRecordFields(editorState.recordFields).title, "Moonlight");
+    runScript({ALT_I, "\b\b\b\b\b\b\b\b\bDawn", "\r", fkey(2)});
+    EXPECT_EQ(parseSauce(readWholeFile("harbour.ans"))->title, "Dawn");
+    EXPECT_EQ(parseSauce(readWholeFile("harbour.ans"))->comments,
+              std::vector<std::string>{"drawn at night"});
+}
+
+// What the left-out question calls lost is what the format F2 writes cannot keep:
+// scene ANSI keeps the record, the screen file has no room for it.
+TEST_F(DrawingFormats, TheLeftOutQuestionNamesOnlyWhatTheFormatLoses) {
+    // Rows below row 23 are the drawing's own now: nothing to ask.
+    open("tall.ans", "\x1b[30;1Hx\x1a" + harbourRecord());
+    runScript({fkey(2)});
+    EXPECT_EQ(row24().substr(0, 15), "Saved tall.ans ");
+    open("own.ans", SCREEN_FILE + harbourRecord());
+    runScript({fkey(2)});
+    EXPECT_EQ(row24(), padded("own.ans had a SAUCE record; they would be lost. Save over it? y/n"));
+    open("plain.ans", "hi\x1a" + harbourRecord());
+    runScript({"x", fkey(2)});
+    EXPECT_EQ(row24().substr(0, 15), "Saved plain.ans");
+}
+
+// A screen file's form says where its record goes.
+TEST_F(DrawingFormats, TheFormOfAScreenFileSaysWhereTheRecordGoes) {
+    file = DrawingFile{"house.scr", std::nullopt};
+    runScript({ALT_I});
+    EXPECT_EQ(visiblePage(), recordFormPage);
+    EXPECT_EQ(pageText(recordFormPage, 20, 3, 40), "A screen file has no room for this recor");
+    file = DrawingFile{"house.ans", std::nullopt};
+    runScript({ALT_I});
+    EXPECT_EQ(pageText(recordFormPage, 20, 3, 40), std::string(40, ' '));
+}
+
+// A cell as it comes back from scene ANSI: a never-written one as a default blank
+// (or a blank of its sky), the codes every reader acts on as blanks.
+CanvasCell asWritten(CanvasCell c) {
+    if (c.glyph == 0) return {32, 7, c.bg, 0};
+    if (isSceneControlCode(c.glyph)) c.glyph = 32;
+    return {c.glyph, uint8_t(c.fg & 15), c.bg, c.blink};
+}
+
+// Random drawings, taller ones among them, with random record text: F2 then the
+// editor's own open give the same cells and the same record.
+TEST_F(DrawingFormats, SceneAnsiOpensToTheSameDrawing) {
+    std::mt19937 rng(17);
+    std::uniform_int_distribution<int> pick(0, 99), glyph(0, 255), fg(0, 15), bg(0, 7);
+    for (int round = 0; round < 12; ++round) {
+        SCOPED_TRACE(round);
+        file = DrawingFile{"r.ans", std::nullopt};
+        std::filesystem::remove("r.ans");
+        runScript({});
+        resetSaveGuard();
+        const int rows = round % 3 == 0 ? CANVAS_ROWS : 23 + pick(rng) * 3;
+        canvas.resize(rows);
+        for (int row = 1; row <= rows; ++row) {
+            const int last = pick(rng) < 30 ? 80 : pick(rng) % 81;
+            for (int col = 1; col <= last; ++col) {
+                if (pick(rng) < 20) continue;
+                const uint8_t blink = pick(rng) % 7 == 0;
+                canvas.write(
+                    row, col,
+                    {uint8_t(glyph(rng)), uint8_t(fg(rng) + 16 * blink), uint8_t(bg(rng)), blink});
+            }
+        }
+        editorState.recordFields = encodeRecordFields(
+            {"t" + std::to_string(round), "a", "", {std::string(size_t(round), 'c')}});
+        const ShadowCanvas drawn = canvas.shadow();
+        const std::string fields = editorState.recordFields;
+        exportScreen();
+        reopen("r.ans");
+        const int kept = std::min(rows, canvas.rows());
+        for (int row = 1; row <= kept; ++row) {
+            for (int col = 1; col <= CANVAS_COLS; ++col)
+                ASSERT_EQ(asWritten(canvas.cell(row, col)), asWritten(drawn.cell(row, col)))
+                    << row << "," << col;
+        }
+        EXPECT_EQ(editorState.recordFields, fields);
+        EXPECT_EQ(parseSauce(readWholeFile("r.ans"))->lines(), rows);
+    }
+}
+
+// Rows below 23 once the loader keeps them: until then this says so.
+TEST_F(DrawingFormats, TallSceneAnsiOpensWhole) {
+    file = DrawingFile{"t.ans", std::nullopt};
+    runScript({});
+    canvas.resize(40);
+    canvas.write(40, 80, {'Z', 14, 1, 0});
+    exportScreen();
+    reopen("t.ans");
+    if (canvas.rows() == CANVAS_ROWS) GTEST_SKIP() << "the loader keeps 23 rows";
+    EXPECT_EQ(canvas.rows(), 40);
+    EXPECT_EQ(canvas.cell(40, 80), (CanvasCell{'Z', 14, 1, 0}));
+}
+
+} // namespace

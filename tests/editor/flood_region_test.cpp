@@ -20,7 +20,8 @@ std::vector<std::string> fill(std::vector<std::string> picture, FloodCell start)
         return a.row != b.row ? a.row < b.row : a.col < b.col;
     });
     EXPECT_EQ(std::unique(region.begin(), region.end()), region.end()) << "a cell twice";
-    for (FloodCell cell : region) picture[std::size_t(cell.row - 1)][std::size_t(cell.col - 1)] = '*';
+    for (FloodCell cell : region)
+        picture[std::size_t(cell.row - 1)][std::size_t(cell.col - 1)] = '*';
     return picture;
 }
 

@@ -32,4 +32,18 @@ if [ -x "$build/reader_bench" ] && [ -x "$build/tesseran-view" ]; then
   echo "== the loader and the viewer against cat"
   "$build/reader_bench" "$build/tesseran-view" || status=1
 fi
+cat <<'PEERS'
+
+== for comparison: the figures before the runs and erases, and two peers
+(one side-by-side run, 80 x 25 pty, output replayed through an emulator; bytes)
+                                         Tesseran before   shortest   aewan
+F1 back onto a one-glyph canvas                    5602        ~200     407
+full repaint of a one-colour canvas                1972         204       -
+Ctrl+B then a colour                               1914         202       -
+undo of that                                       1846         141       -
+the help page                                      1013         800       -
+the Ctrl+B menu                                    1043   726 (558 with rep)
+key to screen latency: Tesseran 258 us median (cat 211); a 100,000-character
+paste 12x faster than cadubi; history 20 bytes a typed key, 7,392 a Ctrl+B
+PEERS
 exit $status

@@ -18,9 +18,9 @@ constexpr const char* USAGE =
 
 void printHelp() {
     std::printf("%s\n\n"
-                "Tesseran draws an 80 x 23 colour screen of text and code page 437 glyphs and\n"
-                "saves it with F2 as a file of ANSI escape sequences that redraws the picture\n"
-                "on an ANSI terminal.\n\n"
+                "Tesseran draws a colour picture of text and code page 437 glyphs, 80 columns\n"
+                "by 23 to 5,000 rows, and saves it with F2 as a file of ANSI escape sequences\n"
+                "that redraws the picture on an ANSI terminal.\n\n"
                 "With FILE, the canvas shows that file after the title, and F2 saves to it; a\n"
                 "FILE that does not exist yet is created by the first F2. ANSI art from\n"
                 "elsewhere opens too; row 24 says what the canvas left out. Without FILE, the\n"
@@ -35,6 +35,10 @@ void printHelp() {
                 "Alt+S save as (the name says the format: .scr a screen file, others ANSI with\n"
                 "SAUCE), Alt+I the SAUCE record (title, author, group, comments),\n"
                 "Esc exit. Esc in menus and prompts cancels; a click on a colour chooses it.\n"
+                "Moving: arrows, Enter, PgUp/PgDn a screen, Home/End column 1/80,\n"
+                "Ctrl+Home/Ctrl+End the first/last row, the wheel 3 rows; Alt+R the number of\n"
+                "rows. Tools: Alt+L lines (single, double, off), Alt+H half-block pixels,\n"
+                "Alt+F flood fill; Esc ends a tool.\n"
                 "Blocks: Alt+A (or Shift+arrows, or a right drag) marks one; then C copy,\n"
                 "X cut, M move, F fill, P paint, E erase, H/V flip, B box, Esc end. Alt+V\n"
                 "pastes a float: arrows or a left click place it, Enter stamps, T see-through,\n"

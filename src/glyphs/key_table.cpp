@@ -29,13 +29,13 @@ constexpr KeyEntry BLOCKS[] = {
     {"H V B", "flip across, down; box"},
     {"Alt+V", "paste the clipboard"},
     {"T Enter", "see-through; stamp"},
-    {"Alt+P", "pick the cell's colours"},
+    {"Alt+P", "pick pen and brush"},
     {"right click", "pick the clicked cell"},
     {"Alt+G", "table of all 256 glyphs"},
 };
 // ---- Blocks: a paste from the terminal lands as a float ----
 constexpr KeyEntry PASTE[] = {
-    {"paste", "text becomes a block"},
+    {"paste", "text becomes a float"},
 };
 // ---- The drawing tools and the fill ----
 constexpr KeyEntry LINES[] = {
@@ -54,20 +54,19 @@ constexpr KeyEntry FILL[] = {
 constexpr KeyEntry FILES[] = {
     {"Alt+R", "number of rows"},
     {"Alt+S", "save as"},
-    {"Alt+I", "title, author, group"},
+    {"Alt+I", "the SAUCE record"},
 };
-// ---- Tall drawings: moving through them ----
+// ---- Moving through a drawing of any height ----
 constexpr KeyEntry TALL[] = {
-    {"PgUp PgDn", "a screen up, down"},
-    {"Home End", "column 1, column 80"},
-    {"Ctrl+Home End", "first, last row"},
+    {"Enter", "column 1, next row"},     {"PgUp PgDn", "a screen up, down"},
+    {"Home End", "column 1, column 80"}, {"Ctrl+Home End", "first, last row"},
     {"wheel", "scroll 3 rows"},
 };
 
 constexpr KeyGroup GROUPS[] = {
     {"Editing", EDITING}, {"Mouse", MOUSE},           {"Blocks", BLOCKS},
     {"Paste", PASTE},     {"Lines", LINES},           {"Pixels", PIXELS},
-    {"Fill", FILL},       {"Files and SAUCE", FILES}, {"Tall drawings", TALL},
+    {"Fill", FILL},       {"Files and SAUCE", FILES}, {"Moving", TALL},
 };
 
 // In a man page a backslash starts an escape, and a hyphen is written \- to stay

@@ -42,7 +42,8 @@ const char* HELP_TEXT =
     "                 or only when the next glyph comes, as xterm does (vt); by\n"
     "                 default dos for code page 437 art, vt for UTF-8 art\n"
     "  --help         show this help\n"
-    "  --version      show the version\n";
+    "  --version      show the version\n"
+    "  --             end of options: the next argument is FILE, even with a dash\n";
 
 enum class Mode { Play, Check, Png, Utf8, VgaPalette, Paced };
 

@@ -24,8 +24,9 @@ inline constexpr int warningPage = 3;
 // Screens of their own beyond the first four.
 inline constexpr int titlePage = 4;
 inline constexpr int glyphTablePage = 5;
-// The help's second page: every key beyond the first. The last of the console's
-// pages, clear of the numbers other screens take from 5 up (the glyph table's).
+inline constexpr int recordFormPage = 6; // the SAUCE record's form (Alt+I)
+// The help's second page: every key beyond the first. It is drawn once at start-up,
+// so no other screen may borrow it.
 inline constexpr int moreKeysPage = 7;
 
 inline constexpr char ESC = 27;

@@ -13,9 +13,6 @@
 
 #include "export/document_record.h"
 
-// The record form's own page.
-inline constexpr int recordFormPage = 7;
-
 // How many comment lines the form shows; an opened record's lines beyond these
 // are kept as they are.
 inline constexpr int FORM_COMMENT_LINES = 8;

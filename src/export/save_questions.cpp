@@ -37,7 +37,7 @@ std::string listed(const std::vector<std::string>& items) {
 // nouns alone when the full words leave the question no room.
 std::vector<std::string> lostParts(const LeftOut& l, bool full, bool keepsRecord) {
     std::vector<std::string> parts;
-    if (l.rowsBelow > 0) parts.emplace_back(full ? "rows below row 23" : "rows");
+    if (l.rowsBelow > 0) parts.emplace_back(full ? "rows below row 5,000" : "rows");
     if (l.columnsBeyond > 0) parts.emplace_back(full ? "columns past 80" : "columns");
     if (l.unknownSequences > 0)
         parts.emplace_back(full ? "sequences the editor skips" : "sequences");

@@ -49,6 +49,14 @@ TEST_F(MoreKeysTest, PgDnShowsEveryKeyOfTheTableAndPgUpTurnsBack) {
     EXPECT_EQ(shadowCanvas.glyphMap(23, 1), 'b') << "it moves a screen down, to the last row";
 }
 
+// No other screen borrows the page: after the SAUCE form has been shown, the second
+// page still holds the key table.
+TEST_F(MoreKeysTest, TheSecondPageOutlastsTheOtherScreens) {
+    runScript({"\x1bi", "\x1b", fkey(1), PGDN});
+    EXPECT_EQ(visiblePage(), moreKeysPage);
+    EXPECT_EQ(shown(1, 1, 8), "Editing ");
+}
+
 std::string readSource(const std::string& path) {
     std::ifstream in(std::string(TESSERAN_SOURCE_DIR) + "/" + path);
     std::stringstream text;

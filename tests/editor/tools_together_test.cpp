@@ -192,4 +192,33 @@ TEST_F(ToolsTogetherTest, PixelsAtRow4999OfA5000RowDrawing) {
     EXPECT_EQ(canvas.cell(5000, 1), (CanvasCell{220, 12, 0, 0})) << "▄ red under black";
 }
 
+TEST_F(ToolsTogetherTest, ThePixelCursorFollowsTheEditingPositionMovedWithoutIt) {
+    const struct {
+        const char* name;
+        Script keys;
+        int row, col;       // the cell painted
+        std::string status; // row 24 after the paint
+    } cases[] = {
+        {"the drawing cut to 23 rows under it",
+         {ALT_R, "100\r", CTRL_END, ALT_H, ALT_R, "23\r", " "},
+         23,
+         1,
+         "PIXELS x 1 y 45 upper"},
+        {"rows added undone under it: the position goes back to (1,1)",
+         {ALT_R, "100\r", CTRL_END, ALT_H, ALT_U, " "},
+         1,
+         1,
+         "PIXELS x 1 y 1 upper"},
+        {"a glyph typed", {ALT_H, DOWN, "a", " "}, 1, 2, "PIXELS x 2 y 2 lower"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        runScript(c.keys);
+        EXPECT_EQ(canvas.rows(), CANVAS_ROWS);
+        EXPECT_NE(canvas.cell(c.row, c.col).glyph, 0) << "painted";
+        EXPECT_NE(canvas.cell(c.row, c.col).glyph, 'a');
+        EXPECT_EQ(status(int(c.status.size())), c.status);
+    }
+}
+
 } // namespace

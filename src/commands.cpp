@@ -35,6 +35,8 @@ void endToolOrExit() {
         confirmExit();
 }
 
+constexpr uint8_t ALT_L = 38, ALT_H = 35; // scan codes
+
 // In the order the main loop tests them.
 const ControlKey CONTROL_KEYS[] = {
     {2, recolourBackground}, // Ctrl+B
@@ -66,18 +68,18 @@ void pageDownOrHelp() {
 // PC scan codes of Alt with a letter (as in nano, since Ctrl+Z and Ctrl+Y type) and
 // of the keys that move through a drawing; Ctrl+Home before Home.
 const ExtendedKey EXTENDED_KEYS[] = {
-    {22, undoChange},      // Alt+U
-    {18, redoChange},      // Alt+E
-    {19, askDrawingRows},  // Alt+R
-    {31, saveAs},          // Alt+S
-    {23, editRecord},      // Alt+I
-    {38, cycleLineTool},   // Alt+L
-    {35, togglePixelTool}, // Alt+H
-    {33, floodFill},       // Alt+F
-    {30, startBlock},      // Alt+A, nano's mark
-    {47, pasteClipboard},  // Alt+V
-    {25, pickCell},        // Alt+P
-    {34, openGlyphTable},  // Alt+G
+    {22, undoChange},         // Alt+U
+    {18, redoChange},         // Alt+E
+    {19, askDrawingRows},     // Alt+R
+    {31, saveAs},             // Alt+S
+    {23, editRecord},         // Alt+I
+    {ALT_L, cycleLineTool},   // Alt+L
+    {ALT_H, togglePixelTool}, // Alt+H
+    {33, floodFill},          // Alt+F
+    {30, startBlock},         // Alt+A, nano's mark
+    {47, pasteClipboard},     // Alt+V
+    {25, pickCell},           // Alt+P
+    {34, openGlyphTable},     // Alt+G
     {scan::PGUP, pageUpOrHelp},
     {scan::PGDN, pageDownOrHelp},
     {scan::HOME, firstRow, keymod::CTRL},
@@ -92,10 +94,23 @@ void arrow(int dRow, int dCol, Arrow toolStep, void (*move)()) {
     if (!blockToolArrow(dRow, dCol) && !toolArrow(toolStep)) move();
 }
 
+// Keys the block tool lets by: Alt+L and Alt+H start a drawing tool, which ends the
+// block or float (one tool at a time), and while the help is shown PgUp and PgDn turn
+// its pages.
+bool passesBlockTool(const Key& key) {
+    if (key.code != 0 || key.isMouse()) return false;
+    if (key.scan == ALT_L || key.scan == ALT_H) return true;
+    return editorState.helpShown && (key.scan == scan::PGUP || key.scan == scan::PGDN);
+}
+
+bool blockToolFirst(const Key& key) {
+    return !passesBlockTool(key) && blockToolKey(key);
+}
+
 } // namespace
 
 MainLoopKeys mainLoopKeys() {
-    return {CONTROL_KEYS, EXTENDED_KEYS, blockToolKey};
+    return {CONTROL_KEYS, EXTENDED_KEYS, blockToolFirst};
 }
 
 void registerKeyEvents() {

@@ -190,10 +190,15 @@ void blockKey(const Key& key) {
     refresh();
 }
 
-// PgUp, PgDn, Home and End move the corner a screen or to a row's end.
+// PgUp, PgDn, Home and End move the corner a screen or to a row's end; Ctrl+Home
+// and Ctrl+End to the first or last row, as they move the editing position.
 std::optional<ScreenPos> jumpOf(const Key& key) {
     if (key.code != 0) return std::nullopt;
     const ScreenPos at = editingPosition();
+    if (key.mods & keymod::CTRL) {
+        if (key.scan == scan::HOME) return ScreenPos{1, at.col};
+        if (key.scan == scan::END) return ScreenPos{canvas.rows(), at.col};
+    }
     switch (key.scan) {
     case scan::PGUP:
         return ScreenPos{at.row - VIEW_ROWS, at.col};

@@ -51,6 +51,12 @@ int dimIceBackgrounds(LoadedScreen& screen) {
     return changed;
 }
 
+// Empty rows at a drawing's foot leave nothing in the file; its record's line count
+// keeps them, so the drawing opens as tall as it was saved.
+void keepRecordedRows(LoadedScreen& screen, int lines) {
+    if (lines > screen.rows() && lines <= TALL_ROWS_MAX) screen.cells.resize(size_t(lines) + 1);
+}
+
 } // namespace
 
 DrawingFile drawingFromBytes(const std::string& name, std::string_view bytes,
@@ -68,6 +74,7 @@ DrawingFile drawingFromBytes(const std::string& name, std::string_view bytes,
     file.encoding = text.encoding;
     file.standIns = text.standIns;
     if (text.encoding == TextEncoding::Cp437) file.sauce = parseSauce(bytes);
+    if (file.sauce) keepRecordedRows(*file.screen, file.sauce->lines());
     if (file.sauce && file.sauce->iceColours()) file.iceCells = dimIceBackgrounds(*file.screen);
     return file;
 }

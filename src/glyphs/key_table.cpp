@@ -12,17 +12,17 @@ constexpr KeyEntry EDITING[] = {
     {"Backspace", "delete left"},
     {"Alt+U Alt+E", "undo, redo"},
     {"Esc in a menu", "cancel it"},
-    {"Esc (a tool)", "end the tool or block"},
+    {"Esc (a tool)", "end a tool, block, float"},
     {"Alt+1..Alt+0", "the same as F1..F10"},
 };
 constexpr KeyEntry MOUSE[] = {
-    {"left click", "move the cursor there"},
+    {"left click", "move there; place a float"},
     {"left drag", "paint the brush"},
     {"colour click", "choose it in a menu"},
 };
 // ---- Blocks: marking, the clipboard, the float, picking, the glyph table ----
 constexpr KeyEntry BLOCKS[] = {
-    {"Alt+A", "mark a block; arrows size"},
+    {"Alt+A", "mark; arrows, PgUp.. size"},
     {"Shift+arrows", "mark one, as right drag"},
     {"C X M", "copy, cut, move"},
     {"F P E", "fill, paint, erase"},

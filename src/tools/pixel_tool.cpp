@@ -52,7 +52,18 @@ void follow() {
     showStatus();
 }
 
+// The editing position may have moved without the tool (typing, the wheel, a change
+// of the drawing's rows, undo): the pixel cursor goes to its cell, keeping its half,
+// and never stays below the drawing's last row.
+void catchUp() {
+    const EditorState& s = editorState;
+    if (rowOf(cursor) == s.cursorRow && cursor.x == s.cursorCol) return;
+    cursor = {s.cursorCol, 2 * s.cursorRow - (upper(cursor) ? 1 : 0)};
+    showStatus();
+}
+
 void moveCursor(Arrow arrow) {
+    catchUp();
     switch (arrow) {
     case Arrow::Up:
         if (cursor.y > 1) --cursor.y;
@@ -90,6 +101,7 @@ void paintOne(uint8_t colour) {
 
 bool pixelKey(const Key& key) {
     endPixelStroke();
+    catchUp();
     switch (key.code) {
     case ' ':
         paintOne(uint8_t(editorState.pen.colour));
@@ -176,6 +188,7 @@ bool pixelToolOn() {
 }
 
 PixelPos pixelCursor() {
+    catchUp();
     return cursor;
 }
 

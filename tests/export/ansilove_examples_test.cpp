@@ -62,8 +62,7 @@ class AnsiloveExamples : public EditorTest {
         runScript({fkey(2), "y"});
         return readWholeFile("art.ans");
     }
-    // How many rows the editor held of the file: all of them once the loader
-    // keeps rows below 23.
+    // How many rows the editor held of the file: all of them.
     static int rowsHeld() { return canvas.rows(); }
     std::vector<fs::path> files;
     ScopedTempDir dir;
@@ -93,15 +92,14 @@ TEST_F(AnsiloveExamples, SavedAsSceneAnsiTheyKeepTheirRecordAndRenderTheSame) {
     }
 }
 
-// The rows below 23: until the loader keeps them, this says so.
+// The rows below 23 are held, and saved, too.
 TEST_F(AnsiloveExamples, TheyOpenWholeRowsBelow23Included) {
     for (const fs::path& example : files) {
         SCOPED_TRACE(example.filename().string());
         const std::string original = readWholeFile(example);
         const std::string saved = openAndSave(example);
         const Picture want = renderAnsi(original, dir.path());
-        if (rowsHeld() == CANVAS_ROWS && want.height > CANVAS_ROWS * CELL_H)
-            GTEST_SKIP() << "the loader keeps 23 rows";
+        EXPECT_GE(rowsHeld() * CELL_H, want.height) << "every row the renderer shows";
         const Picture got = renderAnsi(saved, dir.path());
         ASSERT_EQ(got.height, want.height);
         EXPECT_EQ(differingCells(got, want, want.height / CELL_H), 0);

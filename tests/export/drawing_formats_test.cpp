@@ -265,7 +265,7 @@ TEST_F(DrawingFormats, SceneAnsiOpensToTheSameDrawing) {
     }
 }
 
-// Rows below 23 once the loader keeps them: until then this says so.
+// Rows below 23 are kept on open.
 TEST_F(DrawingFormats, TallSceneAnsiOpensWhole) {
     file = DrawingFile{"t.ans", std::nullopt};
     runScript({});
@@ -273,8 +273,7 @@ TEST_F(DrawingFormats, TallSceneAnsiOpensWhole) {
     canvas.write(40, 80, {'Z', 14, 1, 0});
     exportScreen();
     reopen("t.ans");
-    if (canvas.rows() == CANVAS_ROWS) GTEST_SKIP() << "the loader keeps 23 rows";
-    EXPECT_EQ(canvas.rows(), 40);
+    ASSERT_EQ(canvas.rows(), 40);
     EXPECT_EQ(canvas.cell(40, 80), (CanvasCell{'Z', 14, 1, 0}));
 }
 

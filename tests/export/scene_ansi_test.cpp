@@ -2,6 +2,7 @@
 
 #include "editor/state.h"
 #include "export/load_screen.h"
+#include "export/read_drawing_file.h"
 #include "export/scene_ansi.h"
 #include "export/scene_grid.h"
 #include "support/screen_checks.h"
@@ -149,6 +150,34 @@ TEST(SceneAnsi, RandomDrawingsReadBackTheSame) {
                 ASSERT_EQ(asReadBack(screen.at(row, col)), asReadBack(grid.cell(row, col)))
                     << "round " << round << ", row " << row << ", column " << col;
             }
+        }
+    }
+}
+
+// Opened as the DOS console wraps and as xterm does, the file is the same drawing:
+// the row after a full one, a full last row and empty rows included (at the foot
+// too, where the record's line count keeps them), in tall drawings too.
+TEST(SceneAnsi, RandomDrawingsReadBackTheSameUnderBothWraps) {
+    std::mt19937 rng(21);
+    std::uniform_int_distribution<int> extra(0, 200);
+    for (int round = 0; round < 60; ++round) {
+        const int rows = round == 0 ? TALL_ROWS_MAX : CANVAS_ROWS + (round % 2) * extra(rng);
+        SceneGrid grid = randomSceneGrid(rng, rows);
+        if (round % 5 == 1) // every cell of the last rows written
+            for (int row = rows - 1; row <= rows; ++row) grid.text(row, 1, std::string(80, 'F'));
+        const std::string file = sceneAnsiBytes(grid, Sauce{}).bytes;
+        for (const WrapMode wrap : {WrapMode::Dos, WrapMode::Vt}) {
+            const DrawingFile opened = drawingFromBytes("r.ans", file, {wrap});
+            ASSERT_TRUE(opened.screen);
+            const LoadedScreen& screen = *opened.screen;
+            const std::string where =
+                "round " + std::to_string(round) + ", " + (wrap == WrapMode::Dos ? "dos" : "vt");
+            ASSERT_FALSE(screen.leftOut.any()) << where;
+            ASSERT_EQ(screen.rows(), rows) << where << ": as tall as it was saved";
+            for (int row = 1; row <= rows; ++row)
+                for (int col = 1; col <= SCENE_COLS; ++col)
+                    ASSERT_EQ(asReadBack(screen.at(row, col)), asReadBack(grid.cell(row, col)))
+                        << where << ", row " << row << ", column " << col;
         }
     }
 }

@@ -44,30 +44,11 @@ void onWatchdog(int) {
 
 // Home, End, PgUp, PgDn, Insert, Delete, Alt+Q, Alt+Z, Alt+M, Ctrl+Home, Ctrl+End, Alt+R, the
 // wheel both ways; a block, a paste, a pick, the glyph table, Shift+Right.
-const char* const TWO_CHAR_KEYS[] = {"\x1b[H",
-                                     "\x1b[F",
-                                     "\x1b[5~",
-                                     "\x1b[6~",
-                                     "\x1b[2~",
-                                     "\x1b[3~",
-                                     "\x1bq",
-                                     "\x1bz",
-                                     "\x1bM",
-                                     "\x1b[1;5H",
-                                     "\x1b[1;5F",
-                                     "\x1br",
-                                     "\x1b[5~",
-                                     "\x1b[6~",
-                                     "\x1b[1;5H",
-                                     "\x1b[1;5F",
-                                     "\x1b[<64;9;5M",
-                                     "\x1b[<65;9;5M",
-                                     "\x1b"
-                                     "a",
-                                     "\x1bv",
-                                     "\x1bp",
-                                     "\x1bg",
-                                     "\x1b[1;2C"};
+const char* const TWO_CHAR_KEYS[] = {
+    "\x1b[H",  "\x1b[F",  "\x1b[5~",   "\x1b[6~",   "\x1b[2~",       "\x1b[3~",
+    "\x1bq",   "\x1bz",   "\x1bM",     "\x1b[1;5H", "\x1b[1;5F",     "\x1br",
+    "\x1b[5~", "\x1b[6~", "\x1b[1;5H", "\x1b[1;5F", "\x1b[<64;9;5M", "\x1b[<65;9;5M",
+    "\033a",   "\x1bv",   "\x1bp",     "\x1bg",     "\x1b[1;2C"};
 const char* const EVENT_KEYS[] = {"\x1bOP",   "\x1bOQ",   "\x1bOR",   "\x1bOS",   "\x1b[15~",
                                   "\x1b[17~", "\x1b[18~", "\x1b[19~", "\x1b[20~", "\x1b[21~",
                                   "\x1b[A",   "\x1b[B",   "\x1b[C",   "\x1b[D",   "\x1b[1;2Q"};

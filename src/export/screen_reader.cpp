@@ -456,17 +456,21 @@ void ScreenReader::endParameter() {
     } else {
         applyRenditionCode(code);
     }
-    if (header_ == Header::Reading && headerCodesOk_) {
-        headerCodesOk_ = isHeaderCode(code);
-        // The prefix starts with the reset; a leading 0 is that reset.
-        if (headerCodesOk_ && !(parameterCount_ == 0 && code == 0))
-            headerText_ += ';' + std::to_string(code);
-        if (headerText_.size() > MAX_HEADER_TEXT) headerCodesOk_ = false;
-        if (!headerCodesOk_) std::string{}.swap(headerText_);
-    }
+    if (header_ == Header::Reading && headerCodesOk_) [[unlikely]]
+        noteHeaderCode(code);
     if (parameterCount_ < FAR) ++parameterCount_;
     current_ = 0;
     currentHasDigits_ = false;
+}
+
+// A code of the first sequence, which may be the header's whole-screen colours.
+void ScreenReader::noteHeaderCode(int code) {
+    headerCodesOk_ = isHeaderCode(code);
+    // The prefix starts with the reset; a leading 0 is that reset.
+    if (headerCodesOk_ && !(parameterCount_ == 0 && code == 0))
+        headerText_ += ';' + std::to_string(code);
+    if (headerText_.size() > MAX_HEADER_TEXT) headerCodesOk_ = false;
+    if (!headerCodesOk_) std::string{}.swap(headerText_);
 }
 
 void ScreenReader::applyRenditionCode(int code) {
@@ -786,8 +790,7 @@ void ScreenReader::eraseRange(int row, int fromCol, int toCol) {
     sink_.writeSpan(row, fromCol, std::string_view(BLANKS).substr(0, size_t(count)), colour_);
 }
 
-void ScreenReader::giveHeader(const std::string& prefix) {
-    if (header_ == Header::Given) return;
+void ScreenReader::giveHeaderNow(const std::string& prefix) {
     header_ = Header::Given;
     sink_.header(prefix);
     std::string{}.swap(headerText_);

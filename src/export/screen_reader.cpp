@@ -166,6 +166,23 @@ void ScreenReader::feed(std::string_view bytes) {
     flushSpan();
 }
 
+// An empty parameter is kept as -1 (its default), and reads as 0 in a rendition.
+inline void ScreenReader::endParameter() {
+    const int value = currentHasDigits_ ? current_ : -1;
+    const int code = std::max(value, 0);
+    if (parameterCount_ < KEPT_PARAMETERS) parameters_[parameterCount_] = value;
+    if (extended_ != Extended::None) {
+        applyExtended(code);
+    } else {
+        applyRenditionCode(code);
+    }
+    if (header_ == Header::Reading && headerCodesOk_) [[unlikely]]
+        noteHeaderCode(code);
+    if (parameterCount_ < FAR) ++parameterCount_;
+    current_ = 0;
+    currentHasDigits_ = false;
+}
+
 // A control sequence's digits and separators, up to its final byte or anything
 // else, which is left to take().
 size_t ScreenReader::takeParameters(const uint8_t* p, size_t i, size_t n) {
@@ -444,23 +461,6 @@ void ScreenReader::takeControl(uint8_t byte) {
         state_ = State::Text;
         takeText(byte);
     }
-}
-
-// An empty parameter is kept as -1 (its default), and reads as 0 in a rendition.
-void ScreenReader::endParameter() {
-    const int value = currentHasDigits_ ? current_ : -1;
-    const int code = std::max(value, 0);
-    if (parameterCount_ < KEPT_PARAMETERS) parameters_[parameterCount_] = value;
-    if (extended_ != Extended::None) {
-        applyExtended(code);
-    } else {
-        applyRenditionCode(code);
-    }
-    if (header_ == Header::Reading && headerCodesOk_) [[unlikely]]
-        noteHeaderCode(code);
-    if (parameterCount_ < FAR) ++parameterCount_;
-    current_ = 0;
-    currentHasDigits_ = false;
 }
 
 // A code of the first sequence, which may be the header's whole-screen colours.

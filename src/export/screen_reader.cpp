@@ -187,10 +187,17 @@ inline void ScreenReader::endParameter() {
 // else, which is left to take().
 size_t ScreenReader::takeParameters(const uint8_t* p, size_t i, size_t n) {
     for (; i < n; ++i) {
-        const uint8_t byte = p[i];
+        uint8_t byte = p[i];
         if (byte >= '0' && byte <= '9') {
-            current_ = current_ >= FAR / 10 ? FAR : current_ * 10 + (byte - '0');
+            // A number's digits in a register, stored once the number ends.
+            int value = current_;
+            do {
+                value = value >= FAR / 10 ? FAR : value * 10 + (byte - '0');
+                byte = ++i < n ? p[i] : 0;
+            } while (byte >= '0' && byte <= '9');
+            current_ = value;
             currentHasDigits_ = true;
+            --i;
         } else if (byte == ';') {
             endParameter();
         } else if (byte >= 0x40 && byte <= 0x7E) {

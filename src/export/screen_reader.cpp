@@ -74,6 +74,25 @@ constexpr uint8_t VGA[16][3] = {
     {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
 };
 
+// The squared distance of every channel value from each palette colour's.
+struct ChannelDistances {
+    int squared[16][3][256] = {};
+    constexpr ChannelDistances() {
+        for (int c = 0; c < 16; ++c)
+            for (int channel = 0; channel < 3; ++channel)
+                for (int v = 0; v < 256; ++v) {
+                    const int diff = v - VGA[c][channel];
+                    squared[c][channel][v] = diff * diff;
+                }
+    }
+};
+constexpr ChannelDistances CHANNEL_DISTANCES;
+
+int squaredDistance(int c, int r, int g, int b) {
+    const int dr = r - VGA[c][0], dg = g - VGA[c][1], db = b - VGA[c][2];
+    return dr * dr + dg * dg + db * db;
+}
+
 // The RGB value of one of the 256 colours past the first 16: a 6x6x6 cube, then
 // 24 greys.
 void colour256(int n, int rgb[3]) {
@@ -106,11 +125,13 @@ bool wrapOption(std::string_view arg, const char* next, int& index, WrapMode& mo
 }
 
 NearColour nearestColour(int r, int g, int b, int choices) {
+    const bool inTable = r >= 0 && r < 256 && g >= 0 && g < 256 && b >= 0 && b < 256;
+    const ChannelDistances& d = CHANNEL_DISTANCES;
     NearColour best{0, false};
     int bestDistance = INT_MAX;
     for (int c = 0; c < choices; ++c) {
-        const int dr = r - VGA[c][0], dg = g - VGA[c][1], db = b - VGA[c][2];
-        const int distance = dr * dr + dg * dg + db * db;
+        const int distance = inTable ? d.squared[c][0][r] + d.squared[c][1][g] + d.squared[c][2][b]
+                                     : squaredDistance(c, r, g, b);
         if (distance < bestDistance) {
             bestDistance = distance;
             best = {c, distance == 0};

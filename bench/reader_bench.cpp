@@ -9,7 +9,12 @@
 // - Opening a 1 MiB file: reading it into the 23-row screen the editor puts on its
 //   canvas (loadScreenFile), the work opening adds before the first frame.
 //   Target: at most 10 ms.
-// Each figure is the median of repeated runs.
+// On a loaded machine the runs are interleaved (the viewer and cat take turns,
+// each going first as often as the other) and each figure is the median of its
+// runs; the viewer's ratio is the median of the ratios of runs taken side by side,
+// so that load that comes and goes weighs on both alike. Opening is timed both as
+// loadScreenFile and as the editor's whole path (readDrawingFile: the whole file
+// read, its encoding found, then read), and each must keep within the target.
 //
 // usage: reader_bench path/to/tesseran-view
 #include <fcntl.h>
@@ -27,6 +32,7 @@
 #include <vector>
 
 #include "export/load_screen.h"
+#include "export/read_drawing_file.h"
 
 namespace {
 
@@ -155,32 +161,47 @@ int main(int argc, char** argv) {
     }
     if (!writeFile(played, own)) return 1;
 
-    std::vector<double> viewMs, catMs;
-    for (int i = 0; i < 7; ++i) {
-        viewMs.push_back(runOnPty({viewer, art}));
-        catMs.push_back(runOnPty({"/bin/cat", played}));
+    std::vector<double> viewMs, catMs, ratios;
+    for (int i = 0; i < 11; ++i) {
+        double viewRun = 0, catRun = 0;
+        if (i % 2 == 0) {
+            viewRun = runOnPty({viewer, art});
+            catRun = runOnPty({"/bin/cat", played});
+        } else {
+            catRun = runOnPty({"/bin/cat", played});
+            viewRun = runOnPty({viewer, art});
+        }
+        viewMs.push_back(viewRun);
+        catMs.push_back(catRun);
+        ratios.push_back(viewRun / catRun);
     }
     const double view = median(viewMs), cat = median(catMs);
     std::printf("tesseran-view, %zu MiB of art (%zu bytes out), through a pty: %.1f ms\n",
                 bytes.size() >> 20, own.size(), view);
     std::printf("cat of the viewer's own output, through a pty:             %.1f ms\n", cat);
-    const double ratio = view / cat;
+    const double ratio = median(ratios);
     std::printf("viewer / cat: %.2f (target <= 1.20) %s\n", ratio, ratio <= 1.2 ? "ok" : "MISSED");
 
-    std::vector<double> loadMs;
-    for (int i = 0; i < 21; ++i) {
-        const auto start = Clock::now();
+    std::vector<double> loadMs, openMs;
+    for (int i = 0; i < 31; ++i) {
+        auto start = Clock::now();
         const ScreenFile file = loadScreenFile(mebibyte, NO_SIZE_LIMIT);
         loadMs.push_back(msSince(start));
         if (!file.ok()) return 1;
+        start = Clock::now();
+        const DrawingFileCheck check = readDrawingFile(mebibyte, DrawingReading{});
+        openMs.push_back(msSince(start));
+        if (!check.refusal.empty() || !check.file.screen) return 1;
     }
-    const double load = median(loadMs);
+    const double load = median(loadMs), opening = median(openMs);
     std::printf("opening a 1 MiB file (loadScreenFile): %.2f ms (target <= 10) %s\n", load,
                 load <= 10 ? "ok" : "MISSED");
+    std::printf("opening a 1 MiB file (readDrawingFile): %.2f ms (target <= 10) %s\n", opening,
+                opening <= 10 ? "ok" : "MISSED");
 
     std::remove(art.c_str());
     std::remove(played.c_str());
     std::remove(mebibyte.c_str());
     rmdir(dir.c_str());
-    return ratio <= 1.2 && load <= 10 ? 0 : 1;
+    return ratio <= 1.2 && load <= 10 && opening <= 10 ? 0 : 1;
 }

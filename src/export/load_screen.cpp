@@ -58,7 +58,13 @@ void feedScreenFile(int fd, uint64_t maxBytes, ScreenReader& reader, ScreenFile&
 }
 
 LoadedScreen::Row& LoadedScreenSink::row(int row) {
-    if (row > screen_.rows()) screen_.cells.resize(std::size_t(row) + 1);
+    if (row > screen_.rows()) {
+        // Rows come one at a time as the file goes on: room for many at once.
+        auto& cells = screen_.cells;
+        if (std::size_t(row) >= cells.capacity())
+            cells.reserve(std::max(std::size_t(row) + 1, 4 * cells.capacity()));
+        cells.resize(std::size_t(row) + 1);
+    }
     return screen_.cells[std::size_t(row)];
 }
 
@@ -111,6 +117,10 @@ ScreenFile readWholeScreenFile(const std::string& path, uint64_t maxBytes, std::
     ScreenFile file;
     const int fd = openScreenFile(path, maxBytes, file);
     if (fd < 0) return file;
+    // Room for the whole file at once, so that the bytes are copied only once.
+    struct stat st {};
+    if (fstat(fd, &st) == 0 && st.st_size > 0)
+        bytes.reserve(bytes.size() + size_t(std::min(uint64_t(st.st_size), maxBytes)));
     readChunks(fd, maxBytes, file, [&bytes](std::string_view chunk) { bytes += chunk; });
     close(fd);
     return file;

@@ -63,10 +63,14 @@ DrawingFile drawingFromBytes(const std::string& name, std::string_view bytes,
                              const DrawingReading& reading) {
     const bool screenShape = isScreenFileShape(bytes);
     const EncodingChoice choice = screenShape ? EncodingChoice::Cp437 : reading.encoding;
-    const FileText text = fileAsCp437(bytes, choice);
+    // Code page 437 bytes are read as they stand, without a copy.
+    FileText text;
+    text.encoding = chooseEncoding(bytes, choice);
+    if (text.encoding == TextEncoding::Utf8) text = fileAsCp437(bytes, EncodingChoice::Utf8);
+    const std::string_view cp437 = text.encoding == TextEncoding::Utf8 ? text.bytes : bytes;
     const WrapMode wrap =
         reading.wrap.value_or(text.encoding == TextEncoding::Utf8 ? WrapMode::Vt : WrapMode::Dos);
-    DrawingFile file{name, loadScreen(text.bytes, wrap)};
+    DrawingFile file{name, loadScreen(cp437, wrap)};
     // An empty file says nothing of its format: its name does.
     file.format = bytes.empty() ? formatForName(name)
                   : screenShape ? FileFormat::Screen

@@ -74,6 +74,25 @@ constexpr uint8_t VGA[16][3] = {
     {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
 };
 
+// The squared distance of every channel value from each palette colour's.
+struct ChannelDistances {
+    int squared[16][3][256] = {};
+    constexpr ChannelDistances() {
+        for (int c = 0; c < 16; ++c)
+            for (int channel = 0; channel < 3; ++channel)
+                for (int v = 0; v < 256; ++v) {
+                    const int diff = v - VGA[c][channel];
+                    squared[c][channel][v] = diff * diff;
+                }
+    }
+};
+constexpr ChannelDistances CHANNEL_DISTANCES;
+
+int squaredDistance(int c, int r, int g, int b) {
+    const int dr = r - VGA[c][0], dg = g - VGA[c][1], db = b - VGA[c][2];
+    return dr * dr + dg * dg + db * db;
+}
+
 // The RGB value of one of the 256 colours past the first 16: a 6x6x6 cube, then
 // 24 greys.
 void colour256(int n, int rgb[3]) {
@@ -106,11 +125,13 @@ bool wrapOption(std::string_view arg, const char* next, int& index, WrapMode& mo
 }
 
 NearColour nearestColour(int r, int g, int b, int choices) {
+    const bool inTable = r >= 0 && r < 256 && g >= 0 && g < 256 && b >= 0 && b < 256;
+    const ChannelDistances& d = CHANNEL_DISTANCES;
     NearColour best{0, false};
     int bestDistance = INT_MAX;
     for (int c = 0; c < choices; ++c) {
-        const int dr = r - VGA[c][0], dg = g - VGA[c][1], db = b - VGA[c][2];
-        const int distance = dr * dr + dg * dg + db * db;
+        const int distance = inTable ? d.squared[c][0][r] + d.squared[c][1][g] + d.squared[c][2][b]
+                                     : squaredDistance(c, r, g, b);
         if (distance < bestDistance) {
             bestDistance = distance;
             best = {c, distance == 0};
@@ -166,14 +187,38 @@ void ScreenReader::feed(std::string_view bytes) {
     flushSpan();
 }
 
+// An empty parameter is kept as -1 (its default), and reads as 0 in a rendition.
+inline void ScreenReader::endParameter() {
+    const int value = currentHasDigits_ ? current_ : -1;
+    const int code = std::max(value, 0);
+    if (parameterCount_ < KEPT_PARAMETERS) parameters_[parameterCount_] = value;
+    if (extended_ != Extended::None) {
+        applyExtended(code);
+    } else {
+        applyRenditionCode(code);
+    }
+    if (header_ == Header::Reading && headerCodesOk_) [[unlikely]]
+        noteHeaderCode(code);
+    if (parameterCount_ < FAR) ++parameterCount_;
+    current_ = 0;
+    currentHasDigits_ = false;
+}
+
 // A control sequence's digits and separators, up to its final byte or anything
 // else, which is left to take().
 size_t ScreenReader::takeParameters(const uint8_t* p, size_t i, size_t n) {
     for (; i < n; ++i) {
-        const uint8_t byte = p[i];
+        uint8_t byte = p[i];
         if (byte >= '0' && byte <= '9') {
-            current_ = current_ >= FAR / 10 ? FAR : current_ * 10 + (byte - '0');
+            // A number's digits in a register, stored once the number ends.
+            int value = current_;
+            do {
+                value = value >= FAR / 10 ? FAR : value * 10 + (byte - '0');
+                byte = ++i < n ? p[i] : 0;
+            } while (byte >= '0' && byte <= '9');
+            current_ = value;
             currentHasDigits_ = true;
+            --i;
         } else if (byte == ';') {
             endParameter();
         } else if (byte >= 0x40 && byte <= 0x7E) {
@@ -446,27 +491,14 @@ void ScreenReader::takeControl(uint8_t byte) {
     }
 }
 
-// An empty parameter is kept as -1 (its default), and reads as 0 in a rendition.
-void ScreenReader::endParameter() {
-    const int value = currentHasDigits_ ? current_ : -1;
-    const int code = std::max(value, 0);
-    if (parameterCount_ < KEPT_PARAMETERS) parameters_[parameterCount_] = value;
-    if (extended_ != Extended::None) {
-        applyExtended(code);
-    } else {
-        applyRenditionCode(code);
-    }
-    if (header_ == Header::Reading && headerCodesOk_) {
-        headerCodesOk_ = isHeaderCode(code);
-        // The prefix starts with the reset; a leading 0 is that reset.
-        if (headerCodesOk_ && !(parameterCount_ == 0 && code == 0))
-            headerText_ += ';' + std::to_string(code);
-        if (headerText_.size() > MAX_HEADER_TEXT) headerCodesOk_ = false;
-        if (!headerCodesOk_) std::string{}.swap(headerText_);
-    }
-    if (parameterCount_ < FAR) ++parameterCount_;
-    current_ = 0;
-    currentHasDigits_ = false;
+// A code of the first sequence, which may be the header's whole-screen colours.
+void ScreenReader::noteHeaderCode(int code) {
+    headerCodesOk_ = isHeaderCode(code);
+    // The prefix starts with the reset; a leading 0 is that reset.
+    if (headerCodesOk_ && !(parameterCount_ == 0 && code == 0))
+        headerText_ += ';' + std::to_string(code);
+    if (headerText_.size() > MAX_HEADER_TEXT) headerCodesOk_ = false;
+    if (!headerCodesOk_) std::string{}.swap(headerText_);
 }
 
 void ScreenReader::applyRenditionCode(int code) {
@@ -786,8 +818,7 @@ void ScreenReader::eraseRange(int row, int fromCol, int toCol) {
     sink_.writeSpan(row, fromCol, std::string_view(BLANKS).substr(0, size_t(count)), colour_);
 }
 
-void ScreenReader::giveHeader(const std::string& prefix) {
-    if (header_ == Header::Given) return;
+void ScreenReader::giveHeaderNow(const std::string& prefix) {
     header_ = Header::Given;
     sink_.header(prefix);
     std::string{}.swap(headerText_);

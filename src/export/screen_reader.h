@@ -166,6 +166,7 @@ class ScreenReader {
     void takeAfterEnd(std::string_view bytes);
     void startControl();
     void endParameter();
+    void noteHeaderCode(int code);
     void applyRenditionCode(int code);
     void applyExtended(int code);
     static void setNearest(Rendition& r, bool background, const int rgb[3]);
@@ -181,7 +182,11 @@ class ScreenReader {
     void flushSpan();
     void eraseRange(int row, int fromCol, int toCol);
     void noteRow(int row);
-    void giveHeader(const std::string& prefix);
+    // Once: the sink has the header before anything else.
+    void giveHeader(const std::string& prefix) {
+        if (header_ != Header::Given) giveHeaderNow(prefix);
+    }
+    void giveHeaderNow(const std::string& prefix);
     void renditionChanged();
     int parameter(int index, int byDefault) const;
     int lastScreenRow() const;

@@ -1,5 +1,7 @@
 #include "export/text_encoding.h"
 
+#include <cstring>
+
 #include "console/cp437.h"
 #include "export/ansi_codes.h"
 #include "export/sauce.h"
@@ -102,9 +104,25 @@ bool recordShape(ShapeCursor& c) {
     return col >= 1 && c.take("H\x1b[") && c.recordRendition() && c.anyByte() && c.take("\x1b[0m");
 }
 
+// The length of the ASCII bytes at the start, eight at a time where it can.
+size_t asciiPrefix(std::string_view data) {
+    constexpr uint64_t HIGH_BITS = 0x8080808080808080u;
+    size_t at = 0;
+    for (; at + 8 <= data.size(); at += 8) {
+        uint64_t word;
+        std::memcpy(&word, data.data() + at, 8);
+        if (word & HIGH_BITS) break;
+    }
+    while (at < data.size() && uint8_t(data[at]) < 0x80) ++at;
+    return at;
+}
+
+// Stops at the first byte that is not UTF-8, as code page 437 art has one early.
 bool hasBeyondAsciiUtf8(std::string_view data) {
     bool beyond = false;
     for (size_t at = 0; at < data.size();) {
+        at += asciiPrefix(data.substr(at));
+        if (at == data.size()) break;
         const Decoded d = decodeOne(data.substr(at));
         if (d.length == 0) return false;
         beyond = beyond || d.cp >= 0x80;

@@ -1,6 +1,7 @@
 #include "viewer/screen_player.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "console/cp437.h"
 #include "export/ansi_codes.h"
@@ -31,15 +32,21 @@ std::string foregroundCode(int fg, TerminalColours colours) {
     return std::string{'9', char('0' + ANSI_COLOUR_DIGIT[size_t(fg - 8)])};
 }
 
-// The rendition of every colour pair and blink, as the records write it.
+// The rendition of every colour pair and blink, as the records write it; also in
+// blocks of a fixed size, which a row's buffer takes whole at a cost of one move.
+constexpr size_t RENDITION_BLOCK = 16;
 struct Renditions {
     std::string text[16][8][2];
+    std::array<char, RENDITION_BLOCK> block[16][8][2] = {};
     explicit Renditions(TerminalColours colours) {
         for (int fg = 0; fg < 16; ++fg)
             for (int bg = 0; bg < 8; ++bg)
-                for (int blink = 0; blink < 2; ++blink)
-                    text[fg][bg][blink] = "\x1b[" + ansiBackgroundCode(bg) +
-                                          foregroundCode(fg, colours) + (blink ? ";5m" : "m");
+                for (int blink = 0; blink < 2; ++blink) {
+                    std::string& t = text[fg][bg][blink];
+                    t = "\x1b[" + ansiBackgroundCode(bg) + foregroundCode(fg, colours) +
+                        (blink ? ";5m" : "m");
+                    std::copy(t.begin(), t.end(), block[fg][bg][blink].begin());
+                }
     }
 };
 
@@ -142,9 +149,15 @@ void ScreenPlayer::playRow(int row, const Row& cells) {
                 *at++ = 'C';
             }
         }
-        put(sgr.text[c.fg][c.bg][c.blink ? 1 : 0]);
-        put(std::string_view(utf8.bytes[c.glyph].data(), utf8.length[c.glyph]));
-        put(CELL_END);
+        // Whole blocks, then the cursor steps back over what they hold beyond the
+        // text: a row's buffer has room for the overshoot.
+        const int blink = c.blink ? 1 : 0;
+        std::memcpy(at, sgr.block[c.fg][c.bg][blink].data(), RENDITION_BLOCK);
+        at += sgr.text[c.fg][c.bg][blink].size();
+        std::memcpy(at, utf8.bytes[c.glyph].data(), 4);
+        at += utf8.length[c.glyph];
+        std::memcpy(at, CELL_END.data(), 4);
+        at += 4;
         cursorCol_ = col + 1;
     }
     out_.append(line, size_t(at - line));

@@ -8,7 +8,7 @@ namespace {
 // ---- The editor's own keys beyond the first page ----
 constexpr KeyEntry EDITING[] = {
     {"F2", "save the drawing"},
-    {"Ctrl+B Ctrl+F", "new background, foreground"},
+    {"Ctrl+B Ctrl+F", "new background/foreground"},
     {"Backspace", "delete left"},
     {"Alt+U Alt+E", "undo, redo"},
     {"Esc in a menu", "cancel it"},

@@ -8,7 +8,7 @@
 #include <string_view>
 
 struct KeyEntry {
-    std::string_view keys; // at most KEY_WIDTH characters
+    std::string_view keys; // fewer than KEY_WIDTH characters
     std::string_view does; // at most DOES_WIDTH characters
 };
 
@@ -17,8 +17,9 @@ struct KeyGroup {
     std::span<const KeyEntry> entries;
 };
 
-inline constexpr std::size_t KEY_WIDTH = 13;
-inline constexpr std::size_t DOES_WIDTH = 26;
+// A key's label and what it does, in a column of 40: a blank always after the label.
+inline constexpr std::size_t KEY_WIDTH = 14;
+inline constexpr std::size_t DOES_WIDTH = 25;
 
 std::span<const KeyGroup> keyGroups();
 

@@ -21,7 +21,7 @@ TEST_F(MoreKeysTest, PgDnShowsEveryKeyOfTheTableAndPgUpTurnsBack) {
     runScript({fkey(1), PGDN});
     EXPECT_EQ(visiblePage(), moreKeysPage);
     EXPECT_EQ(shown(1, 1, 8), "Editing ");
-    EXPECT_EQ(shown(2, 1, 30), " F2           save the drawing");
+    EXPECT_EQ(shown(2, 1, 31), " F2            save the drawing");
     EXPECT_EQ(shown(24, 1, 17), "PgUp: first page ");
     EXPECT_EQ(shown(25, 30, 18), "PRESS F1 TO RETURN");
     std::string page;
@@ -47,6 +47,15 @@ TEST_F(MoreKeysTest, PgDnShowsEveryKeyOfTheTableAndPgUpTurnsBack) {
     runScript({PGDN, "b"});
     EXPECT_EQ(visiblePage(), canvasPage) << "PgDn on the canvas turns no page";
     EXPECT_EQ(shadowCanvas.glyphMap(23, 1), 'b') << "it moves a screen down, to the last row";
+}
+
+// Every label has a blank after it and every text fits its column.
+TEST(KeyTable, EveryEntryFitsItsColumns) {
+    for (const KeyGroup& group : keyGroups())
+        for (const KeyEntry& entry : group.entries) {
+            EXPECT_LT(entry.keys.size(), KEY_WIDTH) << entry.keys;
+            EXPECT_LE(entry.does.size(), DOES_WIDTH) << entry.does;
+        }
 }
 
 // No other screen borrows the page: after the SAUCE form has been shown, the second

@@ -52,7 +52,7 @@ xt_keys F1
 xt_wait_for "PgDn: more keys"
 xt_keys Next
 xt_wait_for "PgUp: first page"
-xt_shows " Alt+H        half-block pixels on/off" || e2e_fail "the second page lacks the pixel tool"
+xt_shows " Alt+H         half-block pixels on/off" || e2e_fail "the second page lacks the pixel tool"
 xt_shows "Moving" || e2e_fail "the second page lacks a group"
 xt_keys Prior
 xt_wait_for "PgDn: more keys"

@@ -47,14 +47,6 @@ BlockRect markedRect() {
             {std::max(tool.anchor.row, at.row), std::max(tool.anchor.col, at.col)}};
 }
 
-// The view keeps the moving corner on screen.
-void followEditingPosition() {
-    View& view = editorState.view;
-    const int row = editorState.cursorRow;
-    if (row < view.top()) view.setTop(row);
-    if (row > view.top() + VIEW_ROWS - 1) view.setTop(row - VIEW_ROWS + 1);
-}
-
 bool inView(int row) {
     return screenRowOf(row) != 0;
 }
@@ -93,7 +85,7 @@ void showFloat() {
 }
 
 void refresh() {
-    followEditingPosition();
+    followEditingPosition(); // the view keeps the moving corner on screen
     if (tool.mode == Mode::block) showBlock();
     if (tool.mode == Mode::floating) showFloat();
     showEditingPosition();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 
 #include "export/ansi_codes.h"
 
@@ -55,6 +56,56 @@ constexpr PlainGlyphs PLAIN_GLYPHS;
 bool isPlainGlyph(uint8_t byte) {
     return PLAIN_GLYPHS.plain[byte];
 }
+
+// What a rendition code does to the packed rendition: keeps the bits of keep, then
+// sets those of set. The codes the table cannot apply (38 and 48, which take the
+// codes after them, and every code the editor has not) set SPECIAL instead.
+struct CodeEffect {
+    uint32_t keep = ~0u, set = 0;
+};
+constexpr uint32_t SPECIAL = 1u << 31;
+constexpr int LAST_TABLE_CODE = 107;
+
+struct CodeEffects {
+    using R = PackedRendition;
+    CodeEffect of[LAST_TABLE_CODE + 2] = {}; // the last stands for every code past the table
+
+    static constexpr uint32_t mask(int at, int width) { return ((1u << width) - 1) << at; }
+    constexpr void colour(int code, bool background, int colour, bool bright) {
+        const int at = background ? R::BG : R::FG;
+        const int brightAt = background ? R::BRIGHT_BG : R::BRIGHT_FG;
+        const uint32_t exact = background ? mask(R::BG_EXACT, 4) : mask(R::FG_EXACT, 5);
+        of[code].keep = ~(mask(at, 3) | mask(brightAt, 1) | exact);
+        of[code].set = uint32_t(colour) << at | uint32_t(bright) << brightAt;
+    }
+    constexpr void flag(int code, int at, bool on) {
+        of[code].keep = ~mask(at, 1);
+        of[code].set = uint32_t(on) << at;
+    }
+    constexpr CodeEffects() {
+        for (CodeEffect& e : of) e.set = SPECIAL;
+        of[0] = {0, R{}.bits};
+        flag(1, R::BOLD, true);
+        flag(22, R::BOLD, false);
+        flag(5, R::BLINK, true);
+        flag(25, R::BLINK, false);
+        flag(7, R::REVERSE, true);
+        flag(27, R::REVERSE, false);
+        for (int digit = 0; digit < 8; ++digit) {
+            const int pc = ANSI_COLOUR_DIGIT[size_t(digit)];
+            colour(30 + digit, false, pc, false);
+            colour(90 + digit, false, pc, true);
+            colour(40 + digit, true, pc, false);
+            colour(100 + digit, true, pc, true);
+        }
+        colour(39, false, 7, false);
+        colour(49, true, 0, false);
+    }
+    const CodeEffect& operator[](int code) const {
+        return of[code >= 0 && code <= LAST_TABLE_CODE ? code : LAST_TABLE_CODE + 1];
+    }
+};
+constexpr CodeEffects CODE_EFFECTS;
 
 // What a record's held byte must be followed by to be its glyph.
 constexpr std::string_view RECORD_END = "\x1b[0m";
@@ -170,13 +221,18 @@ void ScreenReader::feed(std::string_view bytes) {
         if (state_ == State::Text && isPlainGlyph(p[i])) {
             size_t end = i + 1;
             while (end < n && isPlainGlyph(p[end])) ++end;
-            printRun(p + i, end - i);
+            printRun(p + i, end - i, n - i);
             i = end;
-        } else if (state_ == State::Control) {
-            i = takeParameters(p, i, n);
         } else if (state_ == State::Text && p[i] == ESCAPE_BYTE && i + 1 < n && p[i + 1] == '[') {
+            const size_t next = header_ == Header::Given ? takeWholeSequence(p, i + 2, n) : 0;
+            if (next != 0) {
+                i = next;
+                continue;
+            }
             takeEscape('[');
             i = takeParameters(p, i + 2, n);
+        } else if (state_ == State::Control) {
+            i = takeParameters(p, i, n);
         } else if (state_ == State::Ended) {
             takeAfterEnd(bytes.substr(i));
             break;
@@ -235,8 +291,56 @@ size_t ScreenReader::takeParameters(const uint8_t* p, size_t i, size_t n) {
     return i;
 }
 
-// Glyphs in one rendition: as print() for each, a row's part at a time.
-void ScreenReader::printRun(const uint8_t* glyphs, size_t count) {
+// A control sequence of numbers and separators that ends within these bytes, read
+// in one pass: the renditions and moves that are most of any scene file. Returns
+// the index after its final byte, or 0 when the sequence is left to the byte at a
+// time reading (it is cut off here, has other bytes or many numbers, follows a cursor
+// position, or has a code the table of codes cannot apply).
+size_t ScreenReader::takeWholeSequence(const uint8_t* p, size_t i, size_t n) {
+    constexpr int MOST = 16;
+    int values[MOST];
+    int count = 0;
+    uint8_t byte = 0;
+    for (;; ++i) {
+        if (i >= n) return 0;
+        byte = p[i];
+        int value = -1;
+        if (byte >= '0' && byte <= '9') {
+            value = 0;
+            do {
+                value = value >= FAR / 10 ? FAR : value * 10 + (byte - '0');
+                if (++i >= n) return 0;
+                byte = p[i];
+            } while (byte >= '0' && byte <= '9');
+        }
+        if (count == MOST) return 0;
+        values[count++] = value;
+        if (byte != ';') break;
+    }
+    if (byte < 0x40 || byte > 0x7E) return 0;
+    if (byte == 'm') {
+        if (afterPosition_) return 0; // perhaps a cell record
+        uint32_t bits = rendition_.bits, special = 0;
+        for (int k = 0; k < count; ++k) {
+            const CodeEffect& effect = CODE_EFFECTS[std::max(values[k], 0)];
+            bits = (bits & effect.keep) | effect.set;
+            special |= effect.set; // a later 0 must not hide it
+        }
+        if (special & SPECIAL) return 0;
+        rendition_.bits = bits;
+        renditionChanged();
+        return i + 1;
+    }
+    parameterCount_ = count;
+    std::copy(values, values + std::min(count, KEPT_PARAMETERS), parameters_);
+    unusual_ = false;
+    runControl(byte);
+    return i + 1;
+}
+
+// Glyphs in one rendition: as print() for each, a row's part at a time. The few
+// glyphs of most runs are copied as one block where the bytes read have the room.
+void ScreenReader::printRun(const uint8_t* glyphs, size_t count, size_t readable) {
     giveHeader(DEFAULT_PREFIX);
     afterPosition_ = false;
     while (count > 0) {
@@ -256,10 +360,15 @@ void ScreenReader::printRun(const uint8_t* glyphs, size_t count) {
                 spanRow_ = row_;
                 spanCol_ = col_;
             }
-            std::copy(glyphs, glyphs + part, span_ + spanLength_);
+            if (size_t(part) <= COPY_BLOCK && readable >= COPY_BLOCK) {
+                std::memcpy(span_ + spanLength_, glyphs, COPY_BLOCK);
+            } else {
+                std::copy(glyphs, glyphs + part, span_ + spanLength_);
+            }
             spanLength_ += part;
         }
         glyphs += part;
+        readable -= size_t(part);
         count -= size_t(part);
         col_ += part - 1;
         advanceAfterPrint();
@@ -501,66 +610,25 @@ void ScreenReader::noteHeaderCode(int code) {
     if (!headerCodesOk_) std::string{}.swap(headerText_);
 }
 
+void PackedRendition::setFgExact(int colour, bool near) {
+    bits = (bits & ~(31u << FG_EXACT | 1u << FG_NEAR)) | uint32_t(colour + 1) << FG_EXACT |
+           uint32_t(near) << FG_NEAR;
+}
+
+void PackedRendition::setBgExact(int colour, bool near) {
+    bits = (bits & ~(15u << BG_EXACT | 1u << BG_NEAR | 1u << BRIGHT_BG)) |
+           uint32_t(colour + 1) << BG_EXACT | uint32_t(near) << BG_NEAR;
+}
+
 void ScreenReader::applyRenditionCode(int code) {
-    Rendition& r = pending_;
-    if (code >= 30 && code <= 37) {
-        r.fg = pcColour(code - 30);
-        r.brightFg = false;
-        r.fgExact = -1;
-    } else if (code >= 40 && code <= 47) {
-        r.bg = pcColour(code - 40);
-        r.brightBg = false;
-        r.bgExact = -1;
-    } else if (code >= 90 && code <= 97) {
-        r.fg = pcColour(code - 90);
-        r.brightFg = true;
-        r.fgExact = -1;
-    } else if (code >= 100 && code <= 107) {
-        r.bg = pcColour(code - 100);
-        r.brightBg = true;
-        r.bgExact = -1;
+    const CodeEffect& effect = CODE_EFFECTS[code];
+    if (!(effect.set & SPECIAL)) {
+        pending_.bits = (pending_.bits & effect.keep) | effect.set;
+    } else if (code == 38 || code == 48) {
+        extended_ = Extended::Kind;
+        extendedBg_ = code == 48;
     } else {
-        switch (code) {
-        case 0:
-            r = Rendition{};
-            break;
-        case 1:
-            r.bold = true;
-            break;
-        case 5:
-            r.blink = true;
-            break;
-        case 7:
-            r.reverse = true;
-            break;
-        case 22:
-            r.bold = false;
-            break;
-        case 25:
-            r.blink = false;
-            break;
-        case 27:
-            r.reverse = false;
-            break;
-        case 38:
-        case 48:
-            extended_ = Extended::Kind;
-            extendedBg_ = code == 48;
-            break;
-        case 39:
-            r.fg = 7;
-            r.brightFg = false;
-            r.fgExact = -1;
-            break;
-        case 49:
-            r.bg = 0;
-            r.brightBg = false;
-            r.bgExact = -1;
-            break;
-        default:
-            renditionBad_ = true;
-            break;
-        }
+        renditionBad_ = true;
     }
 }
 
@@ -610,12 +678,9 @@ void ScreenReader::applyExtended(int code) {
 void ScreenReader::setNearest(Rendition& r, bool background, const int rgb[3]) {
     const NearColour near = nearestColour(rgb[0], rgb[1], rgb[2], background ? 8 : 16);
     if (background) {
-        r.bgExact = near.colour;
-        r.bgNear = !near.exact;
-        r.brightBg = false;
+        r.setBgExact(near.colour, !near.exact);
     } else {
-        r.fgExact = near.colour;
-        r.fgNear = !near.exact;
+        r.setFgExact(near.colour, !near.exact);
     }
 }
 
@@ -631,7 +696,7 @@ void ScreenReader::runControl(uint8_t final) {
         header_ = Header::Read; // whole-screen colours: the erase must follow at once
     } else if (header_ == Header::Read && final == 'J' && !unusual_ && parameterCount_ == 1 &&
                parameters_[0] == 2) {
-        screenBg_ = rendition_.bg;
+        screenBg_ = rendition_.bg();
         giveHeader(DEFAULT_PREFIX + headerText_);
     } else {
         giveHeader(DEFAULT_PREFIX);
@@ -753,13 +818,13 @@ void ScreenReader::skipSequence() {
 void ScreenReader::renditionChanged() {
     flushSpan(); // the span printed so far is in the old colours
     const Rendition& r = rendition_;
-    int fg = r.fgExact >= 0 ? r.fgExact : r.fg + (r.bold || r.brightFg ? 8 : 0);
-    int bg = r.bgExact >= 0 ? r.bgExact : r.bg + (r.brightBg ? 8 : 0);
+    int fg = r.fgExact() >= 0 ? r.fgExact() : r.fg() + (r.bold() || r.brightFg() ? 8 : 0);
+    int bg = r.bgExact() >= 0 ? r.bgExact() : r.bg() + (r.brightBg() ? 8 : 0);
     // Reverse swaps the colours as they are, bright ones included.
-    if (r.reverse) std::swap(fg, bg);
+    if (r.reverse()) std::swap(fg, bg);
     colourBright_ = bg >= 8;
-    colourNear_ = (r.fgExact >= 0 && r.fgNear) || (r.bgExact >= 0 && r.bgNear);
-    colour_ = {uint8_t(fg), uint8_t(bg & 7), r.blink};
+    colourNear_ = (r.fgExact() >= 0 && r.fgNear()) || (r.bgExact() >= 0 && r.bgNear());
+    colour_ = {uint8_t(fg), uint8_t(bg & 7), r.blink()};
 }
 
 void ScreenReader::print(uint8_t glyph) {
@@ -805,7 +870,7 @@ void ScreenReader::eraseRange(int row, int fromCol, int toCol) {
     flushSpan();
     if (row < 1 || (row > options_.rowLimit && !options_.rowsPastLimit) || fromCol > toCol) return;
     const Rendition& r = rendition_;
-    const bool unwrite = !r.reverse && !r.brightBg && colour_.bg == screenBg_;
+    const bool unwrite = !r.reverse() && !r.brightBg() && colour_.bg == screenBg_;
     if (unwrite) {
         sink_.eraseSpan(row, fromCol, toCol);
         return;

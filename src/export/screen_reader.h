@@ -118,6 +118,33 @@ struct NearColour {
 };
 NearColour nearestColour(int r, int g, int b, int choices);
 
+// The reader's rendition in one word, so that a code applies as a mask and bits
+// (one table serves every code the editor shows): colours in PC order, an exact
+// colour (from a 256-colour or RGB code) kept one higher, 0 for none.
+struct PackedRendition {
+    static constexpr int FG = 0, BRIGHT_FG = 3, FG_EXACT = 4, FG_NEAR = 9, BG = 10, BRIGHT_BG = 13,
+                         BG_EXACT = 14, BG_NEAR = 18, BOLD = 19, BLINK = 20, REVERSE = 21;
+    uint32_t bits = 7u << FG; // foreground 7 on background 0
+
+    int field(int at, int width) const { return int(bits >> at) & ((1 << width) - 1); }
+    bool flag(int at) const { return (bits >> at) & 1u; }
+    int fg() const { return field(FG, 3); } // 0-7
+    int bg() const { return field(BG, 3); } // 0-7
+    bool brightFg() const { return flag(BRIGHT_FG); }
+    bool brightBg() const { return flag(BRIGHT_BG); }
+    bool bold() const { return flag(BOLD); }
+    bool blink() const { return flag(BLINK); }
+    bool reverse() const { return flag(REVERSE); }
+    int fgExact() const { return field(FG_EXACT, 5) - 1; } // 0-15, or -1
+    int bgExact() const { return field(BG_EXACT, 4) - 1; } // 0-7, or -1
+    bool fgNear() const { return flag(FG_NEAR); }          // ... that was not one of ours
+    bool bgNear() const { return flag(BG_NEAR); }
+    // An exact colour, and whether it was the nearest to another; an exact
+    // background is never bright.
+    void setFgExact(int colour, bool near);
+    void setBgExact(int colour, bool near);
+};
+
 class ScreenReader {
   public:
     explicit ScreenReader(ScreenSink& sink, ReaderOptions options = {});
@@ -145,14 +172,7 @@ class ScreenReader {
         RecordTail,   // a record's byte that acts, held until ESC[0m shows it a glyph
         Ended,
     };
-    struct Rendition {
-        int fg = 7; // 0-7
-        int bg = 0; // 0-7
-        bool bold = false, brightFg = false, brightBg = false;
-        bool blink = false, reverse = false;
-        int fgExact = -1, bgExact = -1;      // 0-15 / 0-7 from a 256-colour or RGB code
-        bool fgNear = false, bgNear = false; // ... that was not one of ours
-    };
+    using Rendition = PackedRendition;
     // The parts of 38;5;N / 38;2;R;G;B (and 48) still to come.
     enum class Extended { None, Kind, Index, Red, Green, Blue };
 
@@ -176,8 +196,10 @@ class ScreenReader {
     void runErase(uint8_t final, int mode);
     void skipSequence();
     void print(uint8_t glyph);
-    void printRun(const uint8_t* glyphs, size_t count);
+    // readable: the bytes that may be read from glyphs on (count of them at least).
+    void printRun(const uint8_t* glyphs, size_t count, size_t readable);
     size_t takeParameters(const uint8_t* p, size_t i, size_t n);
+    size_t takeWholeSequence(const uint8_t* p, size_t i, size_t n);
     void advanceAfterPrint();
     void flushSpan();
     void eraseRange(int row, int fromCol, int toCol);
@@ -209,7 +231,9 @@ class ScreenReader {
     bool colourBright_ = false, colourNear_ = false;
 
     // The span being printed: consecutive cells of one row in one colour.
-    uint8_t span_[CANVAS_COLS] = {};
+    // (Room past the row for a whole block of the copy printRun makes.)
+    static constexpr size_t COPY_BLOCK = 16;
+    uint8_t span_[CANVAS_COLS + COPY_BLOCK] = {};
     int spanRow_ = 0, spanCol_ = 0, spanLength_ = 0;
 
     // The control sequence being read.

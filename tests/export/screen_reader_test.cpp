@@ -69,6 +69,18 @@ LoadedScreen loadInChunks(const std::string& bytes, std::mt19937& rng) {
     return screen;
 }
 
+// The bytes fed one at a time: every sequence is then read a byte at a time, where
+// the whole bytes let the reader take most sequences in one pass.
+LoadedScreen loadByteByByte(const std::string& bytes, ReaderOptions options = canvasReading()) {
+    LoadedScreen screen;
+    LoadedScreenSink sink(screen);
+    ScreenReader reader(sink, options);
+    for (const char byte : bytes) reader.feed(std::string_view(&byte, 1));
+    reader.finish();
+    screen.leftOut = canvasLeftOut(reader);
+    return screen;
+}
+
 class ScreenReaderTest : public ::testing::Test {
   protected:
     void SetUp() override { resetEditorState(); }
@@ -245,8 +257,58 @@ TEST_F(ScreenReaderTest, ForeignFilesGiveTheCanvasATerminalShows) {
         {"other codes are glyphs", std::string("\x03\x10\x07\x08\x0b\x0c\x7f", 7),
          run(1, 1, "\x03\x10\x07\x08\x0b\x0c\x7f")},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(describe(loadScreen(c.in)), describe(c.cells, c.leftOut)) << c.what;
+        EXPECT_EQ(describe(loadByteByByte(c.in)), describe(c.cells, c.leftOut)) << c.what;
+    }
+}
+
+namespace {
+
+// Art of every kind of sequence the reader knows, and some it does not, with codes
+// and numbers of every length, the header's own colours first.
+std::string randomSceneArt(std::mt19937& rng) {
+    static const char* const codes[] = {
+        "",   "0",  "1",   "5",   "7", "22", "25", "27", "31",  "39",  "44",
+        "49", "93", "101", "107", "4", "58", "38", "48", "108", "005", "00000000000000031"};
+    static const char* const finals[] = {"m", "m", "m", "t", "H", "f", "A",   "B",  "C",
+                                         "D", "J", "K", "s", "u", "n", "?7h", ":1m"};
+    std::string art = rng() % 2 ? "\x1b[0;44m\x1b[2J" : "";
+    for (int item = 0; item < 400; ++item) {
+        const auto what = rng() % 4;
+        if (what == 0) {
+            art += std::string(1 + rng() % 100, char(176 + rng() % 48));
+        } else if (what == 1) {
+            art += rng() % 3 ? "\r\n" : rng() % 2 ? "\t" : "\x1b";
+        } else {
+            art += "\x1b[";
+            const auto count = rng() % 20;
+            for (unsigned k = 0; k < count; ++k) {
+                if (k > 0) art += ';';
+                art += rng() % 3 ? codes[rng() % std::size(codes)] : std::to_string(rng() % 300);
+            }
+            art += finals[rng() % std::size(finals)];
+        }
+    }
+    return art;
+}
+
+} // namespace
+
+TEST_F(ScreenReaderTest, ArtReadsTheSameWhateverPartsItComesIn) {
+    std::mt19937 rng(437);
+    for (int n = 0; n < 100; ++n) {
+        const std::string art = randomSceneArt(rng);
+        const WrapMode wrap = n % 2 ? WrapMode::Vt : WrapMode::Dos;
+        LoadedScreen whole;
+        LoadedScreenSink sink(whole);
+        ScreenReader reader(sink, canvasReading(wrap));
+        reader.feed(art);
+        reader.finish();
+        whole.leftOut = canvasLeftOut(reader);
+        ASSERT_EQ(describe(loadByteByByte(art, canvasReading(wrap))), describe(whole)) << n;
+        ASSERT_EQ(describe(loadInChunks(art, rng)), describe(loadScreen(art))) << n;
+    }
 }
 
 TEST_F(ScreenReaderTest, TheHeaderBecomesThePrefix) {

@@ -1,6 +1,7 @@
 // libFuzzer target for the screen reader the editor opens files with: no input may
 // crash it; the header comes once, before any cell; cells stay on the canvas and in
-// the editor's colours; and any split into chunks reads the same as the whole.
+// the editor's colours; and any split into chunks reads the same as the whole, and
+// as a byte at a time (where no sequence is ever read in one pass).
 // The first byte chooses the chunk size, the rest is the file.
 #include <cstddef>
 #include <cstdint>
@@ -56,6 +57,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!sink.headerGiven_) std::abort();
     chunked.leftOut = canvasLeftOut(reader);
 
-    if (!(loadScreen(in) == chunked)) std::abort();
+    const LoadedScreen whole = loadScreen(in);
+    if (!(whole == chunked)) std::abort();
+
+    LoadedScreen byByte;
+    LoadedScreenSink byteSink(byByte);
+    ScreenReader byteReader(byteSink, canvasReading());
+    for (const char byte : in) byteReader.feed(std::string_view(&byte, 1));
+    byteReader.finish();
+    byByte.leftOut = canvasLeftOut(byteReader);
+    if (!(whole == byByte)) std::abort();
     return 0;
 }

@@ -57,6 +57,13 @@ void feedScreenFile(int fd, uint64_t maxBytes, ScreenReader& reader, ScreenFile&
         reader.finish();
 }
 
+// Art takes some 80 bytes a row and more; room for that many rows is only address
+// space until they are written.
+LoadedScreenSink::LoadedScreenSink(LoadedScreen& screen, uint64_t inputBytes) : screen_(screen) {
+    const uint64_t rows = std::min<uint64_t>(TALL_ROWS_MAX, CANVAS_ROWS + inputBytes / 80);
+    screen_.cells.reserve(size_t(rows) + 1);
+}
+
 LoadedScreen::Row& LoadedScreenSink::row(int row) {
     if (row > screen_.rows()) {
         // Rows come one at a time as the file goes on: room for many at once.
@@ -86,7 +93,7 @@ LeftOut canvasLeftOut(const ScreenReader& reader) {
 
 LoadedScreen loadScreen(std::string_view bytes, WrapMode wrap) {
     LoadedScreen screen;
-    LoadedScreenSink sink(screen);
+    LoadedScreenSink sink(screen, bytes.size());
     ScreenReader reader(sink, canvasReading(wrap));
     reader.feed(bytes);
     reader.finish();
@@ -130,7 +137,8 @@ ScreenFile loadScreenFile(const std::string& path, uint64_t maxBytes, WrapMode w
     ScreenFile file;
     const int fd = openScreenFile(path, maxBytes, file);
     if (fd < 0) return file;
-    LoadedScreenSink sink(file.screen);
+    struct stat st {};
+    LoadedScreenSink sink(file.screen, fstat(fd, &st) == 0 ? uint64_t(st.st_size) : 0);
     ScreenReader reader(sink, canvasReading(wrap));
     feedScreenFile(fd, maxBytes, reader, file);
     file.screen.leftOut = canvasLeftOut(reader);

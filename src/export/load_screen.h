@@ -42,7 +42,9 @@ struct LoadedScreen {
 // A sink that keeps every row it is given in a LoadedScreen, which grows to hold it.
 class LoadedScreenSink : public ScreenSink {
   public:
-    explicit LoadedScreenSink(LoadedScreen& screen) : screen_(screen) {}
+    // inputBytes: the size of what is to be read, when known, so that room for its
+    // rows is taken at once.
+    explicit LoadedScreenSink(LoadedScreen& screen, uint64_t inputBytes = 0);
     void header(const std::string& prefix) override { screen_.prefix = prefix; }
     void writeSpan(int row, int col, std::string_view glyphs, CellColour colour) override;
     void eraseSpan(int row, int fromCol, int toCol) override;

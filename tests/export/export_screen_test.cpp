@@ -7,6 +7,7 @@
 #include "editor/state.h"
 #include "export/export_bytes.h"
 #include "export/export_screen.h"
+#include "export/save_questions.h"
 #include "export/temp_dir.h"
 #include "support/screen_checks.h"
 
@@ -57,6 +58,7 @@ class ExportScreen : public ConsoleTest {
     void TearDown() override {
         temp_.reset();
         resetEditorState();
+        resetSaveGuard(); // the next test's files are not this one's
     }
     static void record(int row, int col, int glyph) { writeShadow(row, col, {20, 1, glyph, 1}); }
     // Row 24 of the canvas page, columns 1-80.

@@ -70,7 +70,8 @@ LoadedScreen::Row& LoadedScreenSink::row(int row) {
         auto& cells = screen_.cells;
         if (std::size_t(row) >= cells.capacity())
             cells.reserve(std::max(std::size_t(row) + 1, 4 * cells.capacity()));
-        cells.resize(std::size_t(row) + 1);
+        static const LoadedScreen::Row NEVER_WRITTEN{};
+        cells.resize(std::size_t(row) + 1, NEVER_WRITTEN); // copied whole, not cell by cell
     }
     return screen_.cells[std::size_t(row)];
 }

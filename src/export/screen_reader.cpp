@@ -125,19 +125,15 @@ constexpr uint8_t VGA[16][3] = {
     {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
 };
 
-// The squared distance of every channel value from each palette colour's.
-struct ChannelDistances {
-    int squared[16][3][256] = {};
-    constexpr ChannelDistances() {
+// Every channel of the palette is one of four levels: which one, for each colour.
+struct PaletteLevels {
+    uint8_t of[16][3] = {};
+    constexpr PaletteLevels() {
         for (int c = 0; c < 16; ++c)
-            for (int channel = 0; channel < 3; ++channel)
-                for (int v = 0; v < 256; ++v) {
-                    const int diff = v - VGA[c][channel];
-                    squared[c][channel][v] = diff * diff;
-                }
+            for (int channel = 0; channel < 3; ++channel) of[c][channel] = VGA[c][channel] / 0x55;
     }
 };
-constexpr ChannelDistances CHANNEL_DISTANCES;
+constexpr PaletteLevels PALETTE_LEVELS;
 
 int squaredDistance(int c, int r, int g, int b) {
     const int dr = r - VGA[c][0], dg = g - VGA[c][1], db = b - VGA[c][2];
@@ -175,20 +171,29 @@ bool wrapOption(std::string_view arg, const char* next, int& index, WrapMode& mo
     return true;
 }
 
+// Within 0-255 the distances to the four levels are worked out once and summed
+// for each colour; further out (which no caller gives) each colour's on its own.
 NearColour nearestColour(int r, int g, int b, int choices) {
-    const bool inTable = r >= 0 && r < 256 && g >= 0 && g < 256 && b >= 0 && b < 256;
-    const ChannelDistances& d = CHANNEL_DISTANCES;
-    NearColour best{0, false};
-    int bestDistance = INT_MAX;
-    for (int c = 0; c < choices; ++c) {
-        const int distance = inTable ? d.squared[c][0][r] + d.squared[c][1][g] + d.squared[c][2][b]
-                                     : squaredDistance(c, r, g, b);
-        if (distance < bestDistance) {
-            bestDistance = distance;
-            best = {c, distance == 0};
+    const bool inRange = r >= 0 && r < 256 && g >= 0 && g < 256 && b >= 0 && b < 256;
+    int levelDistance[3][4] = {};
+    const int rgb[3] = {r, g, b};
+    for (int channel = 0; channel < 3; ++channel)
+        for (int level = 0; level < 4; ++level) {
+            const int diff = inRange ? rgb[channel] - level * 0x55 : 0;
+            levelDistance[channel][level] = diff * diff;
         }
+    int best = 0, bestDistance = INT_MAX;
+    for (int c = 0; c < choices; ++c) {
+        const uint8_t* level = PALETTE_LEVELS.of[c];
+        const int distance = inRange ? levelDistance[0][level[0]] + levelDistance[1][level[1]] +
+                                           levelDistance[2][level[2]]
+                                     : squaredDistance(c, r, g, b);
+        // The first of equals wins; chosen without a jump, which would go astray.
+        const bool nearer = distance < bestDistance;
+        best = nearer ? c : best;
+        bestDistance = nearer ? distance : bestDistance;
     }
-    return best;
+    return {best, bestDistance == 0};
 }
 
 int prefixBackground(std::string_view prefix) {

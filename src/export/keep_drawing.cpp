@@ -1,5 +1,7 @@
 #include "export/keep_drawing.h"
 
+#include <sys/stat.h>
+
 #include "editor/canvas.h"
 #include "editor/printable_text.h"
 #include "editor/state.h"
@@ -19,6 +21,13 @@ FileFormat keptFormat() {
     return drawingFits(editorState.fileFormat) ? editorState.fileFormat : FileFormat::Scene;
 }
 
+// The copy is no more open than the file it stands in for: a drawing others may not
+// read stays so in $HOME or the temporary directory too.
+mode_t keptMode(const std::string& target) {
+    struct stat st {};
+    return stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? st.st_mode & 07777 : 07777;
+}
+
 } // namespace
 
 std::vector<std::string> keptDrawingDirectories(const std::string& saveName) {
@@ -36,13 +45,15 @@ std::string keepUnsavedDrawing() {
     // Beside the file first, with its name as given when that has no directory.
     const std::string besideDir = target.find('/') == std::string::npos ? "" : directoryOf(target);
     std::string keptAs;
-    const IoResult beside = saveFileUnderFreeName(besideDir, base, KEPT_SUFFIX, bytes, keptAs);
+    const mode_t mode = keptMode(target);
+    const IoResult beside =
+        saveFileUnderFreeName(besideDir, base, KEPT_SUFFIX, bytes, keptAs, mode);
     if (beside) return "tesseran: unsaved drawing kept in " + oneLineText(keptAs);
     const std::string wanted =
         (besideDir.empty() ? "" : besideDir + "/") + fitName(base, KEPT_SUFFIX);
     if (directoryRefusedFile(beside.error())) {
         for (const std::string& dir : {homeDirectory(), temporaryDirectory()}) {
-            if (!dir.empty() && saveFileUnderFreeName(dir, base, KEPT_SUFFIX, bytes, keptAs))
+            if (!dir.empty() && saveFileUnderFreeName(dir, base, KEPT_SUFFIX, bytes, keptAs, mode))
                 return "tesseran: unsaved drawing kept in " + oneLineText(keptAs) + " (not in " +
                        oneLineText(wanted) + ": " + beside.message() + ")";
         }

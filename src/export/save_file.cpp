@@ -381,8 +381,13 @@ IoResult saveFileWhole(const std::string& path, std::string_view bytes) {
 
 IoResult saveFileUnderFreeName(const std::string& dir, const std::string& base,
                                const std::string& suffix, std::string_view bytes,
-                               std::string& savedAs) {
-    return saveUnderFreeName(dir, base, suffix, bytes, nullptr, savedAs);
+                               std::string& savedAs, mode_t mostOpen) {
+    // The process's own file, in the mode asked for.
+    struct stat like {};
+    like.st_uid = geteuid();
+    like.st_gid = getegid();
+    like.st_mode = S_IFREG | (modeForNewFile() & mostOpen);
+    return saveUnderFreeName(dir, base, suffix, bytes, &like, savedAs);
 }
 
 bool directoryRefusedFile(int error) {

@@ -62,10 +62,11 @@ IoResult saveFileWhole(const std::string& path, std::string_view bytes);
 // (each shortened with fitName), and never over anything: the finished temporary
 // file is linked to the name, or renamed without replacing, or the name created
 // exclusively and written, so that something standing there, also made by another
-// process a moment before, is never touched. Puts the name taken in savedAs.
+// process a moment before, is never touched. Puts the name taken in savedAs. The
+// file's mode is a new file's, without the permission bits mostOpen lacks.
 IoResult saveFileUnderFreeName(const std::string& dir, const std::string& base,
                                const std::string& suffix, std::string_view bytes,
-                               std::string& savedAs);
+                               std::string& savedAs, mode_t mostOpen = 07777);
 
 // Whether a failure with this errno means the directory takes no new file (full,
 // read-only, not writable, gone), so that another directory may.

@@ -109,6 +109,38 @@ TEST_F(KeepDrawing, ADirectoryThatTakesNoCopySendsItHomeOrToTheTemporaryDirector
     EXPECT_EQ(readWholeFile(home + "/pic.ans.save"), exportBytes());
 }
 
+// A private drawing stays private in its copy, wherever that goes; a new one's
+// copy has a new file's mode.
+TEST_F(KeepDrawing, TheCopyIsNoMoreOpenThanTheDrawing) {
+    namespace fs = std::filesystem;
+    const auto modeOf = [](const fs::path& path) {
+        return fs::status(path).permissions() & fs::perms::mask;
+    };
+    const mode_t umaskWas = umask(022);
+    typeAt(1, 1, "x");
+    EXPECT_NE(keepUnsavedDrawing(), "");
+    EXPECT_EQ(modeOf("TESSERAN.SCR.save"), fs::perms(0644)) << "a new drawing";
+
+    ASSERT_TRUE(fs::create_directory("art"));
+    writeWholeFile("art/pic.ans", "mine");
+    fs::permissions("art/pic.ans", fs::perms(0600));
+    editorState.saveName = "art/pic.ans";
+    EXPECT_NE(keepUnsavedDrawing(), "");
+    EXPECT_EQ(modeOf("art/pic.ans.save"), fs::perms(0600));
+
+    // The directory takes no copy (not as root, who writes anywhere): the one in
+    // $HOME is as private.
+    const fs::path home = dir_->path() / "home";
+    ASSERT_TRUE(fs::create_directory(home));
+    fs::permissions("art", fs::perms(0500));
+    if (geteuid() != 0) {
+        EXPECT_NE(keepUnsavedDrawing().find(home.string() + "/pic.ans.save"), std::string::npos);
+        EXPECT_EQ(modeOf(home / "pic.ans.save"), fs::perms(0600));
+    }
+    fs::permissions("art", fs::perms(0700));
+    umask(umaskWas);
+}
+
 TEST_F(KeepDrawing, ALongNameIsShortenedForTheCopy) {
     editorState.saveName = std::string(251, 'n');
     typeAt(1, 1, "x");

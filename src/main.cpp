@@ -16,6 +16,11 @@ constexpr const char* USAGE =
     "usage: tesseran [--help | --version] [--no-mouse] [--vga-palette] [--wrap dos|vt] "
     "[--encoding cp437|utf-8] [[--] FILE]";
 
+// The help's usage, folded to 80 columns.
+constexpr const char* HELP_USAGE =
+    "usage: tesseran [--help | --version] [--no-mouse] [--vga-palette]\n"
+    "                [--wrap dos|vt] [--encoding cp437|utf-8] [[--] FILE]";
+
 void printHelp() {
     std::printf("%s\n\n"
                 "Tesseran draws a colour picture of text and code page 437 glyphs, 80 columns\n"
@@ -54,7 +59,7 @@ void printHelp() {
                 "(UTF-8 art, without a SAUCE record, opens with xterm's wrap unless --wrap\n"
                 "says); our own screen files always read as code page 437.\n\n"
                 "It needs a terminal of at least 80 x 25. See tesseran(1).\n",
-                USAGE);
+                HELP_USAGE);
 }
 
 struct CommandLine {

@@ -18,8 +18,8 @@ constexpr const char* USAGE = "usage: tesseran-view [--check | --vga-palette | -
                               "[--wrap dos|vt] FILE";
 
 const char* HELP_TEXT =
-    "usage: tesseran-view [--check | --vga-palette | --baud N | --png OUT.png | --utf-8]\n"
-    "                     [--encoding cp437|utf-8] [--wrap dos|vt] FILE\n"
+    "usage: tesseran-view [--check | --vga-palette | --baud N | --png OUT.png |\n"
+    "                     --utf-8] [--encoding cp437|utf-8] [--wrap dos|vt] FILE\n"
     "Plays a screen exported by tesseran (TESSERAN.SCR), or ANSI art from elsewhere,\n"
     "on this terminal as the editor shows it, drawing its code page 437 glyphs as\n"
     "Unicode; a file taller than the screen plays whole, scrolling. Only cursor\n"

@@ -11,6 +11,8 @@ for prog in "$TESSERAN_BIN" "$VIEW_BIN"; do
   name=$(basename "$prog")
   out=$("$prog" --help </dev/null) || fail "$name --help exits non-zero"
   grep -q "usage: $name" <<<"$out" || fail "$name --help shows no usage line"
+  wide=$(awk 'length($0) > 80' <<<"$out")
+  [ -z "$wide" ] || fail "$name --help has lines wider than 80 columns: $wide"
   out=$("$prog" --version </dev/null) || fail "$name --version exits non-zero"
   [[ $out =~ ^$name\ [0-9]+\.[0-9]+\.[0-9]+$ ]] || fail "$name --version says '$out'"
   "$prog" --bogus </dev/null >"$tmp/out" 2>"$tmp/err"

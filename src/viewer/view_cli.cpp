@@ -136,6 +136,7 @@ ViewerRun viewFile(const Request& r, TerminalColours colours, const ScreenPlayer
         return file.ok() ? run : cannotRead(r.file, file.message());
     }
     std::string bytes;
+    bytes.reserve(size_t(st.st_size)); // one buffer, never grown and copied
     const std::string failure = readRest(fd, bytes);
     close(fd);
     if (!failure.empty()) return cannotRead(r.file, failure);

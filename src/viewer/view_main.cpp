@@ -27,9 +27,11 @@ class OutputThread {
     ~OutputThread() { finish(); }
 
     void write(std::string_view bytes) {
+        std::string chunk = takeSpare();
+        chunk.assign(bytes);
         std::unique_lock lock(mutex_);
         roomFreed_.wait(lock, [this] { return chunks_.size() < MAX_WAITING; });
-        chunks_.emplace_back(bytes);
+        chunks_.push_back(std::move(chunk));
         chunkAdded_.notify_one();
     }
     // Waits until everything is written; the first failure, if any.
@@ -46,6 +48,16 @@ class OutputThread {
   private:
     static constexpr size_t MAX_WAITING = 4;
 
+    // A chunk's buffer once written, for the next chunk: memory that is already the
+    // process's, where a new buffer of this size would be new pages each time.
+    std::string takeSpare() {
+        std::lock_guard lock(mutex_);
+        if (spare_.empty()) return {};
+        std::string chunk = std::move(spare_.back());
+        spare_.pop_back();
+        return chunk;
+    }
+
     void run() {
         for (;;) {
             std::string chunk;
@@ -59,12 +71,16 @@ class OutputThread {
             roomFreed_.notify_one();
             // After a failure the rest is dropped, not written.
             if (result_) result_ = writeAll(STDOUT_FILENO, chunk);
+            chunk.clear();
+            std::lock_guard lock(mutex_);
+            if (spare_.size() <= MAX_WAITING) spare_.push_back(std::move(chunk));
         }
     }
 
     std::mutex mutex_;
     std::condition_variable chunkAdded_, roomFreed_;
     std::deque<std::string> chunks_;
+    std::vector<std::string> spare_;
     bool done_ = false;
     IoResult result_ = IoResult::success();
     std::thread thread_;

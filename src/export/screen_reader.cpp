@@ -1,6 +1,7 @@
 #include "export/screen_reader.h"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cstring>
 
@@ -55,6 +56,32 @@ constexpr PlainGlyphs PLAIN_GLYPHS;
 
 bool isPlainGlyph(uint8_t byte) {
     return PLAIN_GLYPHS.plain[byte];
+}
+
+// How far the run of plain glyphs that starts at p[0] goes, within n bytes. Bytes
+// of 28 and over are always glyphs, so eight bytes at a time are looked through
+// for the first one under 28 (the lowest byte whose subtraction borrows), which
+// the table then judges; that takes no jump per byte, which would go astray at
+// the end of every short run.
+size_t plainRun(const uint8_t* p, size_t n) {
+    constexpr uint64_t ONES = 0x0101010101010101ULL, HIGH_BITS = 0x8080808080808080ULL;
+    size_t end = 1;
+    if constexpr (std::endian::native == std::endian::little) {
+        while (end + 8 <= n) {
+            uint64_t word = 0;
+            std::memcpy(&word, p + end, 8);
+            const uint64_t under = (word - 28 * ONES) & ~word & HIGH_BITS;
+            if (under == 0) {
+                end += 8;
+                continue;
+            }
+            end += size_t(std::countr_zero(under)) / 8;
+            if (!isPlainGlyph(p[end])) return end;
+            ++end;
+        }
+    }
+    while (end < n && isPlainGlyph(p[end])) ++end;
+    return end;
 }
 
 // What a rendition code does to the packed rendition: keeps the bits of keep, then
@@ -224,8 +251,7 @@ void ScreenReader::feed(std::string_view bytes) {
     const size_t n = bytes.size();
     for (size_t i = 0; i < n;) {
         if (state_ == State::Text && isPlainGlyph(p[i])) {
-            size_t end = i + 1;
-            while (end < n && isPlainGlyph(p[end])) ++end;
+            const size_t end = i + plainRun(p + i, n - i);
             printRun(p + i, end - i, n - i);
             i = end;
         } else if (state_ == State::Text && p[i] == ESCAPE_BYTE && i + 1 < n && p[i + 1] == '[') {

@@ -266,7 +266,8 @@ TEST_F(ScreenReaderTest, ForeignFilesGiveTheCanvasATerminalShows) {
 namespace {
 
 // Art of every kind of sequence the reader knows, and some it does not, with codes
-// and numbers of every length, the header's own colours first.
+// and numbers of every length, the header's own colours first, between runs of
+// glyphs of every length.
 std::string randomSceneArt(std::mt19937& rng) {
     static const char* const codes[] = {
         "",   "0",  "1",   "5",   "7", "22", "25", "27", "31",  "39",  "44",
@@ -277,7 +278,10 @@ std::string randomSceneArt(std::mt19937& rng) {
     for (int item = 0; item < 400; ++item) {
         const auto what = rng() % 4;
         if (what == 0) {
-            art += std::string(1 + rng() % 100, char(176 + rng() % 48));
+            // Blocks, and now and then a byte under 32 that is a glyph, NUL or another.
+            static const char odd[] = {0, 1, 7, 8, 11, 12, 25, 28, 31, 32, 65, 127, char(255)};
+            for (auto k = 1 + rng() % 100; k > 0; --k)
+                art += rng() % 8 ? char(176 + rng() % 48) : odd[rng() % std::size(odd)];
         } else if (what == 1) {
             art += rng() % 3 ? "\r\n" : rng() % 2 ? "\t" : "\x1b";
         } else {

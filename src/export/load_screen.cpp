@@ -18,6 +18,7 @@ std::string tooLarge(uint64_t maxBytes) {
 // descriptor (the name may have been replaced in between).
 bool accept(const struct stat& st, uint64_t maxBytes, ScreenFile& file) {
     file.type = st.st_mode & S_IFMT;
+    file.size = uint64_t(st.st_size);
     if (S_ISDIR(st.st_mode)) {
         file.io = IoResult::failure(EISDIR);
     } else if (!S_ISREG(st.st_mode)) {
@@ -126,9 +127,7 @@ ScreenFile readWholeScreenFile(const std::string& path, uint64_t maxBytes, std::
     const int fd = openScreenFile(path, maxBytes, file);
     if (fd < 0) return file;
     // Room for the whole file at once, so that the bytes are copied only once.
-    struct stat st {};
-    if (fstat(fd, &st) == 0 && st.st_size > 0)
-        bytes.reserve(bytes.size() + size_t(std::min(uint64_t(st.st_size), maxBytes)));
+    bytes.reserve(bytes.size() + size_t(std::min(file.size, maxBytes)));
     readChunks(fd, maxBytes, file, [&bytes](std::string_view chunk) { bytes += chunk; });
     close(fd);
     return file;
@@ -138,8 +137,7 @@ ScreenFile loadScreenFile(const std::string& path, uint64_t maxBytes, WrapMode w
     ScreenFile file;
     const int fd = openScreenFile(path, maxBytes, file);
     if (fd < 0) return file;
-    struct stat st {};
-    LoadedScreenSink sink(file.screen, fstat(fd, &st) == 0 ? uint64_t(st.st_size) : 0);
+    LoadedScreenSink sink(file.screen, file.size);
     ScreenReader reader(sink, canvasReading(wrap));
     feedScreenFile(fd, maxBytes, reader, file);
     file.screen.leftOut = canvasLeftOut(reader);

@@ -72,6 +72,7 @@ struct ScreenFile {
     IoResult io = IoResult::success();
     std::string refusal; // "not a regular file", "larger than N bytes"
     mode_t type = 0;     // the file's type (the S_IFMT bits of its mode) once known
+    uint64_t size = 0;   // its size when it was opened
     LoadedScreen screen;
 
     bool ok() const { return io.ok() && refusal.empty(); }

@@ -23,6 +23,11 @@ int farSum(int a, int b) {
     return std::min(FAR, a + b);
 }
 
+// A number with one more decimal digit, staying at FAR once that far.
+int withDigit(int value, uint8_t digit) {
+    return value >= FAR / 10 ? FAR : value * 10 + (digit - '0');
+}
+
 void bump(int& count, int by = 1) {
     count = by > INT_MAX - count ? INT_MAX : count + by;
 }
@@ -89,6 +94,7 @@ size_t plainRun(const uint8_t* p, size_t n) {
 // codes after them, and every code the editor has not) set SPECIAL instead.
 struct CodeEffect {
     uint32_t keep = ~0u, set = 0;
+    uint32_t on(uint32_t bits) const { return (bits & keep) | set; }
 };
 constexpr uint32_t SPECIAL = 1u << 31;
 constexpr int LAST_TABLE_CODE = 107;
@@ -300,7 +306,7 @@ size_t ScreenReader::takeParameters(const uint8_t* p, size_t i, size_t n) {
             // A number's digits in a register, stored once the number ends.
             int value = current_;
             do {
-                value = value >= FAR / 10 ? FAR : value * 10 + (byte - '0');
+                value = withDigit(value, byte);
                 byte = ++i < n ? p[i] : 0;
             } while (byte >= '0' && byte <= '9');
             current_ = value;
@@ -339,7 +345,7 @@ size_t ScreenReader::takeWholeSequence(const uint8_t* p, size_t i, size_t n) {
         if (byte >= '0' && byte <= '9') {
             value = 0;
             do {
-                value = value >= FAR / 10 ? FAR : value * 10 + (byte - '0');
+                value = withDigit(value, byte);
                 if (++i >= n) return 0;
                 byte = p[i];
             } while (byte >= '0' && byte <= '9');
@@ -354,7 +360,7 @@ size_t ScreenReader::takeWholeSequence(const uint8_t* p, size_t i, size_t n) {
         uint32_t bits = rendition_.bits, special = 0;
         for (int k = 0; k < count; ++k) {
             const CodeEffect& effect = CODE_EFFECTS[std::max(values[k], 0)];
-            bits = (bits & effect.keep) | effect.set;
+            bits = effect.on(bits);
             special |= effect.set; // a later 0 must not hide it
         }
         if (special & SPECIAL) return 0;
@@ -609,7 +615,7 @@ void ScreenReader::startControl() {
 
 void ScreenReader::takeControl(uint8_t byte) {
     if (byte >= '0' && byte <= '9') {
-        current_ = current_ >= FAR / 10 ? FAR : current_ * 10 + (byte - '0');
+        current_ = withDigit(current_, byte);
         currentHasDigits_ = true;
     } else if (byte == ';') {
         endParameter();
@@ -654,7 +660,7 @@ void PackedRendition::setBgExact(int colour, bool near) {
 void ScreenReader::applyRenditionCode(int code) {
     const CodeEffect& effect = CODE_EFFECTS[code];
     if (!(effect.set & SPECIAL)) {
-        pending_.bits = (pending_.bits & effect.keep) | effect.set;
+        pending_.bits = effect.on(pending_.bits);
     } else if (code == 38 || code == 48) {
         extended_ = Extended::Kind;
         extendedBg_ = code == 48;

@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <optional>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "export/load_screen.h"
@@ -119,8 +118,7 @@ ViewerRun viewFile(const Request& r, TerminalColours colours, const ScreenPlayer
     ScreenFile file;
     const int fd = openScreenFile(r.file, NO_SIZE_LIMIT, file);
     if (fd < 0) return cannotRead(r.file, file.message());
-    struct stat st {};
-    const bool small = fstat(fd, &st) == 0 && uint64_t(st.st_size) <= VIEW_WHOLE_FILE_MAX;
+    const bool small = file.size <= VIEW_WHOLE_FILE_MAX;
     const bool needsWhole =
         r.mode == Mode::Utf8 || r.mode == Mode::Paced || r.encoding == EncodingChoice::Utf8;
     if (!small && needsWhole) {
@@ -136,7 +134,7 @@ ViewerRun viewFile(const Request& r, TerminalColours colours, const ScreenPlayer
         return file.ok() ? run : cannotRead(r.file, file.message());
     }
     std::string bytes;
-    bytes.reserve(size_t(st.st_size)); // one buffer, never grown and copied
+    bytes.reserve(size_t(file.size)); // one buffer, never grown and copied
     const std::string failure = readRest(fd, bytes);
     close(fd);
     if (!failure.empty()) return cannotRead(r.file, failure);

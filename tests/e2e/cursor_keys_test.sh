@@ -160,21 +160,22 @@ check_esc_delay() {  # TERM
     [ "$best" -lt 200 ] || e2e_fail "$1: Esc took ${best} ms to show the warning"
 }
 
-# Esc followed at once by other keys, each its own write: Esc and the keys that
-# follow stay apart. A second Esc answers the warning (no); an arrow moves the
-# editing position under the warning; F1 shows the help page while the warning
-# waits for its answer, and the next key brings the warning back. (A letter or digit within the short spell after Esc is the
-# terminal's Alt with that key, so the answers are typed once the warning shows.)
+# Esc followed by other keys, each its own write. A second Esc answers the
+# warning (no); an arrow moves the editing position under the warning; F1 shows
+# the help page while the warning waits for its answer, and the next key brings
+# the warning back. An Esc and a key's sequence that reach the editor in one read
+# are rxvt's Alt with that key, and a busy machine may join two of tmux's writes
+# into one read, so each Esc is seen taken before a key's sequence follows it.
+# (A letter or digit within the short spell after Esc is the terminal's Alt with
+# that key, so the answers are typed once the warning shows.)
 check_esc_then_keys() {  # TERM
     local t=$1
     wipe "$t"
+    # Two Escs at once stay two keys, however they are read.
     e2e_keys Escape
     e2e_keys Escape
-    # The second Esc is known for itself only after the quiet spell; an arrow's
-    # sequence ends that spell at once, and its move shows that both Escs were
-    # taken, so the letter after it cannot make an Alt+letter with a pending Esc.
-    e2e_keys Right
     e2e_wait_until "$t: Esc Esc left the warning up" e2e_not_shows "$E2E_WARNING_BANNER"
+    e2e_keys Right
     expect_cursor "1 0 1" block "$t: Esc Esc, then an arrow"
     e2e_keys Left
     expect_cursor "0 0 1" block "$t: Esc Esc, then the arrow back"
@@ -182,13 +183,14 @@ check_esc_then_keys() {  # TERM
     e2e_wait_row 1 "e" "$t: Esc Esc, then a letter"
     expect_cursor "1 0 1" block "$t: Esc Esc"
     e2e_keys Escape
+    e2e_wait_for "$E2E_WARNING_BANNER"
     e2e_keys Down
     e2e_keys Right
-    e2e_wait_for "$E2E_WARNING_BANNER"
     e2e_type 'n'
     e2e_wait_gone "$E2E_WARNING_BANNER"
     expect_cursor "2 1 1" block "$t: Esc, arrows, no"
     e2e_keys Escape
+    e2e_wait_for "$E2E_WARNING_BANNER"
     e2e_keys F1
     e2e_wait_for "PRESS F1 TO RETURN"
     e2e_type 'n'  # brings the warning back into view

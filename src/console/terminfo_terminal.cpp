@@ -366,7 +366,10 @@ constexpr std::string_view MOUSE_ON = "\x1b[?1002h\x1b[?1006h";
 // Pixel positions (1016) go off with the rest, whether or not they were on.
 constexpr std::string_view MOUSE_OFF = "\x1b[?1016l\x1b[?1006l\x1b[?1002l";
 constexpr std::string_view PIXEL_MOUSE_ON = "\x1b[?1016h";
-constexpr std::string_view PIXEL_MOUSE_OFF = "\x1b[?1016l";
+// xterm keeps one encoding of the reports: 1016 took the place of SGR (1006), and
+// its reset leaves the old form (ESC [ M b x y), which we do not read. So SGR goes
+// on again with it, or the mouse would be dead for the rest of the run.
+constexpr std::string_view PIXEL_MOUSE_OFF = "\x1b[?1016l\x1b[?1006h";
 
 // BE and BD, or "" for both when the terminal lacks either.
 std::string bracketedPasteOn() {

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "console/console.h"
 #include "editor/block_edits.h"
@@ -279,7 +280,10 @@ bool blockToolKey(const Key& key) {
     if (key.isMouse()) return mouseKey(key.mouse);
     if (tool.mode == Mode::none) {
         if (!key.isPaste()) return false;
-        startFloat(pastedCells(key.pasted));
+        PastedText pasted = pastedCells(key.pasted);
+        startFloat(std::move(pasted.cells));
+        if (pasted.leftOut.any())
+            showNotice(pasteLeftOutNotice(pasted.leftOut), NoticeKind::warning);
         return true;
     }
     if (const std::optional<ScreenPos> jump = jumpOf(key)) {

@@ -248,7 +248,7 @@ struct History {
     OpenStep open;
     std::optional<SavedDrawing> saved;
     std::size_t budget = HISTORY_BUDGET;
-    bool replaying = false;  // undo and redo write the canvas too
+    bool unrecorded = false; // the canvas's writes are no step: undo, redo, HistoryStart
     bool changeSeen = false; // a change was recorded since modified was last worked out
     bool toldFull = false;   // steps were dropped and row 24 said so
 };
@@ -455,7 +455,7 @@ Bytes applyStep(std::span<const uint8_t> body, bool undo) {
 
     // A drawing grows before its cells are put back and shrinks after, so every
     // cell of the step has its row while it is swapped.
-    history.replaying = true;
+    history.unrecorded = true;
     if (height > canvas.rows()) canvas.resize(height);
     uint32_t end = 0, value = 0;
     std::size_t left = 0;
@@ -476,7 +476,7 @@ Bytes applyStep(std::span<const uint8_t> body, bool undo) {
     }
     taken.flush();
     if (height < canvas.rows()) canvas.resize(height);
-    history.replaying = false;
+    history.unrecorded = false;
 
     if (flags & PREFIX_CHANGED) {
         Reader prefix = runs;
@@ -506,7 +506,7 @@ bool replay(StepStack& from, StepStack& to, bool undo) {
     } catch (const std::bad_alloc&) {
         // Memory ran out in the middle of the step: what is on the canvas stands, and
         // no step fits it any more.
-        history.replaying = false;
+        history.unrecorded = false;
         history.undo.clear();
         history.redo.clear();
     }
@@ -524,9 +524,9 @@ HistoryStep::~HistoryStep() {
     endStep();
 }
 
-// Undo and redo resize the canvas, whose own step must not be kept.
+// Undo, redo and HistoryStart resize the canvas, whose own step must not be kept.
 void beginStep() {
-    if (history.replaying) return;
+    if (history.unrecorded) return;
     OpenStep& open = history.open;
     if (open.depth++ > 0) return;
     open.before = editingPosition();
@@ -540,14 +540,14 @@ void beginStep() {
 }
 
 void endStep() {
-    if (history.replaying) return;
+    if (history.unrecorded) return;
     assert(history.open.depth > 0);
     if (--history.open.depth == 0) closeStep();
 }
 
 void recordChange(const CanvasChange& change) {
     if (history.saved) history.saved->count(change); // undo's writes count too
-    if (history.replaying || change.before == change.after) return;
+    if (history.unrecorded || change.before == change.after) return;
     // The first change after a save counts at once, not only once its step closes:
     // a stroke of the mouse stays open across keys, and an ending signal in the
     // middle of it must find the drawing unsaved.
@@ -574,13 +574,26 @@ void markSaved() {
     refreshModified();
 }
 
+HistoryStart::HistoryStart() {
+    assert(history.open.depth == 0);
+    history.unrecorded = true;
+}
+
+HistoryStart::~HistoryStart() {
+    history.unrecorded = false;
+    history.undo.clear();
+    history.redo.clear();
+    history.toldFull = false;
+    markSaved();
+}
+
 void resetHistory() {
     history.undo.clear();
     history.redo.clear();
     history.open.depth = 0;
     forgetOpenCells();
     history.saved.reset();
-    history.replaying = false;
+    history.unrecorded = false;
     history.changeSeen = false;
     history.toldFull = false;
 }

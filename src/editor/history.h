@@ -1,17 +1,21 @@
 // The drawing's history, for undo and redo.
 //
 // A step is one command's change of the drawing: the cells it changed, its height
-// when that changed, ansiResetPrefix and recordFields (the SAUCE record's text), and the editing
-// position before and after. Canvas::write and Canvas::clear report every cell they touch here and
-// nothing else does, so no change escapes the history. A command opens a HistoryStep for its whole
-// run; steps nest, an inner one joining the outer, so insertShift inside typeKey is
-// part of the key's step. A write with no step open is a step of its own. A step
-// that changed nothing (Ctrl+D in column 1, a key with no glyph) is not kept, and
-// does not drop the redo steps; any other does.
+// when that changed, ansiResetPrefix and recordFields (the SAUCE record's text), and
+// the editing position before and after. Canvas::write and Canvas::clear report every
+// cell they touch here and nothing else does, so no change escapes the history (only
+// an opened file's drawing, its starting point, is no step: HistoryStart). A command
+// opens a HistoryStep for its whole run; steps nest, an inner one joining the outer,
+// so insertShift inside typeKey is part of the key's step. A write with no step open
+// is a step of its own. A step that changed nothing (Ctrl+D in column 1, a key with
+// no glyph) is not kept, and does not drop the redo steps; any other does.
 //
 // Undo and redo put back the height through canvas.resize, the cells through
 // canvas.write, the prefix and the editing position. Pen, blink, glyph set, insert mode and the
 // page shown are not part of a step.
+//
+// An opened file is where the history begins (HistoryStart): undo goes no further
+// back, so no Alt+U too many can blank the drawing that F2 then saves over the file.
 //
 // modified follows the drawing and has one writer, here: a save or an open takes a
 // copy of drawing (its height too), prefix and record fields (markSaved), and modified is whether
@@ -43,6 +47,17 @@ class HistoryStep {
     ~HistoryStep();
     HistoryStep(const HistoryStep&) = delete;
     HistoryStep& operator=(const HistoryStep&) = delete;
+};
+
+// The drawing its changes leave is where the history begins (a file just opened):
+// they are no step, nothing before them can be undone or redone, and the drawing
+// counts as saved once it ends. No step may be open.
+class HistoryStart {
+  public:
+    HistoryStart();
+    ~HistoryStart();
+    HistoryStart(const HistoryStart&) = delete;
+    HistoryStart& operator=(const HistoryStart&) = delete;
 };
 
 // A step that spans several keys (a mouse stroke): every beginStep is followed by

@@ -3,12 +3,14 @@
 #include "editor/undo_redo.h"
 
 #include "editor/history.h"
-#include "editor/state.h"
+#include "editor/notice.h"
 
+// Said, so that a key that does nothing (at an opened file's start, say) is not
+// taken for a key lost.
 void undoChange() {
-    undoStep();
+    if (!undoStep()) showNotice("Nothing to undo", NoticeKind::info);
 }
 
 void redoChange() {
-    redoStep();
+    if (!redoStep()) showNotice("Nothing to redo", NoticeKind::info);
 }

@@ -1,8 +1,9 @@
 // Alt+U and Alt+E: undo and redo one step of the drawing's history (history.h).
 #pragma once
 
-// Alt+U; with nothing to undo, nothing happens.
+// Alt+U; with nothing to undo (at start-up or an opened file's start, or past the
+// oldest step kept), row 24 says "Nothing to undo" and nothing changes.
 void undoChange();
 
-// Alt+E; with nothing undone since the last change, nothing happens.
+// Alt+E; with nothing undone since the last change, row 24 says "Nothing to redo".
 void redoChange();

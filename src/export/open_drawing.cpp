@@ -173,8 +173,10 @@ std::string keptCopyNotice(const KeptCopy& copy) {
     return fitNotice(whole.size() - 2 + names <= NOTICE_WIDTH ? whole : brief, copy.path);
 }
 
+// The opened drawing is the history's start: no undo takes it back to a blank that
+// F2 would then write over the file.
 void putOnCanvas(const LoadedScreen& screen) {
-    HistoryStep step; // undone, it leaves the empty canvas
+    HistoryStart start;
     editorState.ansiResetPrefix = screen.prefix;
     const int headerBg = prefixBackground(screen.prefix);
     const auto screenBg = static_cast<uint8_t>(headerBg < 0 ? 0 : headerBg);
@@ -183,7 +185,6 @@ void putOnCanvas(const LoadedScreen& screen) {
         for (int col = 1; col <= CANVAS_COLS; ++col)
             canvas.write(row, col, canvasCell(screen.at(row, col), screenBg));
     }
-    markSaved();
 }
 
 std::string openDrawing(const DrawingFile& file) {

@@ -14,7 +14,8 @@
 // file prints as written cells, the rest never written, on the background the
 // header's erase gives the whole screen (as Ctrl+B leaves such cells). Its prefix
 // becomes ansiResetPrefix; modified becomes 0, since the canvas now is what the file
-// holds. Leaves the colours and the cursor as they were.
+// holds, and the history starts here (undo goes no further back). Leaves the colours
+// and the cursor as they were.
 void putOnCanvas(const LoadedScreen& screen);
 
 // Start-up's step after the title, on the canvas page. Sets saveName and what F2

@@ -2,7 +2,8 @@
 # Blocks as a user meets them: a block marked with Shift+arrows, lifted with M,
 # stamped twice see-through, each stamp undone (the first with the cut it made);
 # a block marked with a right-button drag and cut; a paste from the terminal as a
-# float. The highlight and the float are on the screen only: what F2 writes after
+# float, and one larger than the drawing, with row 24's count of what it left out.
+# The highlight and the float are on the screen only: what F2 writes after
 # the undos is the drawing from before, byte for byte.
 . "$(dirname "$0")/lib.sh"
 
@@ -86,6 +87,21 @@ e2e_wait_for "FLOAT 2x1"
 e2e_assert_eq "ab" "$(e2e_trimmed_row 1)" "not typed: the drawing is as it was"
 e2e_keys Down Down Down Enter Escape
 e2e_wait_row 5 " xy" "Enter stamps the paste at the editing position"
+
+# A paste larger than the drawing floats what fits; row 24 says what it left out.
+{
+    printf '%090d\n' 0
+    for ((k = 1; k < 5003; k++)); do echo line; done
+} >"$E2E_TMP/large-paste.txt"
+e2e_tmux load-buffer -b large "$E2E_TMP/large-paste.txt"
+e2e_tmux paste-buffer -p -b large -t "$E2E_SESSION"
+e2e_wait_row 24 "Pasted: 3 rows below row 5,000 and 10 columns right of column 80 left out" \
+    "the paste's rows and columns past the drawing's are counted"
+e2e_keys Down
+e2e_wait_for "FLOAT 80x5000"
+e2e_keys Escape
+e2e_wait_row 24 "" "Esc drops the float"
+e2e_assert_eq " xy" "$(e2e_trimmed_row 5)" "the drawing as it was"
 
 e2e_keys Escape
 e2e_wait_for "W A R N I N G"

@@ -2,8 +2,9 @@
 # Half-block pixels by mouse in a real xterm, which answers the pixel-mode question
 # (DECRQM for SGR pixel positions, 1016): with the pixel tool on, a drag across the
 # upper halves of row 3 paints them alone (▀), a click on the lower half of a cell of
-# row 5 paints that half (▄); the saved file holds those glyphs. Then the help's
-# second page, PgDn from the first and PgUp back.
+# row 5 paints that half (▄); the saved file holds those glyphs. Once the tool has
+# ended (Esc, another tool), a click moves the editing position again. Then the
+# help's second page, PgDn from the first and PgUp back.
 . "$(dirname "$0")/xterm_lib.sh"
 xt_require
 
@@ -48,6 +49,25 @@ cells=$(perl -0777 -ne 'while (/\e\[(\d+);(\d+)H\e\[[\d;]+m(.)\e\[0m/gs) { print
 
 xt_keys Escape
 xt_wait_for "                    " # the tool's status gone
+# The tool's end gives the mouse back in cells (SGR reports, not xterm's old form):
+# a click moves the editing position, after Esc and after another tool's start.
+row_is() { [ "$(xt_row "$1")" = "$2" ]; }  # ROW TEXT
+click_types() {  # ROW COL GLYPH
+    mouse_to "$1" "$2" lower
+    xdotool click 1
+    xt_type "$3"
+    e2e_wait_until "a click on row $1, column $2 did not move the editing position" \
+        row_is "$1" "$(printf "%*s" "$2" "$3")"
+}
+click_types 10 20 z
+xt_keys alt+h
+xt_wait_for "PIXELS x"
+xt_keys alt+l Escape
+xt_wait_for "                    "
+click_types 12 30 y
+xt_keys alt+u alt+u # back to the saved drawing
+xt_wait_for "                    "
+[ "$(xt_row 10)$(xt_row 12)" = "" ] || e2e_fail "Alt+U left '$(xt_row 10)' '$(xt_row 12)'"
 xt_keys F1
 xt_wait_for "PgDn: more keys"
 xt_keys Next

@@ -126,6 +126,22 @@ TEST_F(BlockTest, PastedTextBecomesCells) {
     EXPECT_EQ(shadowCanvas.glyphMap(1, 2), ' ');
 }
 
+// Larger than the drawing: the float holds what fits, and row 24 says, in the
+// warning's colour, what was left out, until the next key brings the float's status.
+TEST_F(BlockTest, APasteLargerThanTheDrawingSaysWhatItLeftOut) {
+    std::string big = std::string(90, '#') + "\n";
+    for (int k = 1; k < 5003; ++k) big += "line\n";
+    const std::string notice =
+        "Pasted: 3 rows below row 5,000 and 10 columns right of column 80 left out";
+    runScript({paste(big)});
+    EXPECT_EQ(shown(24), notice + std::string(80 - notice.size(), ' '));
+    EXPECT_EQ(shownCell(24, 1).attr, 14);
+    runScript({paste(big), DOWN});
+    EXPECT_EQ(shown(24, 1, 14), "FLOAT 80x5000 ");
+    runScript({paste("fits\r\n")});
+    EXPECT_EQ(shown(24, 1, 10), "FLOAT 4x1 ") << "nothing to say";
+}
+
 TEST_F(BlockTest, BoxJoinsTheLinesItMeets) {
     // A line down column 3 that ends on the box's top edge, and one along row 3 that
     // crosses its left edge; the box is rows 2-4, columns 2-5.

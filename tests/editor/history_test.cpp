@@ -139,6 +139,34 @@ TEST_F(HistoryTest, RandomStepsAreUndoneAndRedoneExactlyAndModifiedFollowsTheCom
     EXPECT_FALSE(redoStep());
 }
 
+// An opened file: what was before it cannot come back, its own writes (a new
+// height among them) are no step, and it is the saved drawing.
+TEST_F(HistoryTest, AHistoryStartIsTheOldestDrawingUndoAndRedoReach) {
+    fillText(1);
+    recolourAll(2);
+    ASSERT_TRUE(undoStep()); // a redo step too
+    {
+        HistoryStart start;
+        canvas.resize(40);
+        fillText(3);
+        editorState.ansiResetPrefix = "\x1b[0;44";
+    }
+    saved = current();
+    EXPECT_EQ(undoableSteps(), 0u);
+    EXPECT_EQ(editorState.modified, 0);
+    EXPECT_FALSE(undoStep());
+    EXPECT_FALSE(redoStep());
+    EXPECT_TRUE(current() == *saved);
+
+    recolourAll(5);
+    expectModifiedIsTheComparison();
+    ASSERT_TRUE(undoStep());
+    EXPECT_TRUE(current() == *saved);
+    EXPECT_EQ(editorState.modified, 0);
+    EXPECT_FALSE(undoStep()) << "no further back than the start";
+    EXPECT_EQ(canvas.rows(), 40);
+}
+
 // A step keeps the position it was made at, whatever the row.
 TEST_F(HistoryTest, UndoPutsBackAnEditingPositionBelowRow255) {
     canvas.resize(MAX_CANVAS_ROWS);

@@ -38,6 +38,7 @@ std::string release(int row, int col) {
 struct Snapshot {
     std::string file;
     std::vector<Cell> canvasRows; // rows 1-23 of the canvas page
+    std::string row24;
     ShadowCanvas shadow;
     std::string prefix;
     ScreenPos editing;
@@ -70,6 +71,7 @@ class UndoTest : public DrawingTest {
         const PageCells& page = pageCells(canvasPage);
         return {readWholeFile("TESSERAN.SCR"),
                 std::vector<Cell>(page.begin(), page.begin() + CANVAS_ROWS * SCREEN_COLS),
+                pageText(canvasPage, 24, 1, 20),
                 shadowCanvas,
                 editorState.ansiResetPrefix,
                 {editorState.cursorRow, editorState.cursorCol},
@@ -171,9 +173,13 @@ TEST_F(UndoTest, ANewChangeAfterUndoDropsTheRedoSteps) {
     EXPECT_EQ(editorState.cursorCol, 4);
 }
 
-TEST_F(UndoTest, WithNothingToUndoAltUAndAltEDoNothing) {
+TEST_F(UndoTest, WithNothingToUndoAltUAndAltESaySoAndChangeNothing) {
     script({ALT_U, ALT_E, "a", ALT_U, ALT_U, ALT_U});
     EXPECT_EQ(at(1).canvasRows, at(6).canvasRows);
+    EXPECT_EQ(at(1).row24, "Nothing to undo     ");
+    EXPECT_EQ(at(2).row24, "Nothing to redo     ");
+    EXPECT_EQ(at(4).row24, std::string(20, ' '));
+    EXPECT_EQ(at(5).row24, "Nothing to undo     ");
     EXPECT_EQ(canvasText(1, 1, 80), std::string(80, ' ')) << "Alt+U and Alt+E type nothing";
     EXPECT_EQ(at(2).editing, (ScreenPos{1, 1}));
     EXPECT_EQ(editorState.modified, 1) << "nothing was ever saved";
@@ -187,24 +193,30 @@ TEST_F(UndoTest, KeysThatChangeNothingAreNoSteps) {
     EXPECT_EQ(at(5).editing, (ScreenPos{1, 2}));
 }
 
-TEST_F(UndoTest, OpeningAFileIsAStepAndItsDrawingTheSavedOne) {
+// The opened file is where the history begins: one Alt+U too many must not leave a
+// blank drawing for F2 to write over the file.
+TEST_F(UndoTest, TheOpenedFileIsTheHistorysStartAndItsDrawingTheSavedOne) {
     // Blue as the whole screen's background, a red A at row 3, column 5.
     const std::string house = "\x1b[0;44m\x1b[2J\x1b[3;5H\x1b[44;31mA\x1b[0m\x1a";
     writeWholeFile("house.scr", house);
     file = DrawingFile{"house.scr", loadScreen(house)};
-    script({ALT_U, ALT_U, ALT_E, "x", ALT_U});
-    EXPECT_EQ(at(0).prefix, "\x1b[0;44");
-    EXPECT_EQ(at(0).shadow.glyphMap(3, 5), 'A');
-    EXPECT_EQ(at(0).modified, 0);
-    EXPECT_EQ(at(1).prefix, "\x1b[0") << "undone: the empty drawing";
-    EXPECT_EQ(at(1).shadow.glyphMap(3, 5), 0);
-    EXPECT_EQ(at(1).canvasRows[2 * SCREEN_COLS + 4], (Cell{' ', 7}));
-    EXPECT_EQ(at(1).modified, 1);
-    EXPECT_TRUE(at(2).sameDrawing(at(1))) << "nothing before the open";
-    EXPECT_TRUE(at(3).sameDrawing(at(0)));
-    EXPECT_EQ(at(3).modified, 0);
-    EXPECT_EQ(at(4).modified, 1);
-    EXPECT_EQ(at(5).modified, 0);
+    script({ALT_U, "x", ALT_U, ALT_U, ALT_E, ALT_E});
+    const Snapshot& opened = at(0);
+    EXPECT_EQ(opened.prefix, "\x1b[0;44");
+    EXPECT_EQ(opened.shadow.glyphMap(3, 5), 'A');
+    EXPECT_EQ(opened.modified, 0);
+    EXPECT_EQ(undoableSteps(), 1u) << "the typed key alone";
+    for (int k : {1, 3, 4}) {
+        SCOPED_TRACE(k);
+        EXPECT_TRUE(at(k).sameDrawing(opened)) << "never the empty drawing";
+        EXPECT_EQ(at(k).modified, 0);
+    }
+    for (int k : {1, 4}) EXPECT_EQ(at(k).row24, "Nothing to undo     ") << "chunk " << k;
+    EXPECT_EQ(at(3).row24, std::string(20, ' ')) << "a real undo says nothing";
+    EXPECT_EQ(at(2).modified, 1);
+    EXPECT_TRUE(at(5).sameDrawing(at(2)));
+    EXPECT_TRUE(at(6).sameDrawing(at(2))) << "no redo past the typed key";
+    EXPECT_EQ(at(6).row24, "Nothing to redo     ");
 }
 
 // A drag paints the last glyph typed in the pen's colours; the stroke is one step.

@@ -101,10 +101,12 @@ struct Conversion {
 // byte of an escape sequence: the converter follows ESC, CSI and their ends.
 class Utf8ArtConverter {
   public:
-    // stopAtNotUtf8: stop at the first byte that is not UTF-8, as a file holding
-    // one is read as code page 437 (the detection); else it becomes a stand-in.
-    Utf8ArtConverter(Conversion& out, bool stopAtNotUtf8)
-        : out_(out), bytes_(out.text.bytes), stop_(stopAtNotUtf8) {}
+    // Detect: find what decides the reading, keeping no bytes, and stop at the
+    // first byte that is not UTF-8 (a file holding one is read as code page 437).
+    // Convert: the bytes, such a byte becoming a stand-in.
+    enum class Mode { Detect, Convert };
+    Utf8ArtConverter(Conversion& out, Mode mode)
+        : out_(out), bytes_(out.text.bytes), detect_(mode == Mode::Detect) {}
 
     void run(std::string_view utf8) {
         size_t at = 0;
@@ -113,9 +115,13 @@ class Utf8ArtConverter {
             out_.giveAway = ReadingReason::ByteOrderMark;
             at = 3;
         }
-        bytes_.reserve(utf8.size());
+        if (!detect_) bytes_.reserve(utf8.size());
         while (at < utf8.size()) {
             const auto byte = uint8_t(utf8[at]);
+            if (in_ == In::Text && isPrintableAscii(byte)) {
+                at = printableRun(utf8, at);
+                continue;
+            }
             if (byte < 0x80) {
                 ascii(byte);
                 ++at;
@@ -128,7 +134,7 @@ class Utf8ArtConverter {
                     out_.notUtf8Byte = byte;
                     out_.notUtf8At = at;
                 }
-                if (stop_) return;
+                if (detect_) return;
                 standIn(1);
                 ++at;
                 continue;
@@ -145,8 +151,32 @@ class Utf8ArtConverter {
   private:
     enum class In { Text, Escape, Control };
 
+    static bool isPrintableAscii(uint8_t byte) { return byte >= 32 && byte < 127; }
+
+    // A run of printable ASCII outside escape sequences, the bulk of most art, in
+    // one step; returns where it ends.
+    size_t printableRun(std::string_view utf8, size_t at) {
+        size_t end = at;
+        while (end < utf8.size() && isPrintableAscii(uint8_t(utf8[end]))) ++end;
+        if (!detect_) bytes_.append(utf8.substr(at, end - at));
+        size_ += end - at;
+        lastCell_ = size_ - 1;
+        lastCharacter_ = uint8_t(utf8[end - 1]);
+        lastStandIn_ = false;
+        return end;
+    }
+
+    void put(char ch) {
+        if (!detect_) bytes_ += ch;
+        ++size_;
+    }
+
+    void setCell(size_t at, char ch) {
+        if (!detect_) bytes_[at] = ch;
+    }
+
     void ascii(uint8_t byte) {
-        bytes_ += char(byte);
+        put(char(byte));
         lastCell_ = NO_CELL;
         if (in_ == In::Escape) {
             in_ = byte == '[' ? In::Control : In::Text;
@@ -154,8 +184,8 @@ class Utf8ArtConverter {
             if (byte >= 0x40 && byte <= 0x7E) in_ = In::Text;
         } else if (byte == ESCAPE_BYTE) {
             in_ = In::Escape;
-        } else if (byte >= 32 && byte != 127) {
-            lastCell_ = bytes_.size() - 1;
+        } else if (isPrintableAscii(byte)) {
+            lastCell_ = size_ - 1;
             lastCharacter_ = byte;
             lastStandIn_ = false;
         }
@@ -165,8 +195,8 @@ class Utf8ArtConverter {
         in_ = In::Text;
         const int code = artCode(cp);
         if (code >= 0) {
-            bytes_ += char(code);
-            lastCell_ = bytes_.size() - 1;
+            put(char(code));
+            lastCell_ = size_ - 1;
             lastCharacter_ = cp;
             lastStandIn_ = false;
             return;
@@ -178,11 +208,11 @@ class Utf8ArtConverter {
             return;
         }
         if (!hasGlyph) noteNoGlyph(cp, at);
-        bytes_ += UTF8_STAND_IN;
+        put(UTF8_STAND_IN);
         ++out_.text.standIns;
-        lastCell_ = bytes_.size() - 1;
+        lastCell_ = size_ - 1;
         lastStandIn_ = true;
-        if (columns == 2) bytes_ += ' ';
+        if (columns == 2) put(' ');
     }
 
     // A mark joins the cell before it: a letter of code page 437 if the two make
@@ -192,18 +222,18 @@ class Utf8ArtConverter {
         const char32_t letter = composedLetter(lastCharacter_, cp);
         const int code = letter == 0 ? -1 : artCode(letter);
         if (code >= 0) {
-            bytes_[lastCell_] = char(code);
+            setCell(lastCell_, char(code));
             lastCharacter_ = letter;
             return;
         }
-        bytes_[lastCell_] = UTF8_STAND_IN;
+        setCell(lastCell_, UTF8_STAND_IN);
         ++out_.text.standIns;
         lastStandIn_ = true;
         noteNoGlyph(cp, at);
     }
 
     void standIn(int count) {
-        bytes_.append(size_t(count), UTF8_STAND_IN);
+        for (int i = 0; i < count; ++i) put(UTF8_STAND_IN);
         out_.text.standIns += count;
         lastCell_ = NO_CELL;
         in_ = In::Text;
@@ -218,16 +248,19 @@ class Utf8ArtConverter {
 
     Conversion& out_;
     std::string& bytes_;
-    bool stop_;
+    bool detect_;
+    size_t size_ = 0; // the bytes put so far, kept or not
     In in_ = In::Text;
     size_t lastCell_ = NO_CELL; // the byte of the glyph a mark would join
     char32_t lastCharacter_ = 0;
     bool lastStandIn_ = false;
 };
 
-Conversion converted(std::string_view utf8, bool stopAtNotUtf8) {
+using ConvertMode = Utf8ArtConverter::Mode;
+
+Conversion converted(std::string_view utf8, ConvertMode mode) {
     Conversion conversion;
-    Utf8ArtConverter(conversion, stopAtNotUtf8).run(utf8);
+    Utf8ArtConverter(conversion, mode).run(utf8);
     return conversion;
 }
 
@@ -276,25 +309,21 @@ bool isScreenFileShape(std::string_view file) {
 EncodingReading readingOf(std::string_view file, EncodingChoice choice) {
     if (const std::optional<TextEncoding> decided = decidedEncoding(file, choice))
         return {*decided};
-    return detected(converted(beforeEndMark(file), true));
+    return detected(converted(beforeEndMark(file), ConvertMode::Detect));
 }
 
 Cp437Text utf8ToCp437(std::string_view utf8) {
-    return converted(utf8, false).text;
+    return converted(utf8, ConvertMode::Convert).text;
 }
 
 FileText fileAsCp437(std::string_view file, EncodingChoice choice) {
     FileText text;
     const std::string_view art = beforeEndMark(file);
-    Conversion conversion;
-    if (const std::optional<TextEncoding> decided = decidedEncoding(file, choice)) {
-        text.reading = {*decided};
-        if (*decided == TextEncoding::Utf8) conversion = converted(art, false);
-    } else {
-        conversion = converted(art, true);
-        text.reading = detected(conversion);
-    }
+    const std::optional<TextEncoding> decided = decidedEncoding(file, choice);
+    text.reading =
+        decided ? EncodingReading{*decided} : detected(converted(art, ConvertMode::Detect));
     if (text.reading.encoding == TextEncoding::Cp437) return text;
+    Conversion conversion = converted(art, ConvertMode::Convert);
     text.bytes = std::move(conversion.text.bytes);
     text.bytes += file.substr(art.size());
     text.standIns = conversion.text.standIns;

@@ -3,8 +3,10 @@
 // stand-in for terminals without Unicode, and the way back from a typed character.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // The Unicode code point the PC display shows for a code.
 char32_t cp437ToUnicode(uint8_t code);
@@ -19,3 +21,12 @@ int unicodeToCp437(char32_t ch);
 // Appends a code point as UTF-8; a control character (C0, C1) or a code point no
 // character can have becomes a blank, so that the text cannot act on a terminal.
 void appendUtf8(std::string& out, char32_t cp);
+
+// One UTF-8 character at a position: its code point and length in bytes, or a
+// length of 0 where the bytes there are not UTF-8 (a stray continuation byte, an
+// invalid lead, a character cut off, an overlong form, a surrogate).
+struct Utf8Char {
+    char32_t point = 0;
+    std::size_t length = 0;
+};
+Utf8Char decodeUtf8(std::string_view text, std::size_t at);

@@ -34,9 +34,9 @@ inline constexpr char ESC = 27;
 // Where F2 saves when the command line names no file: the current directory.
 inline constexpr const char* EXPORT_FILE_NAME = "TESSERAN.SCR";
 
-// What F2 writes (export/document_record.h): our screen file, or the archives'
-// scene ANSI with a SAUCE record.
-enum class FileFormat { Screen, Scene };
+// What F2 writes (export/document_record.h): our screen file, the archives' scene
+// ANSI with a SAUCE record, or UTF-8 text for today's terminals.
+enum class FileFormat { Screen, Scene, Utf8Text };
 
 // The colours and the blink switch the next character is drawn with, kept as one
 // value so that the blink shown and the blink recorded cannot part.

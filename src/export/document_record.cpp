@@ -8,6 +8,7 @@
 #include "editor/state.h"
 #include "export/export_bytes.h"
 #include "export/scene_ansi.h"
+#include "export/utf8_text.h"
 
 namespace {
 
@@ -44,11 +45,23 @@ FileFormat formatForName(std::string_view name) {
 }
 
 bool drawingFits(FileFormat format) {
-    return format == FileFormat::Scene || canvas.rows() <= CANVAS_ROWS;
+    return format != FileFormat::Screen || canvas.rows() <= CANVAS_ROWS;
+}
+
+const char* formatName(FileFormat format) {
+    switch (format) {
+    case FileFormat::Screen:
+        return "screen file";
+    case FileFormat::Scene:
+        return "ANSI with SAUCE";
+    case FileFormat::Utf8Text:
+        return "UTF-8 text";
+    }
+    return "";
 }
 
 const char* formatWords(FileFormat format) {
-    return format == FileFormat::Scene ? "ANSI with SAUCE" : "";
+    return format == FileFormat::Screen ? "" : formatName(format);
 }
 
 std::string encodeRecordFields(const RecordFields& fields) {
@@ -89,6 +102,10 @@ Sauce recordToWrite() {
 
 DrawingBytes drawingBytes(FileFormat format) {
     if (format == FileFormat::Screen) return {exportBytes(), 0};
+    if (format == FileFormat::Utf8Text) {
+        const Utf8Text text = utf8TextBytes(ShadowSceneCells(canvas.shadow()));
+        return {text.bytes, text.blankedControls};
+    }
     const SceneAnsi scene =
         sceneAnsiBytes(ShadowSceneCells(canvas.shadow()), recordToWrite(), editorState.clearIce);
     return {scene.bytes, scene.blankedControls};

@@ -1,9 +1,11 @@
-// The file behind the drawing: which of the two formats F2 writes (the screen file,
-// or the archives' scene ANSI with its SAUCE record), the record the file was
-// opened with, and the bytes a save writes. Which format follows the file: a file
-// opened in the screen format, and a new name ending in ".scr" (TESSERAN.SCR
-// among them), take the screen file; every other file opened or named takes
-// scene ANSI. A drawing taller than 23 rows has no screen file.
+// The file behind the drawing: which of the three formats F2 writes (the screen
+// file, the archives' scene ANSI with its SAUCE record, or UTF-8 text), the record
+// the file was opened with, and the bytes a save writes. Which format follows the
+// file: a file opened in the screen format, and a new name ending in ".scr"
+// (TESSERAN.SCR among them), take the screen file; a file read as UTF-8 takes UTF-8
+// text; every other file opened or named takes scene ANSI. A save under another
+// name (Alt+S) may choose any of them. A drawing taller than 23 rows has no screen
+// file.
 //
 // All of it is editorState's (fileFormat, recordRead, clearIce, recordFields).
 // The record's text fields (title, author, group, comments) are part of the
@@ -26,7 +28,10 @@ FileFormat formatForName(std::string_view name);
 // Whether a drawing of its height can be saved in format.
 bool drawingFits(FileFormat format);
 
-// "ANSI with SAUCE" for scene ANSI; the screen file has no words of its own.
+// "screen file", "ANSI with SAUCE", "UTF-8 text": as the save-as prompt names them.
+const char* formatName(FileFormat format);
+
+// What the save notice says of the format: the screen file has no words of its own.
 const char* formatWords(FileFormat format);
 
 // The fields a user edits, and their form in editorState.recordFields.

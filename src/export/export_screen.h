@@ -32,8 +32,9 @@ bool saveDrawing(const std::string& name, FileFormat format, bool anotherFile);
 // the old file went (backupPath of the name when empty).
 std::string exportFailureNotice(const std::string& name, const std::string& systemMessage,
                                 bool backupFailed = false);
-// The screen file's notice names no format; scene ANSI's does ("Saved sea.ans as
-// ANSI with SAUCE (4,211 bytes)") and counts the cells written as blanks.
+// The screen file's notice names no format; the others do ("Saved sea.ans as ANSI
+// with SAUCE (4,211 bytes)", "Saved art.txt as UTF-8 text (1,234 bytes)") and count
+// the cells written as blanks.
 std::string exportSavedNotice(const std::string& name, size_t bytes, bool oldKept,
                               const std::string& backupName = "",
                               FileFormat format = FileFormat::Screen, int blankedControls = 0);

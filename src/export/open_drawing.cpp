@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cctype>
+#include <cstdio>
 #include <ctime>
 #include <dirent.h>
 #include <sys/stat.h>
@@ -11,6 +12,7 @@
 #include "editor/canvas.h"
 #include "editor/history.h"
 #include "editor/notice.h"
+#include "editor/printable_text.h"
 #include "export/document_record.h"
 #include "export/keep_drawing.h"
 #include "export/save_file.h"
@@ -109,24 +111,52 @@ std::string whenText(time_t t) {
     return text;
 }
 
-// A record's field is code page 437 already; a control code in it would act on
-// the page (and two of them stand for names in a notice's pattern).
-std::string shownField(std::string text) {
-    for (char& ch : text) {
-        if (uint8_t(ch) < 32 || uint8_t(ch) == 127) ch = '?';
-    }
-    return text;
-}
-
 // "\"Moonlight\" by mira / blocktronics": code page 437 has no curly quotes, so
 // the straight ones; the parts the record leaves blank are left out.
 std::string recordText(const Sauce& sauce) {
-    const std::string title = shownField(sauce.title);
-    std::string who = shownField(sauce.author);
-    const std::string group = shownField(sauce.group);
+    // The fields are code page 437 already; a control code in one would act on the
+    // page (and two of them stand for names in a notice's pattern).
+    const std::string title = printableCp437(sauce.title);
+    std::string who = printableCp437(sauce.author);
+    const std::string group = printableCp437(sauce.group);
     if (!group.empty()) who += (who.empty() ? "" : " / ") + group;
     if (title.empty()) return who.empty() ? "" : "by " + who;
     return "\"" + title + "\"" + (who.empty() ? "" : " by " + who);
+}
+
+// "U+06F0", "U+1F600".
+std::string codePointName(char32_t ch) {
+    char text[16];
+    std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(ch));
+    return text;
+}
+
+// Which reading a file got and why, where the other was possible too: the reason
+// for code page 437 is what the user needs to force the other and is never left
+// out; why UTF-8 was taken goes first when there is no room (brief).
+std::string readingText(const EncodingReading& r, bool brief) {
+    const std::string at = withThousands(static_cast<unsigned long long>(r.at) + 1);
+    switch (r.reason) {
+    case ReadingReason::None:
+        return "";
+    case ReadingReason::NotUtf8: {
+        char byte[8];
+        std::snprintf(byte, sizeof byte, "%02X", static_cast<unsigned>(r.character));
+        return std::string{"read as code page 437: byte "} + byte + " at " + at + " is not UTF-8";
+    }
+    case ReadingReason::NoGlyph:
+        return "read as code page 437: " + codePointName(r.character) + " at byte " + at +
+               " has no glyph";
+    case ReadingReason::ByteOrderMark:
+        return brief ? "read as UTF-8" : "read as UTF-8: it starts with a byte order mark";
+    case ReadingReason::BoxDrawing:
+        return brief ? "read as UTF-8" : "read as UTF-8: box drawing in UTF-8";
+    case ReadingReason::Blocks:
+        return brief ? "read as UTF-8" : "read as UTF-8: block characters in UTF-8";
+    case ReadingReason::AllGlyphs:
+        return brief ? "read as UTF-8" : "read as UTF-8: every character has a glyph";
+    }
+    return "";
 }
 
 } // namespace
@@ -196,7 +226,8 @@ std::string openDrawing(const DrawingFile& file) {
     else
         openDocument(formatForName(file.name), std::nullopt, false);
     if (file.onDisk)
-        guardOpenedFile(*file.onDisk, file.screen ? file.screen->leftOut : LeftOut{});
+        guardOpenedFile(*file.onDisk, file.screen ? file.screen->leftOut : LeftOut{},
+                        file.standIns);
     else
         resetSaveGuard();
     // An unsaved drawing of an earlier run matters more than what this file left
@@ -204,7 +235,8 @@ std::string openDrawing(const DrawingFile& file) {
     const std::string kept = keptCopyNotice(newestKeptCopy(file.name));
     if (!file.screen) return kept;
     putOnCanvas(*file.screen);
-    const OpenedFacts facts{file.sauce ? &*file.sauce : nullptr, file.standIns, file.iceCells};
+    const OpenedFacts facts{file.sauce ? &*file.sauce : nullptr, file.standIns, file.iceCells,
+                            file.encodingReading};
     return kept.empty() ? openedNotice(file.name, file.screen->leftOut, facts) : kept;
 }
 
@@ -220,17 +252,22 @@ std::string openedNotice(const std::string& name, const LeftOut& leftOut,
                         UTF8_STAND_IN);
     if (facts.iceCells > 0)
         after.push_back(counted(facts.iceCells, "iCE background", "iCE backgrounds") + " dimmed");
-    if (!leftOut.any() && before.empty() && after.empty()) return "";
+    const bool reading = facts.reading.reason != ReadingReason::None;
+    if (!leftOut.any() && before.empty() && after.empty() && !reading) return "";
     constexpr size_t MIN_NAME_ROOM = 10;
     const std::string start = std::string{"Opened "} + NOTICE_NAME + ": ";
-    auto whole = [&](const std::string& lost) {
+    auto whole = [&](bool brief, const std::string& lost) {
         std::vector<std::string> parts = before;
+        if (reading) parts.push_back(readingText(facts.reading, brief));
         if (!lost.empty()) parts.push_back(lost);
         parts.insert(parts.end(), after.begin(), after.end());
         return start + joined(parts, "; ");
     };
-    std::string text = whole(leftOutText(leftOut));
-    if (text.size() - 1 + std::min(name.size(), MIN_NAME_ROOM) > NOTICE_WIDTH)
-        text = whole(shortLeftOutText(leftOut));
+    auto fits = [&](const std::string& text) {
+        return text.size() - 1 + std::min(name.size(), MIN_NAME_ROOM) <= NOTICE_WIDTH;
+    };
+    std::string text = whole(false, leftOutText(leftOut));
+    if (!fits(text)) text = whole(true, leftOutText(leftOut));
+    if (!fits(text)) text = whole(true, shortLeftOutText(leftOut));
     return fitNotice(text, name, {}, MIN_NAME_ROOM);
 }

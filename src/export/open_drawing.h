@@ -42,9 +42,11 @@ struct OpenedFacts {
     const Sauce* sauce = nullptr; // its record: title, author and group
     int standIns = 0;             // characters of UTF-8 art without a glyph
     int iceCells = 0;             // bright backgrounds (iCE colours) brought in as normal
+    EncodingReading reading;      // which reading its characters got, and why
 };
 
 // "Opened house.ans: 2 columns right of column 80 left out", "Opened harbour.ans: "Moonlight"
-// by mira / blocktronics", or "" when there is nothing to tell.
+// by mira / blocktronics", "Opened c.ans: read as code page 437: U+06F0 at byte 2 has
+// no glyph", or "" when there is nothing to tell.
 std::string openedNotice(const std::string& name, const LeftOut& leftOut,
                          const OpenedFacts& facts = {});

@@ -64,20 +64,18 @@ DrawingFile drawingFromBytes(const std::string& name, std::string_view bytes,
     const bool screenShape = isScreenFileShape(bytes);
     const EncodingChoice choice = screenShape ? EncodingChoice::Cp437 : reading.encoding;
     // Code page 437 bytes are read as they stand, without a copy.
-    FileText text;
-    text.encoding = chooseEncoding(bytes, choice);
-    if (text.encoding == TextEncoding::Utf8) text = fileAsCp437(bytes, EncodingChoice::Utf8);
-    const std::string_view cp437 = text.encoding == TextEncoding::Utf8 ? text.bytes : bytes;
-    const WrapMode wrap =
-        reading.wrap.value_or(text.encoding == TextEncoding::Utf8 ? WrapMode::Vt : WrapMode::Dos);
-    DrawingFile file{name, loadScreen(cp437, wrap)};
+    const FileText text = fileAsCp437(bytes, choice);
+    const bool utf8 = text.reading.encoding == TextEncoding::Utf8;
+    const WrapMode wrap = reading.wrap.value_or(utf8 ? WrapMode::Vt : WrapMode::Dos);
+    DrawingFile file{name, loadScreen(utf8 ? std::string_view{text.bytes} : bytes, wrap)};
     // An empty file says nothing of its format: its name does.
     file.format = bytes.empty() ? formatForName(name)
                   : screenShape ? FileFormat::Screen
+                  : utf8        ? FileFormat::Utf8Text
                                 : FileFormat::Scene;
-    file.encoding = text.encoding;
+    file.encodingReading = text.reading;
     file.standIns = text.standIns;
-    if (text.encoding == TextEncoding::Cp437) file.sauce = parseSauce(bytes);
+    file.sauce = parseSauce(bytes);
     if (file.sauce) keepRecordedRows(*file.screen, file.sauce->lines());
     if (file.sauce && file.sauce->iceColours()) file.iceCells = dimIceBackgrounds(*file.screen);
     return file;

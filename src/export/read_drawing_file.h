@@ -35,12 +35,14 @@ struct DrawingFile {
     // F2 asks before it replaces a file another program changed since. Unknown
     // for a drawing that was not read from the name.
     std::optional<FileIdentity> onDisk;
-    // For a file read: its format (a file opened in the screen format stays one),
-    // its SAUCE record, the characters of UTF-8 art without a glyph, and the cells
-    // whose bright backgrounds (a record's iCE colours) came in as normal ones.
+    // For a file read: its format (a file opened in the screen format stays one,
+    // one read as UTF-8 is UTF-8 text), its SAUCE record, which reading its
+    // characters got and why, the characters of UTF-8 art shown as stand-ins, and
+    // the cells whose bright backgrounds (a record's iCE colours) came in as normal
+    // ones.
     FileFormat format = FileFormat::Screen;
     std::optional<Sauce> sauce;
-    TextEncoding encoding = TextEncoding::Cp437;
+    EncodingReading encodingReading;
     int standIns = 0;
     int iceCells = 0;
 };

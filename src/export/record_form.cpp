@@ -55,9 +55,12 @@ void drawForm(const std::vector<FormField>& fields) {
         putAt(f.row, 3, 7, 0, f.label);
         drawField(f);
     }
-    if (editorState.fileFormat == FileFormat::Screen) {
-        putAt(20, 3, 14, 0, "A screen file has no room for this record: it is written when the");
-        putAt(21, 3, 14, 0, "drawing is saved as scene ANSI (Alt+S to another name, as art.ans).");
+    if (editorState.fileFormat != FileFormat::Scene) {
+        putAt(20, 3, 14, 0,
+              editorState.fileFormat == FileFormat::Screen
+                  ? "A screen file has no room for this record: it is written when the"
+                  : "UTF-8 text has no room for this record: it is written when the");
+        putAt(21, 3, 14, 0, "drawing is saved as ANSI with SAUCE (Alt+S, Tab chooses the format).");
     }
     putAt(23, 3, 7, 0, "Tab or Down: next field   Up: field before   Enter: accept   Esc: cancel");
 }

@@ -1,10 +1,13 @@
 #include "export/save_as.h"
 
+#include <iterator>
+#include <vector>
+
 #include "console/console.h"
 #include "editor/canvas.h"
 #include "editor/line_edit.h"
 #include "editor/notice.h"
-#include "editor/state.h"
+#include "editor/printable_text.h"
 #include "export/document_record.h"
 #include "export/export_screen.h"
 
@@ -12,54 +15,86 @@ namespace {
 
 constexpr int PROMPT_ROW = 24;
 constexpr size_t NAME_MAX = 4096;
+constexpr int TAB = 9;
 
-// A name's byte as row 24 can show it: control codes and bytes beyond ASCII
-// (parts of UTF-8 names) as '?'.
-char shownByte(char ch) {
-    const auto b = uint8_t(ch);
-    return b < 32 || b >= 127 ? '?' : ch;
+// The order Tab goes through them.
+constexpr FileFormat FORMATS[] = {FileFormat::Scene, FileFormat::Utf8Text, FileFormat::Screen};
+
+FileFormat nextFormat(FileFormat format) {
+    size_t at = 0;
+    while (FORMATS[at] != format) ++at;
+    do {
+        at = (at + 1) % std::size(FORMATS);
+    } while (!drawingFits(FORMATS[at]));
+    return FORMATS[at];
 }
 
+// "Save as UTF-8 text (Tab changes): ", or why a screen file will not do.
+std::string promptFor(FileFormat format) {
+    if (!drawingFits(format))
+        return "A screen file holds " + std::to_string(CANVAS_ROWS) + " rows, not " +
+               std::to_string(canvas.rows()) + " (Tab changes). Save as: ";
+    return std::string{"Save as "} + formatName(format) + " (Tab changes): ";
+}
+
+size_t widthOf(const std::vector<std::string>& pieces) {
+    size_t width = 0;
+    for (const std::string& piece : pieces) width += piece.size();
+    return width;
+}
+
+// The name as the page shows it (printablePieces: a character code page 437 lacks
+// as its bytes escaped), scrolled so that the cursor is in view.
 void drawPrompt(const std::string& prompt, const LineEdit& line) {
     const size_t width = NOTICE_WIDTH - prompt.size();
-    const size_t first = line.firstShown(width);
+    std::vector<std::string> before = printablePieces(line.text.substr(0, line.cursor));
+    const std::vector<std::string> after = printablePieces(line.text.substr(line.cursor));
+    size_t first = 0, shownBefore = widthOf(before);
+    while (first < before.size() && shownBefore + 1 > width) shownBefore -= before[first++].size();
     std::string shown = prompt;
-    for (size_t i = first; i < line.text.size() && i < first + width; ++i)
-        shown += shownByte(line.text[i]);
+    for (size_t i = first; i < before.size(); ++i) shown += before[i];
+    for (const std::string& piece : after) {
+        if (shown.size() + piece.size() > NOTICE_WIDTH) break;
+        shown += piece;
+    }
     showNotice(shown, NoticeKind::info);
-    moveCursor(PROMPT_ROW, int(prompt.size() + line.cursor - first) + 1);
-}
-
-// Why a screen-file name is asked again: a screen file holds 23 rows.
-std::string tooTallPrompt() {
-    return "A screen file holds " + std::to_string(CANVAS_ROWS) + " rows, the drawing " +
-           std::to_string(canvas.rows()) + ". Save as: ";
+    moveCursor(PROMPT_ROW, int(prompt.size() + shownBefore) + 1);
 }
 
 } // namespace
 
-std::optional<std::string> askForName(const std::string& prompt, const std::string& start) {
+FileFormat formatFollowingName(const std::string& name, FileFormat current) {
+    if (name == editorState.saveName) return current;
+    if (formatForName(name) == FileFormat::Screen) return FileFormat::Screen;
+    return current == FileFormat::Screen ? FileFormat::Scene : current;
+}
+
+std::optional<SaveTarget> askForTarget(const std::string& start, FileFormat current) {
     ModalKeys modal(F_KEY_EVENTS, ARROW_EVENTS);
-    LineEdit line(start, NAME_MAX);
-    std::optional<std::string> name;
+    LineEdit line(start, NAME_MAX, true);
+    std::optional<FileFormat> chosen; // by Tab
+    std::optional<SaveTarget> target;
     {
         DrawElsewhere keep;
         setPages(canvasPage, visiblePage());
         for (;;) {
-            drawPrompt(prompt, line);
+            const FileFormat format = chosen.value_or(formatFollowingName(line.text, current));
+            drawPrompt(promptFor(format), line);
             const Key key = waitKey();
             if (key.code == 13) {
-                name = line.text;
+                target = SaveTarget{line.text, format};
                 break;
             }
             if (key.code == ESC) break;
-            // Names are typed in ASCII; the rest of an offered name stays as it is.
-            if (key.code >= 127) continue;
+            if (key.code == TAB) {
+                chosen = nextFormat(format);
+                continue;
+            }
             line.apply(key);
         }
     }
     clearNotice();
-    return name;
+    return target;
 }
 
 void saveAs() {
@@ -69,21 +104,17 @@ void saveAs() {
         return;
     }
     std::string offered = editorState.saveName;
-    std::string prompt = drawingFits(editorState.fileFormat) ? "Save as: " : tooTallPrompt();
+    FileFormat format = editorState.fileFormat;
     for (;;) {
-        const std::optional<std::string> name = askForName(prompt, offered);
-        if (!name) {
+        const std::optional<SaveTarget> target = askForTarget(offered, format);
+        if (!target) {
             showNotice("Not saved", NoticeKind::info);
             return;
         }
-        if (name->empty()) continue;
-        const FileFormat format =
-            *name == editorState.saveName ? editorState.fileFormat : formatForName(*name);
-        if (drawingFits(format)) {
-            saveDrawing(*name, format, *name != editorState.saveName);
-            return;
-        }
-        prompt = tooTallPrompt();
-        offered = *name;
+        offered = target->name;
+        format = target->format;
+        if (target->name.empty() || !drawingFits(format)) continue;
+        saveDrawing(target->name, format, target->name != editorState.saveName);
+        return;
     }
 }

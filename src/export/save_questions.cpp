@@ -9,6 +9,7 @@
 #include "editor/notice.h"
 #include "editor/state.h"
 #include "export/document_record.h"
+#include "export/text_encoding.h"
 
 SaveGuard saveGuard;
 
@@ -35,8 +36,13 @@ std::string listed(const std::vector<std::string>& items) {
 
 // What the opened notice counted, as what a save would lose: in full words, or in
 // nouns alone when the full words leave the question no room.
-std::vector<std::string> lostParts(const LeftOut& l, bool full, bool keepsRecord) {
+std::vector<std::string> lostParts(const LeftOut& l, int standIns, bool full, bool keepsRecord) {
     std::vector<std::string> parts;
+    if (standIns > 0)
+        parts.push_back(full ? withThousands(static_cast<unsigned long long>(standIns)) +
+                                   (standIns == 1 ? " character" : " characters") + " shown as " +
+                                   UTF8_STAND_IN
+                             : "characters");
     if (l.rowsBelow > 0) parts.emplace_back(full ? "rows below row 5,000" : "rows");
     if (l.columnsBeyond > 0) parts.emplace_back(full ? "columns past 80" : "columns");
     if (l.unknownSequences > 0)
@@ -51,13 +57,15 @@ std::vector<std::string> lostParts(const LeftOut& l, bool full, bool keepsRecord
 }
 
 // One question that names all of it within row 24, the name shortened last.
-SaveQuestion leftOutQuestion(const std::string& name, const LeftOut& leftOut, bool keepsRecord) {
-    const std::string reason = NAME + " had " + listed(lostParts(leftOut, true, keepsRecord));
+SaveQuestion leftOutQuestion(const std::string& name, const LeftOut& leftOut, int standIns,
+                             bool keepsRecord) {
+    const std::string reason =
+        NAME + " had " + listed(lostParts(leftOut, standIns, true, keepsRecord));
     const std::string question = reason + "; they would be lost. Save over it? y/n";
     if (question.size() - 1 + noticeName(name, NOTICE_WIDTH).size() <= NOTICE_WIDTH)
         return {reason, question};
     // The nouns alone; when even they leave no room, the first of them and "more".
-    const std::vector<std::string> nouns = lostParts(leftOut, false, keepsRecord);
+    const std::vector<std::string> nouns = lostParts(leftOut, standIns, false, keepsRecord);
     std::string short_;
     for (size_t kept = nouns.size(); kept >= 1; --kept) {
         std::string list;
@@ -95,11 +103,12 @@ bool askOnRow24(const std::string& question) {
 
 } // namespace
 
-void guardOpenedFile(const FileIdentity& onDisk, const LeftOut& leftOut) {
+void guardOpenedFile(const FileIdentity& onDisk, const LeftOut& leftOut, int standIns) {
     saveGuard = SaveGuard{};
     saveGuard.known = true;
     saveGuard.onDisk = onDisk;
     saveGuard.leftOut = leftOut;
+    saveGuard.standIns = standIns;
 }
 
 void resetSaveGuard() {
@@ -111,6 +120,7 @@ void guardSavedFile(const std::string& name) {
     saveGuard.onDisk = identityOf(name);
     saveGuard.savedOnce = true;
     saveGuard.leftOut = LeftOut{};
+    saveGuard.standIns = 0;
 }
 
 std::vector<SaveQuestion> questionsBeforeSaving(const std::string& name, bool anotherFile) {
@@ -133,8 +143,9 @@ std::vector<SaveQuestion> questionsBeforeSaving(const std::string& name, bool an
     const bool keepsRecord = editorState.fileFormat == FileFormat::Scene;
     const LeftOut& l = saveGuard.leftOut;
     // Another name replaces nothing of the opened file: nothing of it is lost.
-    if (!anotherFile && (l.any() || (l.afterEnd.sauce && !keepsRecord)))
-        questions.push_back(leftOutQuestion(name, l, keepsRecord));
+    const int standIns = saveGuard.standIns;
+    if (!anotherFile && (l.any() || standIns > 0 || (l.afterEnd.sauce && !keepsRecord)))
+        questions.push_back(leftOutQuestion(name, l, standIns, keepsRecord));
     return questions;
 }
 

@@ -21,8 +21,10 @@ struct SaveGuard {
     bool known = false;
     FileIdentity onDisk;
     bool savedOnce = false; // the identity is a save's, not the opening's
-    // What the opened file held that the canvas does not, until a save over it.
+    // What the opened file held that the canvas does not, until a save over it:
+    // what the reader left out, and the characters shown as stand-ins.
     LeftOut leftOut;
+    int standIns = 0;
     bool readOnlyAccepted = false;
 };
 
@@ -30,7 +32,7 @@ extern SaveGuard saveGuard;
 
 // The run's start: what the file at the save name is now (absent included), and
 // what the canvas left out of it.
-void guardOpenedFile(const FileIdentity& onDisk, const LeftOut& leftOut);
+void guardOpenedFile(const FileIdentity& onDisk, const LeftOut& leftOut, int standIns = 0);
 void resetSaveGuard();
 
 // After a save: the file as it now is, with nothing left out any more.

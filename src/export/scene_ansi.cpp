@@ -1,36 +1,19 @@
 #include "export/scene_ansi.h"
 
 #include "export/ansi_codes.h"
+#include "export/scene_rendition.h"
 
 namespace {
 
 constexpr uint8_t BLANK = 32;
 const ScreenCell DEFAULT_BLANK = {BLANK, 7, 0, false};
 
-// The colours of a cell as written: the cell's own, for a never-written one the
-// defaults.
-struct Colours {
-    int fg = 7; // 0-15
-    int bg = 0; // 0-7
-    bool blink = false;
-    bool operator==(const Colours&) const = default;
-};
-
-Colours coloursOf(const ScreenCell& c) {
-    if (!c.written()) return {};
-    return {c.fg & 15, c.bg & 7, c.blink};
-}
-
-bool isDefaultBlank(const ScreenCell& c) {
-    return !c.written() || (c.glyph == BLANK && coloursOf(c) == coloursOf(DEFAULT_BLANK));
-}
-
 class SceneWriter {
   public:
     explicit SceneWriter(std::string& out) : out_(out) { out_ += "\x1b[0m"; }
 
     void cell(const ScreenCell& c, int& blanked) {
-        setColours(coloursOf(c));
+        setColours(sceneColoursOf(c));
         uint8_t glyph = c.written() ? c.glyph : BLANK;
         if (isSceneControlCode(glyph)) {
             glyph = BLANK;
@@ -45,7 +28,7 @@ class SceneWriter {
     }
 
     void end() {
-        if (!(now_ == Colours{})) reset();
+        if (!(now_ == SceneColours{})) reset();
     }
 
   private:
@@ -54,37 +37,14 @@ class SceneWriter {
         now_ = {};
     }
 
-    void setColours(const Colours& want) {
-        if (want == now_) return;
-        std::string codes;
-        auto add = [&codes](const std::string& code) {
-            codes += (codes.empty() ? "" : ";") + code;
-        };
-        // Bold and blink go off only with a reset, which takes every code back.
-        if ((now_.fg >= 8 && want.fg < 8) || (now_.blink && !want.blink)) {
-            add("0");
-            now_ = {};
-        }
-        if (want.fg >= 8 && now_.fg < 8) add("1");
-        if (want.blink && !now_.blink) add("5");
-        if ((want.fg & 7) != (now_.fg & 7))
-            add('3' + std::to_string(ANSI_COLOUR_DIGIT[size_t(want.fg & 7)]));
-        if (want.bg != now_.bg) add('4' + std::to_string(ANSI_COLOUR_DIGIT[size_t(want.bg)]));
-        out_ += "\x1b[" + codes + 'm';
-        now_ = want;
+    void setColours(const SceneColours& want) {
+        const std::string codes = renditionCodes(now_, want);
+        if (!codes.empty()) out_ += "\x1b[" + codes + 'm';
     }
 
     std::string& out_;
-    Colours now_;
+    SceneColours now_;
 };
-
-// The last column of a row that must be written, 0 for a row of default blanks.
-int lastWrittenColumn(const SceneCells& cells, int row) {
-    for (int col = SCENE_COLS; col >= 1; --col) {
-        if (!isDefaultBlank(cells.cell(row, col))) return col;
-    }
-    return 0;
-}
 
 } // namespace
 
@@ -94,6 +54,13 @@ ScreenCell ShadowSceneCells::cell(int row, int col) const {
     // a blank of that background, as no file-wide colour exists in this format.
     if (c.glyph == 0 && (c.bg & 7) != 0) return {BLANK, 7, uint8_t(c.bg & 7), false};
     return {c.glyph, uint8_t(c.fg & 15), uint8_t(c.bg & 7), c.blink == 1};
+}
+
+int lastWrittenColumn(const SceneCells& cells, int row) {
+    for (int col = SCENE_COLS; col >= 1; --col) {
+        if (!isDefaultBlank(cells.cell(row, col))) return col;
+    }
+    return 0;
 }
 
 bool isSceneControlCode(uint8_t glyph) {

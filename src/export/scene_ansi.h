@@ -54,6 +54,9 @@ struct SceneAnsi {
     int blankedControls = 0; // cells whose codes 9, 10, 13, 26, 27 were written as blanks
 };
 
+// The last column of a row that must be written, 0 for a row of default blanks.
+int lastWrittenColumn(const SceneCells& cells, int row);
+
 // Whether a code cannot stand as a glyph in scene ANSI.
 bool isSceneControlCode(uint8_t glyph);
 

@@ -6,41 +6,11 @@
 #include "export/ansi_codes.h"
 #include "export/sauce.h"
 #include "export/scene_ansi.h"
+#include "export/unicode_cells.h"
 
 namespace {
 
 constexpr uint8_t ESCAPE_BYTE = 27;
-
-// One UTF-8 character at the start of the bytes: its code point and length, or a
-// length of 0 for bytes that are not UTF-8 (overlong forms and surrogates too).
-struct Decoded {
-    char32_t cp = 0;
-    size_t length = 0;
-};
-
-Decoded decodeOne(std::string_view s) {
-    const auto b0 = uint8_t(s[0]);
-    if (b0 < 0x80) return {b0, 1};
-    size_t length = 0;
-    char32_t cp = 0, least = 0;
-    if (b0 >= 0xC2 && b0 <= 0xDF) {
-        length = 2, cp = b0 & 0x1F, least = 0x80;
-    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-        length = 3, cp = b0 & 0x0F, least = 0x800;
-    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-        length = 4, cp = b0 & 0x07, least = 0x10000;
-    } else {
-        return {};
-    }
-    if (s.size() < length) return {};
-    for (size_t i = 1; i < length; ++i) {
-        const auto b = uint8_t(s[i]);
-        if ((b & 0xC0) != 0x80) return {};
-        cp = cp << 6 | (b & 0x3F);
-    }
-    if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return {};
-    return {cp, length};
-}
 
 // Reads the fixed shapes of our screen file from a position.
 class ShapeCursor {
@@ -104,38 +74,219 @@ bool recordShape(ShapeCursor& c) {
     return col >= 1 && c.take("H\x1b[") && c.recordRendition() && c.anyByte() && c.take("\x1b[0m");
 }
 
-// The length of the ASCII bytes at the start, eight at a time where it can.
-size_t asciiPrefix(std::string_view data) {
-    constexpr uint64_t HIGH_BITS = 0x8080808080808080u;
-    size_t at = 0;
-    for (; at + 8 <= data.size(); at += 8) {
-        uint64_t word;
-        std::memcpy(&word, data.data() + at, 8);
-        if (word & HIGH_BITS) break;
-    }
-    while (at < data.size() && uint8_t(data[at]) < 0x80) ++at;
-    return at;
-}
-
-// Stops at the first byte that is not UTF-8, as code page 437 art has one early.
-bool hasBeyondAsciiUtf8(std::string_view data) {
-    bool beyond = false;
-    for (size_t at = 0; at < data.size();) {
-        at += asciiPrefix(data.substr(at));
-        if (at == data.size()) break;
-        const Decoded d = decodeOne(data.substr(at));
-        if (d.length == 0) return false;
-        beyond = beyond || d.cp >= 0x80;
-        at += d.length;
-    }
-    return beyond;
-}
-
 // The cp437 code a character of UTF-8 art stands for, or -1.
 int artCode(char32_t cp) {
     if (cp < 0x80) return int(cp);
     const int code = unicodeToCp437(cp);
     return code < 0 || isSceneControlCode(uint8_t(code)) ? -1 : code;
+}
+
+constexpr size_t NO_CELL = size_t(-1);
+
+// What turning UTF-8 into code page 437 found, besides the bytes.
+struct Conversion {
+    Cp437Text text;
+    bool beyondAscii = false; // a character of more than one byte came
+    bool notUtf8 = false;     // ... and then a byte that is not UTF-8 (the first one)
+    uint8_t notUtf8Byte = 0;
+    size_t notUtf8At = 0;
+    bool noGlyph = false; // a character code page 437 has no glyph for (the first one)
+    char32_t noGlyphCharacter = 0;
+    size_t noGlyphAt = 0;
+    ReadingReason giveAway = ReadingReason::None; // what gives UTF-8 away
+};
+
+// UTF-8 art into code page 437, character by character. A combining mark changes
+// the cell of the glyph before it, which must be a glyph the art printed, never a
+// byte of an escape sequence: the converter follows ESC, CSI and their ends.
+class Utf8ArtConverter {
+  public:
+    // Detect: find what decides the reading, keeping no bytes, and stop at the
+    // first byte that is not UTF-8 (a file holding one is read as code page 437).
+    // Convert: the bytes, such a byte becoming a stand-in.
+    enum class Mode { Detect, Convert };
+    Utf8ArtConverter(Conversion& out, Mode mode)
+        : out_(out), bytes_(out.text.bytes), detect_(mode == Mode::Detect) {}
+
+    void run(std::string_view utf8) {
+        size_t at = 0;
+        if (utf8.substr(0, 3) == "\xEF\xBB\xBF") {
+            out_.beyondAscii = true;
+            out_.giveAway = ReadingReason::ByteOrderMark;
+            at = 3;
+        }
+        if (!detect_) bytes_.reserve(utf8.size());
+        while (at < utf8.size()) {
+            const auto byte = uint8_t(utf8[at]);
+            if (in_ == In::Text && isPrintableAscii(byte)) {
+                at = printableRun(utf8, at);
+                continue;
+            }
+            if (byte < 0x80) {
+                ascii(byte);
+                ++at;
+                continue;
+            }
+            const Utf8Char ch = decodeUtf8(utf8, at);
+            if (ch.length == 0) {
+                if (!out_.notUtf8) {
+                    out_.notUtf8 = true;
+                    out_.notUtf8Byte = byte;
+                    out_.notUtf8At = at;
+                }
+                if (detect_) return;
+                standIn(1);
+                ++at;
+                continue;
+            }
+            out_.beyondAscii = true;
+            if (out_.giveAway == ReadingReason::None && ch.point >= 0x2500 && ch.point <= 0x259F)
+                out_.giveAway =
+                    ch.point < 0x2580 ? ReadingReason::BoxDrawing : ReadingReason::Blocks;
+            character(ch.point, at);
+            at += ch.length;
+        }
+    }
+
+  private:
+    enum class In { Text, Escape, Control };
+
+    static bool isPrintableAscii(uint8_t byte) { return byte >= 32 && byte < 127; }
+
+    // A run of printable ASCII outside escape sequences, the bulk of most art, in
+    // one step; returns where it ends.
+    size_t printableRun(std::string_view utf8, size_t at) {
+        size_t end = at;
+        while (end < utf8.size() && isPrintableAscii(uint8_t(utf8[end]))) ++end;
+        if (!detect_) bytes_.append(utf8.substr(at, end - at));
+        size_ += end - at;
+        lastCell_ = size_ - 1;
+        lastCharacter_ = uint8_t(utf8[end - 1]);
+        lastStandIn_ = false;
+        return end;
+    }
+
+    void put(char ch) {
+        if (!detect_) bytes_ += ch;
+        ++size_;
+    }
+
+    void setCell(size_t at, char ch) {
+        if (!detect_) bytes_[at] = ch;
+    }
+
+    void ascii(uint8_t byte) {
+        put(char(byte));
+        lastCell_ = NO_CELL;
+        if (in_ == In::Escape) {
+            in_ = byte == '[' ? In::Control : In::Text;
+        } else if (in_ == In::Control) {
+            if (byte >= 0x40 && byte <= 0x7E) in_ = In::Text;
+        } else if (byte == ESCAPE_BYTE) {
+            in_ = In::Escape;
+        } else if (isPrintableAscii(byte)) {
+            lastCell_ = size_ - 1;
+            lastCharacter_ = byte;
+            lastStandIn_ = false;
+        }
+    }
+
+    void character(char32_t cp, size_t at) {
+        in_ = In::Text;
+        const int code = artCode(cp);
+        if (code >= 0) {
+            put(char(code));
+            lastCell_ = size_ - 1;
+            lastCharacter_ = cp;
+            lastStandIn_ = false;
+            return;
+        }
+        const bool hasGlyph = unicodeToCp437(cp) >= 0;
+        const int columns = hasGlyph ? 1 : terminalColumns(cp);
+        if (columns == 0 && lastCell_ != NO_CELL) {
+            mark(cp, at);
+            return;
+        }
+        if (!hasGlyph) noteNoGlyph(cp, at);
+        put(UTF8_STAND_IN);
+        ++out_.text.standIns;
+        lastCell_ = size_ - 1;
+        lastStandIn_ = true;
+        if (columns == 2) put(' ');
+    }
+
+    // A mark joins the cell before it: a letter of code page 437 if the two make
+    // one, else a stand-in (once, however many marks the character has).
+    void mark(char32_t cp, size_t at) {
+        if (lastStandIn_) return;
+        const char32_t letter = composedLetter(lastCharacter_, cp);
+        const int code = letter == 0 ? -1 : artCode(letter);
+        if (code >= 0) {
+            setCell(lastCell_, char(code));
+            lastCharacter_ = letter;
+            return;
+        }
+        setCell(lastCell_, UTF8_STAND_IN);
+        ++out_.text.standIns;
+        lastStandIn_ = true;
+        noteNoGlyph(cp, at);
+    }
+
+    void standIn(int count) {
+        for (int i = 0; i < count; ++i) put(UTF8_STAND_IN);
+        out_.text.standIns += count;
+        lastCell_ = NO_CELL;
+        in_ = In::Text;
+    }
+
+    void noteNoGlyph(char32_t cp, size_t at) {
+        if (out_.noGlyph) return;
+        out_.noGlyph = true;
+        out_.noGlyphCharacter = cp;
+        out_.noGlyphAt = at;
+    }
+
+    Conversion& out_;
+    std::string& bytes_;
+    bool detect_;
+    size_t size_ = 0; // the bytes put so far, kept or not
+    In in_ = In::Text;
+    size_t lastCell_ = NO_CELL; // the byte of the glyph a mark would join
+    char32_t lastCharacter_ = 0;
+    bool lastStandIn_ = false;
+};
+
+using ConvertMode = Utf8ArtConverter::Mode;
+
+Conversion converted(std::string_view utf8, ConvertMode mode) {
+    Conversion conversion;
+    Utf8ArtConverter(conversion, mode).run(utf8);
+    return conversion;
+}
+
+// The choice for a file that neither the command line nor its shape decides.
+EncodingReading detected(const Conversion& c) {
+    if (c.notUtf8)
+        return c.beyondAscii ? EncodingReading{TextEncoding::Cp437, ReadingReason::NotUtf8,
+                                               c.notUtf8Byte, c.notUtf8At}
+                             : EncodingReading{};
+    if (!c.beyondAscii) return {};
+    if (c.giveAway != ReadingReason::None) return {TextEncoding::Utf8, c.giveAway};
+    if (c.noGlyph)
+        return {TextEncoding::Cp437, ReadingReason::NoGlyph, c.noGlyphCharacter, c.noGlyphAt};
+    return {TextEncoding::Utf8, ReadingReason::AllGlyphs};
+}
+
+// The reading a file cannot be argued out of, if any.
+std::optional<TextEncoding> decidedEncoding(std::string_view file, EncodingChoice choice) {
+    if (choice == EncodingChoice::Cp437) return TextEncoding::Cp437;
+    if (choice == EncodingChoice::Utf8) return TextEncoding::Utf8;
+    if (parseSauce(file) || isScreenFileShape(file)) return TextEncoding::Cp437;
+    return std::nullopt;
+}
+
+std::string_view beforeEndMark(std::string_view file) {
+    return file.substr(0, file.find(char(END_MARK)));
 }
 
 } // namespace
@@ -155,41 +306,27 @@ bool isScreenFileShape(std::string_view file) {
     return true;
 }
 
-TextEncoding chooseEncoding(std::string_view file, EncodingChoice choice) {
-    if (choice == EncodingChoice::Cp437) return TextEncoding::Cp437;
-    if (choice == EncodingChoice::Utf8) return TextEncoding::Utf8;
-    if (parseSauce(file) || isScreenFileShape(file)) return TextEncoding::Cp437;
-    const std::string_view data = file.substr(0, file.find(char(END_MARK)));
-    return hasBeyondAsciiUtf8(data) ? TextEncoding::Utf8 : TextEncoding::Cp437;
+EncodingReading readingOf(std::string_view file, EncodingChoice choice) {
+    if (const std::optional<TextEncoding> decided = decidedEncoding(file, choice))
+        return {*decided};
+    return detected(converted(beforeEndMark(file), ConvertMode::Detect));
 }
 
 Cp437Text utf8ToCp437(std::string_view utf8) {
-    Cp437Text text;
-    if (utf8.substr(0, 3) == "\xEF\xBB\xBF") utf8.remove_prefix(3);
-    for (size_t at = 0; at < utf8.size();) {
-        const Decoded d = decodeOne(utf8.substr(at));
-        const int code = d.length == 0 ? -1 : artCode(d.cp);
-        if (code < 0) {
-            text.bytes += UTF8_STAND_IN;
-            ++text.standIns;
-        } else {
-            text.bytes += char(code);
-        }
-        at += d.length == 0 ? 1 : d.length;
-    }
-    return text;
+    return converted(utf8, ConvertMode::Convert).text;
 }
 
 FileText fileAsCp437(std::string_view file, EncodingChoice choice) {
     FileText text;
-    text.encoding = chooseEncoding(file, choice);
-    if (text.encoding == TextEncoding::Cp437) {
-        text.bytes = std::string{file};
-    } else {
-        Cp437Text decoded = utf8ToCp437(file.substr(0, file.find(char(END_MARK))));
-        text.bytes = std::move(decoded.bytes);
-        text.standIns = decoded.standIns;
-    }
+    const std::string_view art = beforeEndMark(file);
+    const std::optional<TextEncoding> decided = decidedEncoding(file, choice);
+    text.reading =
+        decided ? EncodingReading{*decided} : detected(converted(art, ConvertMode::Detect));
+    if (text.reading.encoding == TextEncoding::Cp437) return text;
+    Conversion conversion = converted(art, ConvertMode::Convert);
+    text.bytes = std::move(conversion.text.bytes);
+    text.bytes += file.substr(art.size());
+    text.standIns = conversion.text.standIns;
     return text;
 }
 

@@ -12,7 +12,7 @@ e2e_keys C-b
 e2e_type "1"
 e2e_type "Hi"
 e2e_keys M-s
-e2e_wait_for "Save as: TESSERAN.SCR"
+e2e_wait_for "Save as screen file (Tab changes): TESSERAN.SCR"
 for _ in $(seq 12); do e2e_keys BSpace; done
 e2e_type "sky.ans"
 e2e_keys Enter

@@ -34,4 +34,31 @@ TEST(LineEdit, KeysActAtTheCursor) {
     EXPECT_FALSE(line.apply(ext(scan::UP)));
 }
 
+// A name is UTF-8: a typed glyph goes in as its UTF-8 form, and the keys step
+// over whole characters; a record's field takes the glyph's code.
+TEST(LineEdit, Utf8TextStepsOverWholeCharacters) {
+    const Key e = Key::character(130), bs = Key::character(8); // é
+    LineEdit name("ab", 8, true);
+    for (const Key& k : {e, ext(scan::LEFT), Key::character('x'), ext(scan::RIGHT)})
+        EXPECT_TRUE(name.apply(k));
+    EXPECT_EQ(name.text, "abx\xC3\xA9");
+    EXPECT_EQ(name.cursor, 5u);
+    name.apply(bs);
+    EXPECT_EQ(name.text, "abx");
+    name.apply(e);
+    name.apply(ext(scan::HOME));
+    name.apply(ext(scan::RIGHT));
+    name.apply(ext(scan::RIGHT));
+    name.apply(ext(scan::RIGHT));
+    name.apply(ext(scan::DELETE));
+    EXPECT_EQ(name.text, "abx");
+    name.apply(e);
+    name.apply(e);
+    name.apply(e); // eight bytes at most: no room for a third
+    EXPECT_EQ(name.text, "abx\xC3\xA9\xC3\xA9");
+    LineEdit field("ab", 8);
+    field.apply(e);
+    EXPECT_EQ(field.text, "ab\x82");
+}
+
 } // namespace

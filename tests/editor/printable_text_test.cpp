@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 
 namespace {
@@ -22,6 +23,24 @@ TEST(PrintableText, ControlsGoOnBothUtf8BecomesGlyphsOnThePage) {
         EXPECT_EQ(printableText(c.in), c.page) << c.in;
         EXPECT_EQ(oneLineText(c.in), c.oneLine) << c.in;
     }
+}
+
+// A SAUCE record's fields are code page 437: glyphs stay, controls are escaped
+// (two of them stand for names in a notice's pattern).
+TEST(PrintableText, Cp437TextKeepsItsGlyphs) {
+    EXPECT_EQ(printableCp437("Sea \xDB\x82"), "Sea \xDB\x82");
+    EXPECT_EQ(printableCp437("a\x01\x02\x07\x7F"), "a\\x01\\x02\\x07\\x7F");
+}
+
+// Where the characters of UTF-8 text start: a byte that is not UTF-8 is one.
+TEST(PrintableText, CharacterBoundaries) {
+    const std::string text = "a\xC3\xA9\xE6\xBC\xA2\xF0\x9F\x98\x80\xFFz";
+    const size_t starts[] = {0, 1, 3, 6, 10, 11, 12};
+    for (size_t i = 0; i + 1 < std::size(starts); ++i) {
+        EXPECT_EQ(characterLength(text, starts[i]), starts[i + 1] - starts[i]) << i;
+        EXPECT_EQ(characterStartBefore(text, starts[i + 1]), starts[i]) << i;
+    }
+    EXPECT_EQ(characterStartBefore(text, 0), 0u);
 }
 
 } // namespace

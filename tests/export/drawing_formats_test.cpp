@@ -11,6 +11,7 @@
 #include "export/open_drawing.h"
 #include "export/read_drawing_file.h"
 #include "export/record_form.h"
+#include "export/save_as.h"
 #include "export/save_questions.h"
 #include "export/scene_ansi.h"
 #include "export/temp_dir.h"
@@ -32,6 +33,14 @@ std::string harbourRecord(uint8_t flags = 0) {
     s.tInfoS = "IBM VGA";
     s.comments = {"drawn at night"};
     return sauceBytes(s, {9, 2, false});
+}
+
+// A cell as it comes back from scene ANSI and UTF-8 text: a never-written one as a default blank
+// (or a blank of its sky), the codes every reader acts on as blanks.
+CanvasCell asWritten(CanvasCell c) {
+    if (c.glyph == 0) return {32, 7, c.bg, 0};
+    if (isSceneControlCode(c.glyph)) c.glyph = 32;
+    return {c.glyph, uint8_t(c.fg & 15), c.bg, c.blink};
 }
 
 class DrawingFormats : public EditorTest {
@@ -119,21 +128,176 @@ TEST_F(DrawingFormats, IceColoursComeInAsNormalBackgrounds) {
     EXPECT_FALSE(parseSauce(readWholeFile("ice.ans"))->iceColours());
 }
 
-// UTF-8 art reads as its glyphs, counted stand-ins in the notice; --encoding
-// forces either reading; our own screen file stays code page 437 whatever is asked.
-TEST_F(DrawingFormats, Utf8ArtOpensAsItsGlyphs) {
-    open("utf.ans", "H\xc3\xa9llo \xe2\x98\x83");
-    runScript({});
-    EXPECT_EQ(canvasText(1, 1, 7), "H\x82llo ?");
-    EXPECT_NE(row24().find("1 character shown as ?"), std::string::npos) << row24();
+// UTF-8 art reads as its glyphs where UTF-8 explains it better than code page
+// 437, stand-ins counted in the notice; row 24 says which reading a file got and
+// why where both were possible, shortening the name first and then the why of
+// UTF-8, never the reason for code page 437.
+TEST_F(DrawingFormats, Utf8ArtOpensAsItsGlyphsWhereItExplainsTheFileBetter) {
+    const std::string box = "\xE2\x95\x94\xE2\x95\x90 A\xE6\xBC\xA2\xE5\xAD\x97"
+                            "B|after";
+    const std::string longName = "a-rather-long-name-of-a-drawing-with-boxes.txt";
+    struct Case {
+        std::string name, bytes, cells, notice;
+    } cases[] = {
+        {"c.ans", "\xDB\xB0\xDB\xB1\xDB\xB2 shades\r\n", "\xDB\xB0\xDB\xB1\xDB\xB2 shades",
+         "Opened c.ans: read as code page 437: U+06F0 at byte 1 has no glyph"},
+        {"k.txt",
+         "A\xE6\xBC\xA2\xE5\xAD\x97"
+         "B|after",
+         "A\xE6\xBC\xA2\xE5\xAD\x97"
+         "B|after",
+         "Opened k.txt: read as code page 437: U+6F22 at byte 2 has no glyph"},
+        {"box.txt", box, "\xC9\xCD A? ? B|after",
+         "Opened box.txt: read as UTF-8: box drawing in UTF-8; 2 characters shown as ?"},
+        {longName, box + "\x1b[4m", "\xC9\xCD A? ? B|after",
+         "Opened ...boxes.txt: read as UTF-8; 1 sequence skipped; 2 characters shown as ?"},
+        {"e.txt", "cafe\xCC\x81 caf\xC3\xA9", "caf\x82 caf\x82",
+         "Opened e.txt: read as UTF-8: every character has a glyph"},
+        {"stray.txt", "caf\xC3\xA9 \xE9t\xC3\xA9", "caf\xC3\xA9 \xE9t\xC3\xA9",
+         "Opened stray.txt: read as code page 437: byte E9 at 7 is not UTF-8"},
+        {"bom.txt", "\xEF\xBB\xBFplain", "plain",
+         "Opened bom.txt: read as UTF-8: it starts with a byte order mark"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        open(c.name, c.bytes);
+        runScript({});
+        EXPECT_EQ(canvasText(1, 1, int(c.cells.size())), c.cells);
+        EXPECT_EQ(row24(), padded(c.notice.substr(0, 79)));
+    }
+    // --encoding forces either reading, and says nothing of it; our own screen
+    // file stays code page 437 whatever is asked.
     open("utf.ans", "H\xc3\xa9llo", {std::nullopt, EncodingChoice::Cp437});
     runScript({});
     EXPECT_EQ(canvasText(1, 1, 6), "H\xc3\xa9llo");
+    EXPECT_EQ(row24(), padded(""));
+    open("utf.ans", "\xDB\xB0!", {std::nullopt, EncodingChoice::Utf8});
+    runScript({});
+    EXPECT_EQ(row24(), padded("Opened utf.ans: 1 character shown as ?"));
     const std::string screen =
         "\x1b[0m\x1b[2J\x1b[1;1H\x1b[40;37m\xc3\x1b[0m\x1b[1;2H\x1b[40;37m\xa9\x1b[0m\x1a";
     open("own.scr", screen, {std::nullopt, EncodingChoice::Utf8});
     runScript({});
     EXPECT_EQ(canvasText(1, 1, 2), "\xc3\xa9");
+}
+
+// F2 names the stand-ins among what a save over the file would lose; saved, the
+// file is UTF-8 text (no record), and F2 asks no more.
+TEST_F(DrawingFormats, StandInsAreAskedAboutAndUtf8ArtIsSavedAsUtf8Text) {
+    open("box.txt", "\xE2\x95\x94 A\xE6\xBC\xA2"
+                    "B\r\n");
+    runScript({fkey(2)});
+    EXPECT_EQ(row24(),
+              padded("box.txt had 1 character shown as ?; they would be lost. Save over it? y/n"));
+    runScript({fkey(2), "n"});
+    EXPECT_EQ(readWholeFile("box.txt"), "\xE2\x95\x94 A\xE6\xBC\xA2"
+                                        "B\r\n");
+    runScript({fkey(2), "y"});
+    EXPECT_EQ(readWholeFile("box.txt"), "\xE2\x95\x94 A? B\r\n");
+    EXPECT_EQ(row24(), padded("Saved box.txt as UTF-8 text (10 bytes); the old one is box.txt~"));
+    EXPECT_EQ(editorState.fileFormat, FileFormat::Utf8Text);
+    open("box.txt", readWholeFile("box.txt"));
+    runScript({"\x1b[Bx", fkey(2)});
+    EXPECT_EQ(row24().substr(0, 31), "Saved box.txt as UTF-8 text (13");
+    // The record a forced reading leaves out is asked about too.
+    open("rec.txt", "\xE2\x95\x94\x1a" + harbourRecord(), {std::nullopt, EncodingChoice::Utf8});
+    runScript({fkey(2)});
+    EXPECT_EQ(row24(), padded("rec.txt had a SAUCE record; they would be lost. Save over it? y/n"));
+}
+
+// In each format, F2 and the editor's own open give the same cells, and the file
+// keeps its format.
+TEST_F(DrawingFormats, EachFormatOpensToTheSameDrawing) {
+    struct Case {
+        const char* name;
+        FileFormat format;
+        std::string_view opening; // how the saved file starts
+    } cases[] = {
+        {"r.scr", FileFormat::Screen, "\x1b[0"},
+        {"r.ans", FileFormat::Scene, "\x1b[0m"},
+        {"r.txt", FileFormat::Utf8Text, ""},
+    };
+    std::mt19937 rng(3);
+    std::uniform_int_distribution<int> pick(0, 99), glyph(1, 255), fg(0, 15), bg(0, 7);
+    for (const Case& c : cases) {
+        for (int round = 0; round < 6; ++round) {
+            SCOPED_TRACE(std::string(c.name) + " round " + std::to_string(round));
+            file = DrawingFile{c.name, std::nullopt};
+            std::filesystem::remove(c.name);
+            runScript({});
+            editorState.fileFormat = c.format;
+            const bool ascii = round == 5; // UTF-8 text of ASCII alone, full rows
+            for (int row = 1; row <= CANVAS_ROWS; ++row) {
+                const int last = ascii || pick(rng) < 30 ? 80 : pick(rng) % 81;
+                for (int col = 1; col <= last; ++col) {
+                    if (!ascii && pick(rng) < 20) continue;
+                    const uint8_t blink = pick(rng) % 7 == 0;
+                    const auto g = uint8_t(ascii ? 'a' + col % 26 : glyph(rng));
+                    canvas.write(row, col,
+                                 {g, uint8_t(fg(rng) + 16 * blink), uint8_t(bg(rng)), blink});
+                }
+            }
+            const ShadowCanvas drawn = canvas.shadow();
+            exportScreen();
+            EXPECT_EQ(readWholeFile(c.name).substr(0, c.opening.size()), c.opening);
+            reopen(c.name);
+            EXPECT_EQ(editorState.fileFormat, c.format);
+            EXPECT_EQ(canvas.rows(), CANVAS_ROWS);
+            for (int row = 1; row <= CANVAS_ROWS; ++row) {
+                for (int col = 1; col <= CANVAS_COLS; ++col) {
+                    const CanvasCell want = drawn.cell(row, col), got = canvas.cell(row, col);
+                    if (c.format == FileFormat::Screen)
+                        ASSERT_EQ(got, want) << row << "," << col;
+                    else
+                        ASSERT_EQ(asWritten(got), asWritten(want)) << row << "," << col;
+                }
+            }
+        }
+    }
+}
+
+// Tab in the save-as prompt goes through the formats (the screen file only where
+// the drawing fits one), the prompt names the one chosen, and later F2s keep it.
+TEST_F(DrawingFormats, TabInTheSaveAsPromptChoosesTheFormat) {
+    file = DrawingFile{"sea.ans", std::nullopt};
+    const std::string prompts[] = {"Save as ANSI with SAUCE (Tab changes): sea.ans",
+                                   "Save as UTF-8 text (Tab changes): sea.ans",
+                                   "Save as screen file (Tab changes): sea.ans",
+                                   "Save as ANSI with SAUCE (Tab changes): sea.ans"};
+    std::string tabs;
+    for (const std::string& prompt : prompts) {
+        runScript({"w", ALT_S, tabs});
+        EXPECT_EQ(row24(), padded(prompt));
+        tabs += "\t";
+    }
+    runScript({"w", ALT_S, "\t", "\b\b\btxt\r", "v", fkey(2)});
+    EXPECT_EQ(editorState.saveName, "sea.txt");
+    EXPECT_EQ(editorState.fileFormat, FileFormat::Utf8Text);
+    EXPECT_EQ(readWholeFile("sea.txt"), "\xEF\xBB\xBFwv\r\n");
+    // Until Tab is pressed the format follows the name.
+    runScript({"w", ALT_S, "\b\b\bscr"});
+    EXPECT_EQ(row24(), padded("Save as screen file (Tab changes): sea.scr"));
+    // Too tall for a screen file: Tab passes it by.
+    runScript({});
+    canvas.resize(30);
+    type("\t\t");
+    try {
+        saveAs();
+    } catch (const ScriptEnd&) {
+    }
+    EXPECT_EQ(row24(), padded("Save as ANSI with SAUCE (Tab changes): sea.ans"));
+}
+
+// The name is UTF-8 as typed: shown as its glyphs, edited a character at a time.
+TEST_F(DrawingFormats, TheSaveAsPromptTakesAUtf8Name) {
+    file = DrawingFile{"sea.ans", std::nullopt};
+    const std::string back7(7, '\b');
+    runScript({"w", ALT_S, back7 + "caf\xC3\xA9\x1b[D"});
+    EXPECT_EQ(row24(), padded("Save as ANSI with SAUCE (Tab changes): caf\x82"));
+    EXPECT_EQ(term.cursor.col, 43); // before the é
+    runScript({"w", ALT_S, back7 + "caf\xC3\xA9\b\xC3\xA9\x1b[DX\x1b[C.ans\r"});
+    EXPECT_EQ(editorState.saveName, "cafX\xC3\xA9.ans");
+    EXPECT_TRUE(std::filesystem::exists("cafX\xC3\xA9.ans"));
 }
 
 // A save under another name: the name is edited on row 24, its ending picks the
@@ -215,14 +379,6 @@ TEST_F(DrawingFormats, TheFormOfAScreenFileSaysWhereTheRecordGoes) {
     file = DrawingFile{"house.ans", std::nullopt};
     runScript({ALT_I});
     EXPECT_EQ(pageText(recordFormPage, 20, 3, 40), std::string(40, ' '));
-}
-
-// A cell as it comes back from scene ANSI: a never-written one as a default blank
-// (or a blank of its sky), the codes every reader acts on as blanks.
-CanvasCell asWritten(CanvasCell c) {
-    if (c.glyph == 0) return {32, 7, c.bg, 0};
-    if (isSceneControlCode(c.glyph)) c.glyph = 32;
-    return {c.glyph, uint8_t(c.fg & 15), c.bg, c.blink};
 }
 
 // Random drawings, taller ones among them, with random record text: F2 then the

@@ -15,6 +15,7 @@ std::string printableText(std::string_view text);
 // The same, one piece per character, so that a cut never splits an escape.
 std::vector<std::string> printablePieces(std::string_view text);
 
-// For standard error: control codes (C0 and DEL) become '?', so that the text stays
-// one line; UTF-8 stays, for the terminal to show.
+// For standard error: control codes (C0, DEL and C1, as a byte or in UTF-8) become
+// '?', so that the text stays one line and cannot act on the terminal; UTF-8
+// stays, for the terminal to show.
 std::string oneLineText(std::string_view text);

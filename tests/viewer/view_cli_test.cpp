@@ -165,10 +165,11 @@ TEST_F(ViewerCli, BaudGivesTheFileForThePacedPlayer) {
     EXPECT_EQ(runViewer({"--baud", "2400", "--wrap", "vt", "TESSERAN.SCR"}).wrap, WrapMode::Vt);
 }
 
-TEST_F(ViewerCli, Utf8CopyOfAScreenFileIsItsPlayback) {
+TEST_F(ViewerCli, Utf8CopyIsTheCellsAsLines) {
     const ViewerRun run = runViewer({"--utf-8", "TESSERAN.SCR"});
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.out, playScreen(file_, TerminalColours::Eight));
+    EXPECT_EQ(run.out, screenAsLines(file_));
+    EXPECT_EQ(run.err, "");
 }
 
 TEST_F(ViewerCli, Utf8ArtPlaysAsItsGlyphsUnlessToldOtherwise) {
@@ -179,7 +180,8 @@ TEST_F(ViewerCli, Utf8ArtPlaysAsItsGlyphsUnlessToldOtherwise) {
     EXPECT_EQ(runViewer({"--encoding", "cp437", "art.ans"}).out, playScreen(utf8));
     EXPECT_EQ(runViewer({"--baud", "9600", "art.ans"}).pacedFile, glyphs);
     EXPECT_EQ(runViewer({"TESSERAN.SCR"}).out, playScreen(file_)); // our own: code page 437
-    EXPECT_EQ(runViewer({"--encoding", "utf-8", "--utf-8", "art.ans"}).out, utf8);
+    EXPECT_EQ(runViewer({"--utf-8", "art.ans"}).out, screenAsLines(glyphs, WrapMode::Vt));
+    EXPECT_EQ(runViewer({"--encoding", "cp437", "--utf-8", "art.ans"}).out, screenAsLines(utf8));
 }
 
 // UTF-8 art was made on a terminal that wraps as xterm does; code page 437 art on
@@ -206,6 +208,9 @@ TEST_F(ViewerCli, TheWrapFollowsTheEncodingUnlessGiven) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(runViewer(c.args).out, c.want) << testing::PrintToString(c.args);
+    EXPECT_EQ(runViewer({"--utf-8", "utf8.ans"}).out, screenAsLines(cp437, WrapMode::Vt));
+    EXPECT_EQ(runViewer({"--utf-8", "--wrap", "dos", "utf8.ans"}).out,
+              screenAsLines(cp437, WrapMode::Dos));
     EXPECT_EQ(runViewer({"--baud", "9600", "utf8.ans"}).wrap, WrapMode::Vt);
     EXPECT_EQ(runViewer({"--baud", "9600", "--wrap", "dos", "utf8.ans"}).wrap, WrapMode::Dos);
 }

@@ -85,6 +85,7 @@ TEST(ScreenAsLines, RowsFromColumnOneEndedByCrLf) {
         {"rows never drawn on are empty lines", "A\r\n\r\n\x1b[2CB",
          PLAIN + "A" + RESET + "\r\n\r\n  " + PLAIN + "B" + RESET + "\r\n"},
         {"an erased cell is a blank", "ABC\x1b[1;2H\x1b[K", PLAIN + "A" + RESET + "\r\n"},
+        {"the end mark ends the picture", "AB\x1a\r\nSAUCE00", PLAIN + "AB" + RESET + "\r\n"},
         {"control codes are their glyphs, strings and modes nothing",
          "\x07\x1b]0;title\x07\x1b[?1000h\x1b[6nZ", PLAIN + "\u2022Z" + RESET + "\r\n"},
     };

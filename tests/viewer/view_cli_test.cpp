@@ -136,6 +136,27 @@ TEST_F(ViewerCli, UnreadableFilesExitOneWithOneLineInEveryMode) {
     EXPECT_FALSE(std::filesystem::exists("out.png"));
 }
 
+// A name with controls in it (an option, a file from an archive) reaches the
+// terminal on stderr without them, C1 included.
+TEST_F(ViewerCli, MessagesNameWhatTheyWereGivenWithoutItsControls) {
+    const std::vector<std::vector<std::string>> cases = {{"\x1b]0;PWNED\x07.ans"},
+                                                         {"--\x1b[6n"},
+                                                         {"--utf-8", "\xc2\x9b"
+                                                                     "6n\x9b"
+                                                                     "c.ans"},
+                                                         {"--baud", "\x1b[?1000h", "TESSERAN.SCR"}};
+    for (const auto& args : cases) {
+        const std::string err = runViewer(args).err;
+        ASSERT_TRUE(oneLine(err)) << err;
+        for (const char ch : err.substr(0, err.size() - 1)) {
+            const auto byte = uint8_t(ch);
+            EXPECT_TRUE(byte >= 0x20 && byte != 0x7f && byte != 0x9b)
+                << testing::PrintToString(err);
+        }
+        EXPECT_EQ(err.find("\xc2\x9b"), std::string::npos) << err;
+    }
+}
+
 TEST_F(ViewerCli, ADoubleDashEndsTheOptions) {
     writeWholeFile("--check", file_);
     EXPECT_EQ(runViewer({"--", "--check"}).out, playScreen(file_));

@@ -72,8 +72,20 @@ std::string printableCp437(std::string_view text) {
 }
 
 std::string oneLineText(std::string_view text) {
-    std::string out(text);
-    for (char& ch : out)
-        if (isControl(static_cast<uint8_t>(ch))) ch = '?';
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t at = 0; at < text.size();) {
+        const auto byte = static_cast<uint8_t>(text[at]);
+        const Utf8Char ch = byte < 0x80 ? Utf8Char{byte, 1} : decodeUtf8(text, at);
+        // A byte that is no UTF-8 stays unless a terminal in an 8-bit character set
+        // would take it for a C1 control.
+        const char32_t point = ch.length == 0 ? byte : ch.point;
+        const std::size_t length = ch.length == 0 ? 1 : ch.length;
+        if (isControl(byte) || (point >= 0x80 && point <= 0x9F))
+            out += '?';
+        else
+            out.append(text.substr(at, length));
+        at += length;
+    }
     return out;
 }

@@ -27,6 +27,7 @@ std::size_t characterStartBefore(std::string_view text, std::size_t at);
 // as it is, control codes (C0 and DEL) escaped as \xHH.
 std::string printableCp437(std::string_view text);
 
-// For standard error: control codes (C0 and DEL) become '?', so that the text stays
-// one line; UTF-8 stays, for the terminal to show.
+// For standard error: control codes (C0, DEL and C1, as a byte or in UTF-8) become
+// '?', so that the text stays one line and cannot act on the terminal; UTF-8
+// stays, for the terminal to show.
 std::string oneLineText(std::string_view text);

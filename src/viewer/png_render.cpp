@@ -11,7 +11,9 @@
 #include <unistd.h>
 
 #include "console/io_result.h"
+#include "export/load_screen.h"
 #include "export/sauce.h"
+#include "viewer/png_target.h"
 
 namespace {
 
@@ -40,6 +42,56 @@ std::string refusalOf(const std::string& path) {
     return "";
 }
 
+// The lowest row the file prints on, read as libansilove reads an 80-column file
+// (the DOS console's wrap, positions without a limit): the picture's height in rows.
+class LowestRow : public ScreenSink {
+  public:
+    void header(const std::string&) override {}
+    void writeSpan(int row, int, std::string_view, CellColour) override {
+        lowest = std::max(lowest, row);
+    }
+    void eraseSpan(int, int, int) override {}
+    int lowest = 0;
+};
+
+// Whether the file is taller than libansilove draws, or why it cannot be read.
+std::string heightRefusal(const std::string& file) {
+    ScreenFile read;
+    const int fd = openScreenFile(file, NO_SIZE_LIMIT, read);
+    if (fd < 0) return "cannot read " + file + ": " + read.message();
+    LowestRow rows;
+    ScreenReader reader(rows, {UNLIMITED_ROWS, WrapMode::Dos});
+    feedScreenFile(fd, NO_SIZE_LIMIT, reader, read);
+    close(fd);
+    if (!read.ok()) return "cannot read " + file + ": " + read.message();
+    if (rows.lowest <= PNG_ROWS_MAX) return "";
+    return "cannot render " + file + ": it is " + std::to_string(rows.lowest) +
+           " rows tall, and libansilove draws at most " + std::to_string(PNG_ROWS_MAX);
+}
+
+// The picture, into png; "" or what failed.
+std::string render(const std::string& file, const ansilove_options& chosen, std::string& png) {
+    ansilove_ctx ctx{};
+    ansilove_options options{};
+    if (ansilove_init(&ctx, &options) != 0) return "libansilove could not start";
+    options.columns = chosen.columns;
+    options.icecolors = chosen.icecolors;
+    std::string error;
+    if (ansilove_loadfile(&ctx, file.c_str()) != 0) {
+        error = "cannot read " + file + ": " + ansilove_error(&ctx);
+    } else if (ansilove_ansi(&ctx, &options) != 0) {
+        error = "cannot render " + file + ": " + ansilove_error(&ctx);
+    } else if (ctx.png.buffer == nullptr || ctx.png.length <= 0) {
+        // libpng gives up on a picture too tall or too wide for it.
+        error = "cannot render " + file + ": libansilove made no picture of it (it draws at most " +
+                std::to_string(PNG_ROWS_MAX) + " rows)";
+    } else {
+        png.assign(reinterpret_cast<const char*>(ctx.png.buffer), size_t(ctx.png.length));
+    }
+    ansilove_clean(&ctx);
+    return error;
+}
+
 } // namespace
 
 bool pngRenderingBuiltIn() {
@@ -49,25 +101,20 @@ bool pngRenderingBuiltIn() {
 std::string renderPng(const std::string& file, const std::string& out) {
     if (const std::string refusal = refusalOf(file); !refusal.empty())
         return "cannot read " + file + ": " + refusal;
-    ansilove_ctx ctx{};
+    if (std::string refusal = pngTargetRefusal(out); !refusal.empty()) return refusal;
     ansilove_options options{};
-    if (ansilove_init(&ctx, &options) != 0) return "libansilove could not start";
     options.columns = 80;
     if (const std::optional<Sauce> sauce = sauceOfFile(file)) {
         if (sauce->dataType == 1 && sauce->width() >= 1 && sauce->width() <= 255)
             options.columns = int16_t(sauce->width());
         options.icecolors = sauce->iceColours();
     }
-    std::string error;
-    if (ansilove_loadfile(&ctx, file.c_str()) != 0) {
-        error = "cannot read " + file + ": " + ansilove_error(&ctx);
-    } else if (ansilove_ansi(&ctx, &options) != 0) {
-        error = "cannot render " + file + ": " + ansilove_error(&ctx);
-    } else if (ansilove_savefile(&ctx, out.c_str()) != 0) {
-        error = "cannot write " + out + ": " + ansilove_error(&ctx);
-    }
-    ansilove_clean(&ctx);
-    return error;
+    // Our reader knows 80 columns: a file of another width is left to the render.
+    if (options.columns == 80)
+        if (std::string refusal = heightRefusal(file); !refusal.empty()) return refusal;
+    std::string png;
+    if (std::string failure = render(file, options, png); !failure.empty()) return failure;
+    return writePng(out, png);
 }
 
 #else

@@ -33,11 +33,13 @@ std::string foregroundCode(int fg, TerminalColours colours) {
 }
 
 // The rendition of every colour pair and blink, as the records write it; also in
-// blocks of a fixed size, which a row's buffer takes whole at a cost of one move.
+// blocks of a fixed size, which a row's buffer takes whole at a cost of one move,
+// and from a reset, for a line that changes renditions without a reset between.
 constexpr size_t RENDITION_BLOCK = 16;
 struct Renditions {
     std::string text[16][8][2];
     std::array<char, RENDITION_BLOCK> block[16][8][2] = {};
+    std::string fromReset[16][8][2];
     explicit Renditions(TerminalColours colours) {
         for (int fg = 0; fg < 16; ++fg)
             for (int bg = 0; bg < 8; ++bg)
@@ -46,6 +48,7 @@ struct Renditions {
                     t = "\x1b[" + ansiBackgroundCode(bg) + foregroundCode(fg, colours) +
                         (blink ? ";5m" : "m");
                     std::copy(t.begin(), t.end(), block[fg][bg][blink].begin());
+                    fromReset[fg][bg][blink] = "\x1b[0;" + t.substr(2);
                 }
     }
 };
@@ -57,17 +60,19 @@ const Renditions& renditions(TerminalColours colours) {
 
 constexpr size_t OUTPUT_CHUNK = 1 << 18;
 constexpr std::string_view CELL_END = "\x1b[0m";
+const std::string RESET{CELL_END};
 
 } // namespace
 
-ScreenPlayer::ScreenPlayer(TerminalColours colours, Output output)
-    : colours_(colours), output_(std::move(output)) {}
+ScreenPlayer::ScreenPlayer(TerminalColours colours, Output output, PlayLayout layout)
+    : colours_(colours), output_(std::move(output)), layout_(layout) {}
 
 // Only the background of the header shows (through the erase); its foreground and
 // bold never reach a cell, as every cell sets its own colours.
 void ScreenPlayer::header(const std::string& prefix) {
     screenRendition_ = screenRenditionOf(prefix);
-    out_ += screenRendition_ + "\x1b[2J";
+    screenFilled_ = prefixBackground(prefix) >= 0;
+    if (layout_ == PlayLayout::Screen) out_ += screenRendition_ + "\x1b[2J";
 }
 
 size_t ScreenPlayer::slot(int row) {
@@ -113,6 +118,7 @@ void ScreenPlayer::playUpTo(int lastRow) {
 // scrolls), then its cells from the start of the line. A row is built in a buffer
 // of its own, the longest a row can take.
 void ScreenPlayer::playRow(int row, const Row& cells) {
+    if (layout_ == PlayLayout::Lines) return writeLine(cells);
     const bool below = row > CANVAS_ROWS;
     if (row == CANVAS_ROWS + 1) out_ += "\x1b[23;1H";
     if (below) {
@@ -163,9 +169,35 @@ void ScreenPlayer::playRow(int row, const Row& cells) {
     out_.append(line, size_t(at - line));
 }
 
+// A cell never written shows the screen's background; a line starts and ends reset.
+void ScreenPlayer::writeLine(const Row& cells) {
+    int last = CANVAS_COLS;
+    if (!screenFilled_)
+        while (last > 0 && !cells[size_t(last - 1)].written()) --last;
+    const Utf8Glyphs& utf8 = utf8Glyphs();
+    const Renditions& sgr = renditions(colours_);
+    const std::string* now = &RESET;
+    for (int col = 1; col <= last; ++col) {
+        const ScreenCell& c = cells[size_t(col - 1)];
+        const std::string* wanted =
+            c.written() ? &sgr.fromReset[c.fg][c.bg][c.blink ? 1 : 0] : &screenRendition_;
+        if (*wanted != *now) out_ += *(now = wanted);
+        if (c.written())
+            out_.append(utf8.bytes[c.glyph].data(), utf8.length[c.glyph]);
+        else
+            out_ += ' ';
+    }
+    if (*now != RESET) out_ += RESET;
+    out_ += "\r\n";
+}
+
 void ScreenPlayer::finish() {
-    playUpTo(std::max(lowest_, CANVAS_ROWS));
-    out_ += base_ > CANVAS_ROWS + 1 ? TALL_PLAYBACK_TAIL : PLAYBACK_TAIL;
+    if (layout_ == PlayLayout::Lines) {
+        playUpTo(screenFilled_ ? std::max(lowest_, CANVAS_ROWS) : lowest_);
+    } else {
+        playUpTo(std::max(lowest_, CANVAS_ROWS));
+        out_ += base_ > CANVAS_ROWS + 1 ? TALL_PLAYBACK_TAIL : PLAYBACK_TAIL;
+    }
     flushOutput();
 }
 
@@ -211,6 +243,17 @@ std::string playScreen(const LoadedScreen& screen, TerminalColours colours) {
 std::string playScreen(std::string_view file, TerminalColours colours, WrapMode wrap) {
     std::string out;
     ScreenPlayer player(colours, [&out](std::string_view bytes) { out += bytes; });
+    ScreenReader reader(player, {TALL_ROWS_MAX, wrap, true});
+    reader.feed(file);
+    reader.finish();
+    player.finish();
+    return out;
+}
+
+std::string screenAsLines(std::string_view file, WrapMode wrap) {
+    std::string out;
+    ScreenPlayer player(
+        LINES_COLOURS, [&out](std::string_view bytes) { out += bytes; }, PlayLayout::Lines);
     ScreenReader reader(player, {TALL_ROWS_MAX, wrap, true});
     reader.feed(file);
     reader.finish();

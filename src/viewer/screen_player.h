@@ -11,6 +11,15 @@
 // on below them a row at a time, each after a line feed, so the terminal scrolls as
 // it would for the file itself; the blank lines it scrolls in take the header's
 // background (terminals fill them with the current one).
+//
+// The same cells also go out as lines (the --utf-8 copy): each row from column 1,
+// every cell up to the row's last written one (all 80 where the header gives the
+// screen a background, which then shows in the cells never written), renditions
+// only where they change, and CR LF after it, reset first wherever a rendition
+// is on, so that a terminal scrolling at the line feed fills the new line with its
+// own background. Such a copy shows the same wherever the terminal's cursor is,
+// with cat or in a pager, and holds nothing but renditions (ESC[0;...m), printable
+// UTF-8, CR and LF.
 #pragma once
 
 #include <array>
@@ -27,6 +36,9 @@
 // drawing follows the same rule.
 enum class TerminalColours { Eight, Sixteen };
 
+// How the rows go out: placed on the screen, or as lines for a file.
+enum class PlayLayout { Screen, Lines };
+
 // The reader's sink for the viewer: it holds a window of the rows most recently
 // printed on (TALL_ROWS_MAX of them) and plays a row once the file has gone that
 // far below it, so a file of any length plays in the memory of one tall drawing.
@@ -35,12 +47,12 @@ enum class TerminalColours { Eight, Sixteen };
 class ScreenPlayer : public ScreenSink {
   public:
     using Output = std::function<void(std::string_view)>;
-    ScreenPlayer(TerminalColours colours, Output output);
+    ScreenPlayer(TerminalColours colours, Output output, PlayLayout layout = PlayLayout::Screen);
 
     void header(const std::string& prefix) override;
     void writeSpan(int row, int col, std::string_view glyphs, CellColour colour) override;
     void eraseSpan(int row, int fromCol, int toCol) override;
-    // Plays the rows still held (at least to row 23) and the tail.
+    // Plays the rows still held (on the screen at least to row 23) and the tail.
     void finish();
 
   private:
@@ -48,13 +60,16 @@ class ScreenPlayer : public ScreenSink {
     static size_t slot(int row);
     void playUpTo(int lastRow);
     void playRow(int row, const Row& cells);
+    void writeLine(const Row& cells);
     void appendRendition(const ScreenCell& cell);
     void flushOutput();
 
     TerminalColours colours_;
     Output output_;
+    PlayLayout layout_;
     std::string out_;
     std::string screenRendition_ = "\x1b[0m"; // the header's background
+    bool screenFilled_ = false;               // ... and it gives one
     std::vector<Row> rows_;                   // a ring of the rows from base_ on
     std::vector<bool> used_;
     int base_ = 1;      // the first row not played yet
@@ -74,6 +89,11 @@ void appendCells(std::string& out, std::string_view glyphs, CellColour colour,
 std::string playScreen(const LoadedScreen& screen, TerminalColours colours);
 std::string playScreen(std::string_view file, TerminalColours colours = TerminalColours::Eight,
                        WrapMode wrap = WrapMode::Dos);
+
+// The file (code page 437, as the reader takes it) as lines for today's terminals:
+// bright colours as 90-97, which they all draw bright.
+inline constexpr TerminalColours LINES_COLOURS = TerminalColours::Sixteen;
+std::string screenAsLines(std::string_view file, WrapMode wrap = WrapMode::Dos);
 
 // What follows the picture: reset, then a line break from the last drawing row;
 // after a tall file, from the last row played (the cursor's).

@@ -4,6 +4,7 @@
 #include <optional>
 #include <unistd.h>
 
+#include "editor/printable_text.h"
 #include "export/load_screen.h"
 #include "export/text_encoding.h"
 #include "viewer/control_check.h"
@@ -30,8 +31,9 @@ const char* HELP_TEXT =
     "  --check        list the cells whose codes (7-13, 26, 27) other viewers act on\n"
     "                 as controls instead of drawing them\n"
     "  --png OUT.png  render the file as the art archives do (libansilove) into\n"
-    "                 OUT.png\n"
-    "  --utf-8        write a UTF-8 copy of the file for today's terminals\n"
+    "                 OUT.png, which must be a PNG file, empty or new\n"
+    "  --utf-8        write what the viewer plays as UTF-8 lines for today's\n"
+    "                 terminals, colours and all, and nothing else\n"
     "                 (tesseran-view --utf-8 FILE > out.ans)\n"
     "  --vga-palette  play it in the VGA palette, as DOS showed it: the terminal's\n"
     "                 16 colours are changed where it can, and put back after a key\n"
@@ -55,12 +57,14 @@ struct Request {
     std::string file;
 };
 
+// The line names what it was given (an option, a file's name) as text that cannot
+// act on the terminal.
 ViewerRun usageError(const std::string& what) {
-    return {2, "", "tesseran-view: " + what + " (" + USAGE + ")\n"};
+    return {2, "", "tesseran-view: " + oneLineText(what) + " (" + USAGE + ")\n"};
 }
 
 ViewerRun cannot(const std::string& what) {
-    return {1, "", "tesseran-view: " + what + "\n"};
+    return {1, "", "tesseran-view: " + oneLineText(what) + "\n"};
 }
 
 ViewerRun cannotRead(const std::string& path, const std::string& why) {
@@ -80,16 +84,6 @@ std::string readRest(int fd, std::string& bytes) {
     }
 }
 
-// Our screen files become the viewer's own playback, which positions every cell;
-// UTF-8 art is copied as it is up to its end mark; the rest is turned glyph by glyph.
-std::string utf8Copy(const std::string& bytes, EncodingChoice choice, WrapMode wrap) {
-    if (choice != EncodingChoice::Utf8 && isScreenFileShape(bytes))
-        return playScreen(loadScreen(bytes, wrap), TerminalColours::Eight);
-    if (chooseEncoding(bytes, choice) == TextEncoding::Utf8)
-        return bytes.substr(0, bytes.find('\x1a'));
-    return cp437ToUtf8(bytes);
-}
-
 // Plays or checks what the reader is fed, as it comes.
 ViewerRun readInto(const Request& r, WrapMode wrap, TerminalColours colours,
                    const ScreenPlayer::Output& write,
@@ -102,8 +96,12 @@ ViewerRun readInto(const Request& r, WrapMode wrap, TerminalColours colours,
         return {0, describeControlCells(findControlCells(screen)), ""};
     }
     ViewerRun run;
+    // The copy is for whatever terminal shows it later, not for this one.
+    const bool copy = r.mode == Mode::Utf8;
     ScreenPlayer player(
-        colours, write ? write : [&run](std::string_view bytes) { run.out += bytes; });
+        copy ? LINES_COLOURS : colours,
+        write ? write : [&run](std::string_view bytes) { run.out += bytes; },
+        copy ? PlayLayout::Lines : PlayLayout::Screen);
     ScreenReader reader(player, {TALL_ROWS_MAX, wrap, true});
     feed(reader);
     player.finish();
@@ -119,8 +117,7 @@ ViewerRun viewFile(const Request& r, TerminalColours colours, const ScreenPlayer
     const int fd = openScreenFile(r.file, NO_SIZE_LIMIT, file);
     if (fd < 0) return cannotRead(r.file, file.message());
     const bool small = file.size <= VIEW_WHOLE_FILE_MAX;
-    const bool needsWhole =
-        r.mode == Mode::Utf8 || r.mode == Mode::Paced || r.encoding == EncodingChoice::Utf8;
+    const bool needsWhole = r.mode == Mode::Paced || r.encoding == EncodingChoice::Utf8;
     if (!small && needsWhole) {
         close(fd);
         return cannotRead(r.file, "larger than " + std::to_string(VIEW_WHOLE_FILE_MAX) + " bytes");
@@ -138,8 +135,6 @@ ViewerRun viewFile(const Request& r, TerminalColours colours, const ScreenPlayer
     const std::string failure = readRest(fd, bytes);
     close(fd);
     if (!failure.empty()) return cannotRead(r.file, failure);
-    if (r.mode == Mode::Utf8)
-        return {0, utf8Copy(bytes, r.encoding, r.wrap.value_or(WrapMode::Dos)), ""};
     // Code page 437 bytes go to the reader as they are read, without a copy.
     const TextEncoding encoding = chooseEncoding(bytes, r.encoding);
     if (encoding == TextEncoding::Utf8) bytes = fileAsCp437(bytes, EncodingChoice::Utf8).bytes;

@@ -6,7 +6,7 @@
 //   tesseran-view --baud N FILE     the same at a modem's speed (300-115,200)
 //   tesseran-view --check FILE      lists cells that other viewers will not draw
 //   tesseran-view --png OUT FILE    renders the file through libansilove
-//   tesseran-view --utf-8 FILE      a UTF-8 copy of the file, for today's terminals
+//   tesseran-view --utf-8 FILE      what it plays as UTF-8 lines, for today's terminals
 //   tesseran-view --vga-palette FILE  plays it in the VGA palette
 //   --encoding cp437|utf-8          the reading of the file's glyphs
 //   --wrap dos|vt                   the reading of column 80
@@ -35,8 +35,8 @@ struct ViewerRun {
 // page 437 (--encoding says which instead). UTF-8 art, made for today's terminals,
 // wraps as xterm does, code page 437 art as the DOS console (--wrap says otherwise).
 // A larger file, or any with --encoding cp437, is played as a stream, so the
-// memory used is one tall drawing's whatever the size; --baud, --utf-8 and
-// --encoding utf-8 refuse a larger one. Anything but a regular file is refused.
+// memory used is one tall drawing's whatever the size; --baud and --encoding
+// utf-8 refuse a larger one. Anything but a regular file is refused.
 // The played bytes go to write as they come when it is given, into out otherwise.
 inline constexpr uint64_t VIEW_WHOLE_FILE_MAX = 64 << 20;
 ViewerRun runViewer(const std::vector<std::string>& args,

@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Scene ANSI played by a terminal of today (tmux, which wraps as xterm does: only
-# when the next glyph comes), through tesseran-view's UTF-8 copy: a row that fills
+# when the next glyph comes), its bytes as they are with the glyphs in UTF-8
+# (iconv; tesseran-view --utf-8 would lay the rows out itself): a row that fills
 # column 80 ends without CR LF and the next row starts with a written cell, so the
 # rows land where the DOS console put them; a row of blue is blue to its end, and
 # the row after it is not.
 . "$(dirname "$0")/lib.sh"
-VIEW_BIN=${TESSERAN_VIEW_BIN:-$(dirname "$TESSERAN_BIN")/tesseran-view}
 
 x80=$(printf 'X%.0s' $(seq 80))
 y79=$(printf 'Y%.0s' $(seq 79))
@@ -13,7 +13,7 @@ y79=$(printf 'Y%.0s' $(seq 79))
 # blank), a full row ending in a block, a short row, a row in colour.
 printf '\033[0m\033[44m%s\033[0m \r\n%s\333Z\r\n\033[1;31mred\r\n\033[0m\032' "$x80" "$y79" \
     >"$E2E_WORK/rows.ans"
-"$VIEW_BIN" --utf-8 "$E2E_WORK/rows.ans" >"$E2E_WORK/rows.utf8" || e2e_fail "no UTF-8 copy"
+iconv -f CP437 -t UTF-8 "$E2E_WORK/rows.ans" >"$E2E_WORK/rows.utf8" || e2e_fail "no UTF-8 form"
 
 e2e_start_held 80 25 screen-256color -- /bin/sh -c 'printf "\033[H\033[2J"; cat rows.utf8'
 e2e_wait_for "[exit 0]"

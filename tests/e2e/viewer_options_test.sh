@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # tesseran-view's --baud (the time it takes, in a pipe and in a terminal, Ctrl+C,
-# a tall file), UTF-8 art (its glyphs, wrapped as xterm wraps), --utf-8 (the copy
-# for today's terminals) and --png (the archives' renderer, byte for byte as its
-# own program draws it).
+# a tall file) and UTF-8 art (its glyphs, wrapped as xterm wraps). --utf-8 has
+# viewer_copy_test.sh, --png viewer_png_test.sh.
 . "$(dirname "$0")/lib.sh"
 VIEW_BIN=${TESSERAN_VIEW_BIN:-$(dirname "$TESSERAN_BIN")/tesseran-view}
 now() { date +%s.%N; }
@@ -81,42 +80,5 @@ e2e_start_held 80 25 xterm-256color -- "$VIEW_BIN" --wrap dos "$E2E_WORK/utf8.an
 e2e_assert_eq 0 "$(e2e_wait_held_exit)" "exit status of the UTF-8 art, --wrap dos"
 e2e_assert_eq "" "$(e2e_trimmed_row 2)" "UTF-8 art with --wrap dos, row 2"
 e2e_assert_eq "Héllo" "$(e2e_trimmed_row 3)" "UTF-8 art with --wrap dos, row 3"
-
-# --utf-8: the glyphs in UTF-8, the sequences kept, the end mark and SAUCE record
-# left off; a file that is UTF-8 already is copied as it is.
-printf 'H\202llo \033[1;31m\333\001\r\n\032SAUCE00' >"$E2E_WORK/cp437.ans"
-"$VIEW_BIN" --utf-8 "$E2E_WORK/cp437.ans" >"$E2E_WORK/copy.ans" || e2e_fail "--utf-8 exits non-zero"
-e2e_assert_eq "$(printf 'H\303\251llo \033[1;31m\342\226\210\342\230\272\r\n' | od -An -tx1)" \
-    "$(od -An -tx1 <"$E2E_WORK/copy.ans")" "the UTF-8 copy"
-"$VIEW_BIN" --utf-8 "$E2E_WORK/copy.ans" | cmp -s - "$E2E_WORK/copy.ans" ||
-    e2e_fail "a UTF-8 file's copy is not the file"
-
-# --png draws what ansilove itself draws, and says why it cannot. A viewer built
-# without libansilove says that, for this option alone.
-command -v ansilove >/dev/null || { e2e_log "SKIP: ansilove is not installed, --png unchecked"; exit 77; }
-if "$VIEW_BIN" --png "$E2E_WORK/ours.png" "$art" 2>"$E2E_WORK/err"; then :
-elif grep -q "^tesseran-view: --png needs libansilove" "$E2E_WORK/err"; then
-    e2e_log "NOTE: this tesseran-view has no libansilove; --png checked for its message only"
-    "$VIEW_BIN" "$art" >/dev/null || e2e_fail "the viewer without libansilove does not play"
-    exit 0
-else
-    e2e_fail "--png exits non-zero: $(cat "$E2E_WORK/err")"
-fi
-ansilove -q -o "$E2E_WORK/theirs.png" "$art" >/dev/null
-cmp -s "$E2E_WORK/ours.png" "$E2E_WORK/theirs.png" || e2e_fail "--png differs from ansilove's PNG"
-# ansilove's own examples: tall, with SAUCE records, one with iCE colours.
-for example in /usr/share/doc/ansilove/examples/*/*.ans; do
-    [ -e "$example" ] || continue
-    "$VIEW_BIN" --png "$E2E_WORK/ours.png" "$example" || e2e_fail "--png $example exits non-zero"
-    ansilove -q -o "$E2E_WORK/theirs.png" "$example" >/dev/null
-    cmp -s "$E2E_WORK/ours.png" "$E2E_WORK/theirs.png" || e2e_fail "--png differs from ansilove for $example"
-done
-"$VIEW_BIN" --png "$E2E_WORK/nodir/x.png" "$art" >"$E2E_WORK/out" 2>"$E2E_WORK/err"
-[ $? -eq 1 ] && [ "$(wc -l <"$E2E_WORK/err")" -eq 1 ] || e2e_fail "--png to nowhere: $(cat "$E2E_WORK/err")"
-grep -q "^tesseran-view: cannot write $E2E_WORK/nodir/x.png" "$E2E_WORK/err" ||
-    e2e_fail "--png to nowhere says '$(cat "$E2E_WORK/err")'"
-mkfifo "$E2E_WORK/fifo"
-timeout 5 "$VIEW_BIN" --png "$E2E_WORK/f.png" "$E2E_WORK/fifo" 2>"$E2E_WORK/err"
-[ $? -eq 1 ] || e2e_fail "--png of a FIFO does not exit 1 at once"
 
 exit 0

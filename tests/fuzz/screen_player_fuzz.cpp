@@ -1,6 +1,6 @@
 // libFuzzer target for the viewer's conversion: no input may crash it, and the
-// output must stay within what a screen is made of. Built with -DTESSERAN_FUZZ=ON
-// (clang only); not part of the unit tests.
+// playback and the --utf-8 copy must stay within what a screen is made of. Built with
+// -DTESSERAN_FUZZ=ON (clang only); not part of the unit tests.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -37,6 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string out =
         playScreen(in, size % 2 ? TerminalColours::Sixteen : TerminalColours::Eight);
     if (!onlyAllowedControls(out)) std::abort();
+    const std::string lines = screenAsLines(in, size % 3 ? WrapMode::Dos : WrapMode::Vt);
+    if (!lines.empty() && (!lines.ends_with("\r\n") || !onlyAllowedControls(lines))) std::abort();
     for (const ControlCell& c : findControlCells(in)) {
         if (c.row < 1 || c.row > TALL_ROWS_MAX || c.col < 1 || c.col > 80) std::abort();
     }

@@ -136,6 +136,27 @@ TEST_F(ViewerCli, UnreadableFilesExitOneWithOneLineInEveryMode) {
     EXPECT_FALSE(std::filesystem::exists("out.png"));
 }
 
+// A name with controls in it (an option, a file from an archive) reaches the
+// terminal on stderr without them, C1 included.
+TEST_F(ViewerCli, MessagesNameWhatTheyWereGivenWithoutItsControls) {
+    const std::vector<std::vector<std::string>> cases = {{"\x1b]0;PWNED\x07.ans"},
+                                                         {"--\x1b[6n"},
+                                                         {"--utf-8", "\xc2\x9b"
+                                                                     "6n\x9b"
+                                                                     "c.ans"},
+                                                         {"--baud", "\x1b[?1000h", "TESSERAN.SCR"}};
+    for (const auto& args : cases) {
+        const std::string err = runViewer(args).err;
+        ASSERT_TRUE(oneLine(err)) << err;
+        for (const char ch : err.substr(0, err.size() - 1)) {
+            const auto byte = uint8_t(ch);
+            EXPECT_TRUE(byte >= 0x20 && byte != 0x7f && byte != 0x9b)
+                << testing::PrintToString(err);
+        }
+        EXPECT_EQ(err.find("\xc2\x9b"), std::string::npos) << err;
+    }
+}
+
 TEST_F(ViewerCli, ADoubleDashEndsTheOptions) {
     writeWholeFile("--check", file_);
     EXPECT_EQ(runViewer({"--", "--check"}).out, playScreen(file_));
@@ -165,10 +186,11 @@ TEST_F(ViewerCli, BaudGivesTheFileForThePacedPlayer) {
     EXPECT_EQ(runViewer({"--baud", "2400", "--wrap", "vt", "TESSERAN.SCR"}).wrap, WrapMode::Vt);
 }
 
-TEST_F(ViewerCli, Utf8CopyOfAScreenFileIsItsPlayback) {
+TEST_F(ViewerCli, Utf8CopyIsTheCellsAsLines) {
     const ViewerRun run = runViewer({"--utf-8", "TESSERAN.SCR"});
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.out, playScreen(file_, TerminalColours::Eight));
+    EXPECT_EQ(run.out, screenAsLines(file_));
+    EXPECT_EQ(run.err, "");
 }
 
 TEST_F(ViewerCli, Utf8ArtPlaysAsItsGlyphsUnlessToldOtherwise) {
@@ -179,7 +201,8 @@ TEST_F(ViewerCli, Utf8ArtPlaysAsItsGlyphsUnlessToldOtherwise) {
     EXPECT_EQ(runViewer({"--encoding", "cp437", "art.ans"}).out, playScreen(utf8));
     EXPECT_EQ(runViewer({"--baud", "9600", "art.ans"}).pacedFile, glyphs);
     EXPECT_EQ(runViewer({"TESSERAN.SCR"}).out, playScreen(file_)); // our own: code page 437
-    EXPECT_EQ(runViewer({"--encoding", "utf-8", "--utf-8", "art.ans"}).out, utf8);
+    EXPECT_EQ(runViewer({"--utf-8", "art.ans"}).out, screenAsLines(glyphs, WrapMode::Vt));
+    EXPECT_EQ(runViewer({"--encoding", "cp437", "--utf-8", "art.ans"}).out, screenAsLines(utf8));
 }
 
 // UTF-8 art was made on a terminal that wraps as xterm does; code page 437 art on
@@ -206,6 +229,9 @@ TEST_F(ViewerCli, TheWrapFollowsTheEncodingUnlessGiven) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(runViewer(c.args).out, c.want) << testing::PrintToString(c.args);
+    EXPECT_EQ(runViewer({"--utf-8", "utf8.ans"}).out, screenAsLines(cp437, WrapMode::Vt));
+    EXPECT_EQ(runViewer({"--utf-8", "--wrap", "dos", "utf8.ans"}).out,
+              screenAsLines(cp437, WrapMode::Dos));
     EXPECT_EQ(runViewer({"--baud", "9600", "utf8.ans"}).wrap, WrapMode::Vt);
     EXPECT_EQ(runViewer({"--baud", "9600", "--wrap", "dos", "utf8.ans"}).wrap, WrapMode::Dos);
 }

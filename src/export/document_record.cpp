@@ -89,8 +89,8 @@ Sauce recordToWrite() {
 
 DrawingBytes drawingBytes(FileFormat format) {
     if (format == FileFormat::Screen) return {exportBytes(), 0};
-    const SceneAnsi scene =
-        sceneAnsiBytes(ShadowSceneCells(canvas.shadow()), recordToWrite(), editorState.clearIce);
+    const SceneAnsi scene = sceneAnsiBytes(ShadowSceneCells(canvas.shadow(), editorState.ownRows),
+                                           recordToWrite(), editorState.clearIce);
     return {scene.bytes, scene.blankedControls};
 }
 

@@ -30,7 +30,7 @@ cat >"$E2E_TMP/drawing" <<'EOF'
 40:15:4
 EOF
 
-# The rows above the drawing's own: plain numbered ones, to fill the screen.
+# Rows 1-25, above the ones at stake: plain numbered ones that fill the screen.
 {
     for row in $(seq 1 25); do printf '%02d_plain_row:7:0\n' "$row"; done
     cat "$E2E_TMP/drawing"

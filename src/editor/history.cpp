@@ -12,8 +12,10 @@
 //   runs        the changed fields of the ranges' cells, in order, as runs: the
 //               length, then the fields packed (glyph, fg, bg, blink, low bits
 //               first, only those of the flags)
-//   prefix      when it changed: the length both share, the lengths of the two
-//               tails, then the tails' bytes (before's, then after's)
+//   prefix      when it changed (the document's text: the prefix, the drawing's
+//               own height and the record's fields): the length both share, the
+//               lengths of the two tails, then the tails' bytes (before's, then
+//               after's)
 //
 // The runs hold the values the canvas does not show now: before the step while it
 // stands, after it once undone. Undo and redo swap them with the canvas and write
@@ -292,21 +294,27 @@ bool keep(StepStack& stack, const Bytes& body) {
     }
 }
 
-// The prefix and the SAUCE record's fields as one text, which steps keep as they
-// keep a prefix: the prefix never holds a NUL, so the first one parts them.
+// The prefix, the drawing's own height and the SAUCE record's fields as one text,
+// which steps keep as they keep a prefix: neither the prefix nor the height's
+// digits hold a NUL, so the first two part them.
 std::string documentText() {
-    return editorState.ansiResetPrefix + '\0' + editorState.recordFields;
+    return editorState.ansiResetPrefix + '\0' + std::to_string(editorState.ownRows) + '\0' +
+           editorState.recordFields;
 }
 
 void setDocumentText(const std::string& text) {
     const std::size_t cut = text.find('\0');
+    const std::size_t fields = text.find('\0', cut + 1);
+    assert(cut != std::string::npos && fields != std::string::npos);
     editorState.ansiResetPrefix = text.substr(0, cut);
-    editorState.recordFields = cut == std::string::npos ? "" : text.substr(cut + 1);
+    editorState.ownRows = std::stoi(text.substr(cut + 1, fields - cut - 1));
+    editorState.recordFields = text.substr(fields + 1);
 }
 
 // modified's one writer: whether the document (the drawing with its height, the
-// prefix and the record's fields) differs from what was last saved or opened; before
-// the first save or open a drawing counts as unsaved, even an empty one.
+// prefix, its own height and the record's fields) differs from what was last saved
+// or opened; before the first save or open a drawing counts as unsaved, even an
+// empty one.
 void refreshModified() {
     const std::optional<SavedDrawing>& saved = history.saved;
     const bool same = saved && saved->differing == 0 && saved->shadow.rows() == canvas.rows() &&

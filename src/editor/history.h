@@ -1,30 +1,32 @@
 // The drawing's history, for undo and redo.
 //
 // A step is one command's change of the drawing: the cells it changed, its height
-// when that changed, ansiResetPrefix and recordFields (the SAUCE record's text), and
-// the editing position before and after. Canvas::write and Canvas::clear report every
-// cell they touch here and nothing else does, so no change escapes the history (only
-// an opened file's drawing, its starting point, is no step: HistoryStart). A command
-// opens a HistoryStep for its whole run; steps nest, an inner one joining the outer,
-// so insertShift inside typeKey is part of the key's step. A write with no step open
-// is a step of its own. A step that changed nothing (Ctrl+D in column 1, a key with
-// no glyph) is not kept, and does not drop the redo steps; any other does.
+// when that changed, ansiResetPrefix, ownRows (the height the file keeps) and
+// recordFields (the SAUCE record's text), and the editing position before and after.
+// Canvas::write and Canvas::clear report every cell they touch here and nothing else
+// does, so no change escapes the history (only an opened file's drawing, its
+// starting point, is no step: HistoryStart). A command opens a HistoryStep for its
+// whole run; steps nest, an inner one joining the outer, so insertShift inside
+// typeKey is part of the key's step. A write with no step open is a step of its own.
+// A step that changed nothing (Ctrl+D in column 1, a key with no glyph) is not kept,
+// and does not drop the redo steps; any other does.
 //
 // Undo and redo put back the height through canvas.resize, the cells through
-// canvas.write, the prefix and the editing position. Pen, blink, glyph set, insert mode and the
-// page shown are not part of a step.
+// canvas.write, the prefix, the own height, the record's fields and the editing
+// position. Pen, blink, glyph set, insert mode and the page shown are not part of a
+// step.
 //
 // An opened file is where the history begins (HistoryStart): undo goes no further
 // back, so no Alt+U too many can blank the drawing that F2 then saves over the file.
 //
 // modified follows the drawing and has one writer, here: a save or an open takes a
-// copy of drawing (its height too), prefix and record fields (markSaved), and modified is whether
-// they differ from that copy, worked out after every closed step, undo and redo,
-// and at the first change after it was last worked out, so that a step still open
-// (a mouse stroke) counts as soon as it changes something. Before the first save or
-// open there is no copy and modified is 1. Commands never set it. The comparison
-// costs no pass over the drawing: every write the canvas reports (undo's too) keeps
-// a count of the cells that differ from the copy.
+// copy of drawing (its height too), prefix, own height and record fields (markSaved),
+// and modified is whether they differ from that copy, worked out after every closed
+// step, undo and redo, and at the first change after it was last worked out, so that
+// a step still open (a mouse stroke) counts as soon as it changes something. Before
+// the first save or open there is no copy and modified is 1. Commands never set it.
+// The comparison costs no pass over the drawing: every write the canvas reports
+// (undo's too) keeps a count of the cells that differ from the copy.
 //
 // Memory: a step holds only the cells it changed, and of them only the fields it
 // changed (a recolouring keeps backgrounds, not glyphs), as runs of equal values

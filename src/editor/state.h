@@ -81,6 +81,10 @@ struct EditorState {
     // encodes them (export/document_record.h); part of the document like the prefix:
     // the history keeps its changes and modified sees them.
     std::string recordFields;
+    // The drawing's own height, which scene ANSI keeps however tall the canvas shows
+    // it: a new drawing's 23, an opened file's rows (as far as it printed, or as its
+    // record says), or what Alt+R set. Part of the document like the prefix.
+    int ownRows = CANVAS_ROWS;
     // The file F2 writes: the command line's FILE as given, or EXPORT_FILE_NAME.
     std::string saveName = EXPORT_FILE_NAME;
     // Only a run's first successful save keeps the file it replaces.

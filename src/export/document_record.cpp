@@ -102,12 +102,12 @@ Sauce recordToWrite() {
 
 DrawingBytes drawingBytes(FileFormat format) {
     if (format == FileFormat::Screen) return {exportBytes(), 0};
+    const ShadowSceneCells cells(canvas.shadow(), editorState.ownRows);
     if (format == FileFormat::Utf8Text) {
-        const Utf8Text text = utf8TextBytes(ShadowSceneCells(canvas.shadow()));
+        const Utf8Text text = utf8TextBytes(cells);
         return {text.bytes, text.blankedControls};
     }
-    const SceneAnsi scene =
-        sceneAnsiBytes(ShadowSceneCells(canvas.shadow()), recordToWrite(), editorState.clearIce);
+    const SceneAnsi scene = sceneAnsiBytes(cells, recordToWrite(), editorState.clearIce);
     return {scene.bytes, scene.blankedControls};
 }
 

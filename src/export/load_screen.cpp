@@ -79,6 +79,7 @@ LoadedScreen::Row& LoadedScreenSink::row(int row) {
 
 void LoadedScreenSink::writeSpan(int row, int col, std::string_view glyphs, CellColour colour) {
     ScreenCell* cell = &this->row(row)[std::size_t(col)];
+    screen_.ownRows = std::max(screen_.ownRows, row);
     for (const char glyph : glyphs) *cell++ = {uint8_t(glyph), colour.fg, colour.bg, colour.blink};
 }
 

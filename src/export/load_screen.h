@@ -30,6 +30,9 @@ struct LoadedScreen {
     // [row][col], 1-based: rows 1 to rows(), CANVAS_ROWS of them at least, more when
     // the file prints or erases lower down.
     std::vector<Row> cells = std::vector<Row>(CANVAS_ROWS + 1);
+    // The drawing's own height: down to the last row the file printed on, 0 when it
+    // printed nothing (drawingFromBytes raises it to a record's line count).
+    int ownRows = 0;
     LeftOut leftOut;
 
     int rows() const { return int(cells.size()) - 1; }

@@ -211,6 +211,8 @@ void putOnCanvas(const LoadedScreen& screen) {
     const int headerBg = prefixBackground(screen.prefix);
     const auto screenBg = static_cast<uint8_t>(headerBg < 0 ? 0 : headerBg);
     canvas.resize(screen.rows());
+    // A file that printed nothing tells no height: it has a new drawing's.
+    editorState.ownRows = screen.ownRows > 0 ? screen.ownRows : EditorState{}.ownRows;
     for (int row = 1; row <= screen.rows(); ++row) {
         for (int col = 1; col <= CANVAS_COLS; ++col)
             canvas.write(row, col, canvasCell(screen.at(row, col), screenBg));

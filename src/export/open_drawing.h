@@ -13,7 +13,8 @@
 // The file's drawing, as tall as the file reaches, every cell of it: what the
 // file prints as written cells, the rest never written, on the background the
 // header's erase gives the whole screen (as Ctrl+B leaves such cells). Its prefix
-// becomes ansiResetPrefix; modified becomes 0, since the canvas now is what the file
+// becomes ansiResetPrefix and its own height ownRows (a file that printed nothing
+// has a new drawing's); modified becomes 0, since the canvas now is what the file
 // holds, and the history starts here (undo goes no further back). Leaves the colours
 // and the cursor as they were.
 void putOnCanvas(const LoadedScreen& screen);

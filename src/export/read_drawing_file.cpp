@@ -1,5 +1,6 @@
 #include "export/read_drawing_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
@@ -51,10 +52,12 @@ int dimIceBackgrounds(LoadedScreen& screen) {
     return changed;
 }
 
-// Empty rows at a drawing's foot leave nothing in the file; its record's line count
-// keeps them, so the drawing opens as tall as it was saved.
+// Empty rows at a drawing's foot may leave nothing in the file; its record's line
+// count keeps them, so the drawing opens as tall as it was saved, its own height.
 void keepRecordedRows(LoadedScreen& screen, int lines) {
-    if (lines > screen.rows() && lines <= TALL_ROWS_MAX) screen.cells.resize(size_t(lines) + 1);
+    if (lines > TALL_ROWS_MAX) return;
+    if (lines > screen.rows()) screen.cells.resize(size_t(lines) + 1);
+    screen.ownRows = std::max(screen.ownRows, lines);
 }
 
 } // namespace
@@ -77,6 +80,8 @@ DrawingFile drawingFromBytes(const std::string& name, std::string_view bytes,
     file.standIns = text.standIns;
     file.sauce = parseSauce(bytes);
     if (file.sauce) keepRecordedRows(*file.screen, file.sauce->lines());
+    // A screen file is a whole screen, however little of it was drawn.
+    if (screenShape) file.screen->ownRows = std::max(file.screen->ownRows, CANVAS_ROWS);
     if (file.sauce && file.sauce->iceColours()) file.iceCells = dimIceBackgrounds(*file.screen);
     return file;
 }

@@ -1,5 +1,7 @@
 #include "export/scene_ansi.h"
 
+#include <algorithm>
+
 #include "export/ansi_codes.h"
 #include "export/scene_rendition.h"
 
@@ -12,19 +14,20 @@ class SceneWriter {
   public:
     explicit SceneWriter(std::string& out) : out_(out) { out_ += "\x1b[0m"; }
 
-    void cell(const ScreenCell& c, int& blanked) {
+    void cell(const ScreenCell& c) {
         setColours(sceneColoursOf(c));
-        uint8_t glyph = c.written() ? c.glyph : BLANK;
-        if (isSceneControlCode(glyph)) {
-            glyph = BLANK;
-            ++blanked;
-        }
-        out_ += char(glyph);
+        out_ += char(writtenGlyph(c));
     }
 
     void lineBreak() {
         if (now_.bg != 0) reset();
         out_ += "\r\n";
+    }
+
+    // The rest of the row, erased in the default background.
+    void eraseRest() {
+        if (now_.bg != 0) reset();
+        out_ += "\x1b[K";
     }
 
     void end() {
@@ -46,7 +49,20 @@ class SceneWriter {
     SceneColours now_;
 };
 
+bool rowHoldsAnything(const SceneCells& cells, int row) {
+    for (int col = 1; col <= SCENE_COLS; ++col) {
+        if (holdsAnything(cells.cell(row, col))) return true;
+    }
+    return false;
+}
+
 } // namespace
+
+ShadowSceneCells::ShadowSceneCells(const ShadowCanvas& shadow, int ownRows)
+    : shadow_(shadow), rows_(shadow.rows()) {
+    const int own = std::clamp(ownRows, 1, rows_);
+    while (rows_ > own && !rowHoldsAnything(*this, rows_)) --rows_;
+}
 
 ScreenCell ShadowSceneCells::cell(int row, int col) const {
     const CanvasCell& c = shadow_.cell(row, col);
@@ -63,6 +79,15 @@ int lastWrittenColumn(const SceneCells& cells, int row) {
     return 0;
 }
 
+int controlCodesIn(const SceneCells& cells, int row) {
+    int codes = 0;
+    for (int col = 1; col <= SCENE_COLS; ++col) {
+        const ScreenCell c = cells.cell(row, col);
+        if (c.written() && isSceneControlCode(c.glyph)) ++codes;
+    }
+    return codes;
+}
+
 bool isSceneControlCode(uint8_t glyph) {
     return glyph == 9 || glyph == 10 || glyph == 13 || glyph == 26 || glyph == 27;
 }
@@ -73,9 +98,17 @@ SceneAnsi sceneAnsiBytes(const SceneCells& cells, const Sauce& sauce, bool clear
     bool afterFullRow = false;
     for (int row = 1; row <= cells.rows(); ++row) {
         const int last = lastWrittenColumn(cells, row);
-        if (last == 0 && afterFullRow) writer.cell(DEFAULT_BLANK, file.blankedControls);
-        for (int col = 1; col <= last; ++col)
-            writer.cell(cells.cell(row, col), file.blankedControls);
+        // The row after a full one starts with a glyph, as xterm wraps only when
+        // one comes; so does the last row, as a renderer draws a row only once a
+        // glyph stands on it.
+        if (last == 0 && (afterFullRow || row == cells.rows())) writer.cell(DEFAULT_BLANK);
+        for (int col = 1; col <= last; ++col) writer.cell(cells.cell(row, col));
+        file.blankedControls += controlCodesIn(cells, row);
+        // That wrap scrolls at the foot of the screen while the first cell's
+        // background is set, and the terminal fills the new line with it: the rest
+        // of a row that ends short is erased again.
+        if (afterFullRow && last < SCENE_COLS && sceneColoursOf(cells.cell(row, 1)).bg != 0)
+            writer.eraseRest();
         afterFullRow = last == SCENE_COLS;
         if (!afterFullRow) writer.lineBreak();
     }

@@ -8,14 +8,21 @@
 //   the glyph as its code page 437 byte; CR LF after the row, except after a row
 //   that fills column 80 (the console has wrapped there already), and the row
 //   after such a row starts with a written cell, a default blank when it would be
-//   empty (xterm wraps only when that glyph comes);
+//   empty (xterm wraps only when that glyph comes); so does the last row, since
+//   a renderer draws a row only once a glyph stands on it;
 //   ESC[0m if the colours are not the defaults, byte 26, COMNT and SAUCE.
 //
 // Renditions: "0" first wherever bold or blink must go off, then "1" (bright
 // foreground), "5" (blink), "3x", "4x" as they differ. Before a CR LF a coloured
 // background is reset, so a terminal that scrolls does not paint the new row.
+// The row after a full one scrolls a terminal at its foot with its first glyph,
+// in that glyph's background, which xterm then fills the new line with: such a
+// row that starts on a coloured background and ends before column 80 ends with
+// ESC[K in the default background (after ESC[0m when the last cell's is not),
+// which the DOS console and xterm act on and the archives' renderer skips.
 // Codes every reader acts on (9, 10, 13, 26, 27) cannot be cells here: they are
-// written as blanks in their colours, and counted.
+// written as blanks in their colours (so in the default ones they go with the
+// blanks at a row's end), and counted.
 #pragma once
 
 #include <string>
@@ -36,17 +43,20 @@ class SceneCells {
     virtual ScreenCell cell(int row, int col) const = 0;
 };
 
-// The rows of the shadow canvas (fgMap's blink offset taken off, blink from
-// blinkMap); a cell never written on a coloured background (a Ctrl+B sky) is a
-// blank of that background.
+// The shadow canvas as the file keeps it (fgMap's blink offset taken off, blink
+// from blinkMap; a cell never written on a coloured background, a Ctrl+B sky, is a
+// blank of that background): rows 1 to the drawing's own height (ownRows), or to
+// its last row holding anything when that lies lower, since nothing drawn is left
+// out. The rows below both are only the editor's view of the drawing.
 class ShadowSceneCells : public SceneCells {
   public:
-    explicit ShadowSceneCells(const ShadowCanvas& shadow) : shadow_(shadow) {}
-    int rows() const override { return shadow_.rows(); }
+    ShadowSceneCells(const ShadowCanvas& shadow, int ownRows);
+    int rows() const override { return rows_; }
     ScreenCell cell(int row, int col) const override;
 
   private:
     const ShadowCanvas& shadow_;
+    int rows_;
 };
 
 struct SceneAnsi {
@@ -56,6 +66,9 @@ struct SceneAnsi {
 
 // The last column of a row that must be written, 0 for a row of default blanks.
 int lastWrittenColumn(const SceneCells& cells, int row);
+
+// The cells of a row whose codes are written as blanks (isSceneControlCode).
+int controlCodesIn(const SceneCells& cells, int row);
 
 // Whether a code cannot stand as a glyph in scene ANSI.
 bool isSceneControlCode(uint8_t glyph);

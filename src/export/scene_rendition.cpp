@@ -1,14 +1,24 @@
 #include "export/scene_rendition.h"
 
 #include "export/ansi_codes.h"
+#include "export/scene_ansi.h"
 
 SceneColours sceneColoursOf(const ScreenCell& cell) {
     if (!cell.written()) return {};
     return {cell.fg & 15, cell.bg & 7, cell.blink};
 }
 
+uint8_t writtenGlyph(const ScreenCell& cell) {
+    if (!cell.written() || isSceneControlCode(cell.glyph)) return ' ';
+    return cell.glyph;
+}
+
 bool isDefaultBlank(const ScreenCell& cell) {
-    return !cell.written() || (cell.glyph == ' ' && sceneColoursOf(cell) == SceneColours{});
+    return writtenGlyph(cell) == ' ' && sceneColoursOf(cell) == SceneColours{};
+}
+
+bool holdsAnything(const ScreenCell& cell) {
+    return cell.written() && !(cell.glyph == ' ' && sceneColoursOf(cell) == SceneColours{});
 }
 
 std::string renditionCodes(SceneColours& now, const SceneColours& want) {

@@ -18,8 +18,17 @@ struct SceneColours {
 // A cell's own colours; a never-written cell's are the defaults.
 SceneColours sceneColoursOf(const ScreenCell& cell);
 
-// A blank in the default colours, or a cell never written: a file leaves it out.
+// The glyph a cell is written as: a blank for a cell never written and for a code
+// every reader acts on (isSceneControlCode).
+uint8_t writtenGlyph(const ScreenCell& cell);
+
+// A cell a file may leave out at a row's end, since it reads back as what it is
+// written as: a blank in the default colours (a code written as one among them), or
+// a cell never written.
 bool isDefaultBlank(const ScreenCell& cell);
+
+// Anything drawn, a code that is written as a blank among it.
+bool holdsAnything(const ScreenCell& cell);
 
 // The codes that take a terminal from now to want ("0;1;31"), "" when they are
 // alike; now becomes want.

@@ -7,20 +7,13 @@
 
 namespace {
 
-constexpr uint8_t BLANK = 32;
-
 class TextWriter {
   public:
     explicit TextWriter(Utf8Text& out) : out_(out) {}
 
     void cell(const ScreenCell& c) {
         setColours(sceneColoursOf(c));
-        uint8_t glyph = c.written() ? c.glyph : BLANK;
-        if (isSceneControlCode(glyph)) {
-            glyph = BLANK;
-            ++out_.blankedControls;
-        }
-        appendUtf8(out_.bytes, cp437ToUnicode(glyph));
+        appendUtf8(out_.bytes, cp437ToUnicode(writtenGlyph(c)));
     }
 
     void lineBreak() {
@@ -61,6 +54,7 @@ Utf8Text utf8TextBytes(const SceneCells& cells) {
     for (int row = 1; row <= lastRow; ++row) {
         const int last = lastWrittenColumn(cells, row);
         for (int col = 1; col <= last; ++col) writer.cell(cells.cell(row, col));
+        text.blankedControls += controlCodesIn(cells, row);
         writer.lineBreak();
     }
     writer.end();

@@ -54,6 +54,9 @@ void resizeDrawing(int rows) {
     HistoryStep step; // the height, the cells taken away and the new rows' background
     const int before = canvas.rows();
     canvas.resize(rows);
+    // The file keeps this height, even where the canvas showed it already (a short
+    // file opens in a view of 23 rows).
+    editorState.ownRows = rows;
     const int screenBg = prefixBackground(editorState.ansiResetPrefix);
     if (screenBg > 0)
         for (int r = before + 1; r <= rows; ++r)

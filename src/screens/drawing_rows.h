@@ -9,8 +9,8 @@ inline constexpr int MIN_DRAWING_ROWS = 23;
 // pressed meanwhile wait until the question is answered.
 void askDrawingRows();
 
-// The drawing becomes rows tall as one undo step: rows taken from the bottom come
-// back on undo, rows added are never written, on the background the header gives the
-// whole screen (as Ctrl+B left the rest), and an editing position below the new last
-// row moves up to it.
+// The drawing becomes rows tall as one undo step, and so does the height its file
+// keeps (ownRows): rows taken from the bottom come back on undo, rows added are
+// never written, on the background the header gives the whole screen (as Ctrl+B
+// left the rest), and an editing position below the new last row moves up to it.
 void resizeDrawing(int rows);

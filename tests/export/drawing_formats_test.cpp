@@ -110,7 +110,7 @@ TEST_F(DrawingFormats, ARecordIsShownOnOpenAndKeptOnSave) {
     // File size (90-93) and the rows (98-99) are the new file's; the rest as read.
     std::string want = before->readRecord, got = after->readRecord;
     EXPECT_EQ(after->fileSize, saved.find('\x1a'));
-    EXPECT_EQ(after->lines(), 23);
+    EXPECT_EQ(after->lines(), 2) << "the file's own rows, not the 23 the editor shows";
     for (size_t i : {90, 91, 92, 93, 98, 99}) want[i] = got[i] = 0;
     EXPECT_EQ(got, want);
 }
@@ -382,9 +382,11 @@ TEST_F(DrawingFormats, TheFormOfAScreenFileSaysWhereTheRecordGoes) {
 }
 
 // Random drawings, taller ones among them, with random record text: F2 then the
-// editor's own open give the same cells and the same record.
+// editor's own open give the same cells and the same record, and F2 again the same
+// bytes (rows after a full one that erase their rest among them).
 TEST_F(DrawingFormats, SceneAnsiOpensToTheSameDrawing) {
     std::mt19937 rng(17);
+    bool erasedRest = false;
     std::uniform_int_distribution<int> pick(0, 99), glyph(0, 255), fg(0, 15), bg(0, 7);
     for (int round = 0; round < 12; ++round) {
         SCOPED_TRACE(round);
@@ -394,6 +396,7 @@ TEST_F(DrawingFormats, SceneAnsiOpensToTheSameDrawing) {
         resetSaveGuard();
         const int rows = round % 3 == 0 ? CANVAS_ROWS : 23 + pick(rng) * 3;
         canvas.resize(rows);
+        editorState.ownRows = rows; // as Alt+R leaves it
         for (int row = 1; row <= rows; ++row) {
             const int last = pick(rng) < 30 ? 80 : pick(rng) % 81;
             for (int col = 1; col <= last; ++col) {
@@ -417,8 +420,12 @@ TEST_F(DrawingFormats, SceneAnsiOpensToTheSameDrawing) {
                     << row << "," << col;
         }
         EXPECT_EQ(editorState.recordFields, fields);
-        EXPECT_EQ(parseSauce(readWholeFile("r.ans"))->lines(), rows);
+        const std::string saved = readWholeFile("r.ans");
+        EXPECT_EQ(parseSauce(saved)->lines(), rows);
+        EXPECT_EQ(drawingBytes(FileFormat::Scene).bytes, saved);
+        erasedRest = erasedRest || saved.find("\x1b[K") != std::string::npos;
     }
+    EXPECT_TRUE(erasedRest);
 }
 
 // Rows below 23 are kept on open.

@@ -45,13 +45,83 @@ TEST(SceneAnsi, RowsFromColumnOneWithColoursOnlyWhereTheyChange) {
     EXPECT_EQ(file.blankedControls, 0);
 }
 
-TEST(SceneAnsi, AFullRowEndsWithoutLineBreakAndTheNextStartsWithACell) {
-    SceneGrid grid(5);
-    grid.text(1, 1, std::string(80, 'X'));
-    grid.text(3, 1, std::string(80, 'Y'));
-    grid.put(4, 1, 'Z');
+// A full row ends without a line break and the row after it starts with a written
+// cell. That cell's wrap may scroll a terminal, which fills the new line with its
+// background: a row that starts on a coloured background and ends short erases the
+// rest in the default one. The last row is written even when empty.
+TEST(SceneAnsi, RowsAfterAFullRowAndTheLastRow) {
     const std::string x80(80, 'X'), y80(80, 'Y');
-    EXPECT_EQ(sceneData(grid), "\x1b[0m" + x80 + " \r\n" + y80 + "Z\r\n" + "\r\n");
+    struct Case {
+        const char* what;
+        int rows;
+        void (*draw)(SceneGrid&);
+        std::string data; // after the first ESC[0m, before the end mark
+    } cases[] = {
+        {"a red cell after a full row", 2,
+         [](SceneGrid& g) {
+             g.text(1, 1, std::string(80, 'X'));
+             g.put(2, 1, 'R', 7, 4);
+         },
+         x80 + "\x1b[41mR\x1b[0m\x1b[K\r\n"},
+        {"a red cell and plain ones after a full row", 2,
+         [](SceneGrid& g) {
+             g.text(1, 1, std::string(80, 'X'));
+             g.put(2, 1, 'R', 7, 4);
+             g.text(2, 2, "ab");
+         },
+         x80 + "\x1b[41mR\x1b[40mab\x1b[K\r\n"},
+        {"a blinking cell after a full row", 2,
+         [](SceneGrid& g) {
+             g.text(1, 1, std::string(80, 'X'));
+             g.put(2, 1, 'B', 7, 0, true);
+         },
+         x80 + "\x1b[5mB\r\n\x1b[0m"},
+        {"red further on after a full row", 2,
+         [](SceneGrid& g) {
+             g.text(1, 1, std::string(80, 'X'));
+             g.put(2, 1, 'a');
+             g.put(2, 2, 'b', 7, 4);
+         },
+         x80 + "a\x1b[41mb\x1b[0m\r\n"},
+        {"a full red row after a full row", 2,
+         [](SceneGrid& g) {
+             g.text(1, 1, std::string(80, 'X'));
+             g.text(2, 1, std::string(80, 'Y'), 7, 4);
+         },
+         x80 + "\x1b[41m" + y80 + "\x1b[0m"},
+        {"a red cell after a short row", 2,
+         [](SceneGrid& g) {
+             g.put(1, 1, 'a');
+             g.put(2, 1, 'R', 7, 4);
+         },
+         "a\r\n\x1b[41mR\x1b[0m\r\n"},
+        {"an empty row after a full red one", 3,
+         [](SceneGrid& g) {
+             g.text(1, 1, std::string(80, 'X'), 7, 4);
+             g.put(3, 1, 'c');
+         },
+         "\x1b[41m" + x80 + "\x1b[40m \r\nc\r\n"},
+        {"full rows, an empty one and an empty last one", 5,
+         [](SceneGrid& g) {
+             g.text(1, 1, std::string(80, 'X'));
+             g.text(3, 1, std::string(80, 'Y'));
+             g.put(4, 1, 'Z');
+         },
+         x80 + " \r\n" + y80 + "Z\r\n \r\n"},
+        {"empty rows at the foot", 3, [](SceneGrid& g) { g.put(1, 1, 'a'); }, "a\r\n\r\n \r\n"},
+        {"an empty drawing", 2, [](SceneGrid&) {}, "\r\n \r\n"},
+        {"a full last row", 2,
+         [](SceneGrid& g) {
+             g.put(1, 1, 'a');
+             g.text(2, 1, std::string(80, 'X'));
+         },
+         "a\r\n" + x80},
+    };
+    for (const Case& c : cases) {
+        SceneGrid grid(c.rows);
+        c.draw(grid);
+        EXPECT_EQ(sceneData(grid), "\x1b[0m" + c.data) << c.what;
+    }
 }
 
 TEST(SceneAnsi, TrailingDefaultBlanksAreLeftOutOthersAreNot) {
@@ -90,14 +160,16 @@ TEST(SceneAnsi, RenditionChanges) {
 }
 
 TEST(SceneAnsi, ControlCodesAreWrittenAsCountedBlanks) {
-    SceneGrid grid(2);
+    SceneGrid grid(3);
     int col = 1;
     for (int code : {9, 10, 13, 26, 27}) grid.put(1, col++, uint8_t(code), 7, 1);
     grid.put(2, 1, 7); // BEL draws its glyph in every reader of this format
+    grid.put(3, 1, 'a');
+    grid.put(3, 2, 9); // a blank in the default colours: read back, it is left out
     const SceneAnsi file = sceneAnsiBytes(grid, Sauce{});
     // The coloured background is reset before the line break.
-    EXPECT_EQ(dataOf(file), "\x1b[0m\x1b[44m     \x1b[0m\r\n\x07\r\n");
-    EXPECT_EQ(file.blankedControls, 5);
+    EXPECT_EQ(dataOf(file), "\x1b[0m\x1b[44m     \x1b[0m\r\n\x07\r\na\r\n");
+    EXPECT_EQ(file.blankedControls, 6);
 }
 
 TEST(SceneAnsi, RecordDescribesTheDrawing) {
@@ -122,7 +194,7 @@ TEST(SceneAnsi, ShadowCanvasCellsTakeBlinkFromBlinkMap) {
     SceneGrid grid(23);
     grid.put(2, 5, 219, 12, 1, true);
     grid.put(2, 6, 'q', 4, 1, false);
-    EXPECT_EQ(sceneAnsiBytes(ShadowSceneCells(shadowCanvas), Sauce{}).bytes,
+    EXPECT_EQ(sceneAnsiBytes(ShadowSceneCells(shadowCanvas, CANVAS_ROWS), Sauce{}).bytes,
               sceneAnsiBytes(grid, Sauce{}).bytes);
     canvas.clear();
 }
@@ -174,6 +246,7 @@ TEST(SceneAnsi, RandomDrawingsReadBackTheSameUnderBothWraps) {
                 "round " + std::to_string(round) + ", " + (wrap == WrapMode::Dos ? "dos" : "vt");
             ASSERT_FALSE(screen.leftOut.any()) << where;
             ASSERT_EQ(screen.rows(), rows) << where << ": as tall as it was saved";
+            ASSERT_EQ(screen.ownRows, rows) << where;
             for (int row = 1; row <= rows; ++row)
                 for (int col = 1; col <= SCENE_COLS; ++col)
                     ASSERT_EQ(asReadBack(screen.at(row, col)), asReadBack(grid.cell(row, col)))

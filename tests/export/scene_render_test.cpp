@@ -31,9 +31,21 @@ std::string positionedCells(const SceneGrid& grid) {
     return out + '\x1a';
 }
 
-// Pixel rows past a picture's end are the black of an empty row.
-Rgb pixelOr(const Picture& p, int x, int y) {
-    return y < p.height ? p.at(x, y) : Rgb{0, 0, 0};
+// How many cells of the first rows rows differ between two pictures of that height;
+// the first few are named.
+int differingCells(const Picture& ours, const Picture& reference, int rows) {
+    int wrongCells = 0;
+    for (int row = 1; row <= rows; ++row) {
+        for (int col = 1; col <= SCENE_COLS; ++col) {
+            bool same = true;
+            for (int y = (row - 1) * CELL_H; y < row * CELL_H; ++y)
+                for (int x = (col - 1) * CELL_W; x < col * CELL_W; ++x)
+                    same = same && ours.at(x, y) == reference.at(x, y);
+            if (!same && ++wrongCells <= 5)
+                ADD_FAILURE() << rows << " rows: row " << row << ", column " << col;
+        }
+    }
+    return wrongCells;
 }
 
 class SceneRender : public InTempDir {};
@@ -48,20 +60,30 @@ TEST_F(SceneRender, RandomDrawingsRenderAsTheirCells) {
         const Picture reference = renderAnsi(positionedCells(grid), dir_);
         ASSERT_EQ(ours.width, SCENE_COLS * CELL_W);
         ASSERT_EQ(reference.height, rows * CELL_H);
-        ASSERT_LE(ours.height, reference.height);
-        int wrongCells = 0;
-        for (int row = 1; row <= rows; ++row) {
-            for (int col = 1; col <= SCENE_COLS; ++col) {
-                bool same = true;
-                for (int y = (row - 1) * CELL_H; y < row * CELL_H; ++y)
-                    for (int x = (col - 1) * CELL_W; x < col * CELL_W; ++x)
-                        same = same && pixelOr(ours, x, y) == reference.at(x, y);
-                if (!same && ++wrongCells <= 5)
-                    ADD_FAILURE() << rows << " rows: row " << row << ", column " << col;
-            }
-        }
-        EXPECT_EQ(wrongCells, 0) << rows << " rows";
+        ASSERT_EQ(ours.height, reference.height) << "every row drawn, empty ones at the foot too";
+        EXPECT_EQ(differingCells(ours, reference, rows), 0) << rows << " rows";
     }
+}
+
+// Rows after full ones that erase their rest (ESC[K, which the renderer skips), and
+// empty rows at the foot of the drawing.
+TEST_F(SceneRender, RowsAfterFullOnesAndEmptyRowsAtTheFootAreDrawnAsTheyAre) {
+    SceneGrid grid(40);
+    grid.text(29, 1, std::string(80, 'X'));
+    grid.put(30, 1, 'R', 15, 4); // red, the rest of the row erased
+    grid.text(31, 1, std::string(80, 'B'), 14, 1);
+    grid.put(32, 1, 'b', 7, 1);
+    grid.text(32, 2, "then plain");
+    grid.text(33, 1, std::string(80, 'Y'));
+    grid.put(34, 1, 'a');
+    grid.put(34, 2, 'r', 7, 4);
+    const std::string file = sceneAnsiBytes(grid, Sauce{}).bytes;
+    ASSERT_NE(file.find("\x1b[K"), std::string::npos);
+    const Picture ours = renderAnsi(file, dir_);
+    const Picture reference = renderAnsi(positionedCells(grid), dir_);
+    ASSERT_EQ(ours.height, 40 * CELL_H);
+    ASSERT_EQ(reference.height, ours.height);
+    EXPECT_EQ(differingCells(ours, reference, 40), 0);
 }
 
 // A Ctrl+B sky: every cell blue, none typed on. Beside it every colour once, so

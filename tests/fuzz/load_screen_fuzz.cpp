@@ -22,6 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     LoadedScreen again = loadScreen(exportBytes(shadowCanvas, loaded.prefix));
     if (again.leftOut.any()) std::abort();
     again.leftOut = loaded.leftOut;
+    // A screen file has no height of its own: it is a screen, whatever it printed.
+    again.ownRows = loaded.ownRows;
     // Rows below the last written cell (only erased, say) have no records to tell them.
     if (again.rows() > loaded.rows()) std::abort();
     again.cells.resize(loaded.cells.size());

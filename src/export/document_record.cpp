@@ -88,9 +88,13 @@ Sauce recordToWrite() {
 }
 
 DrawingBytes drawingBytes(FileFormat format) {
-    if (format == FileFormat::Screen) return {exportBytes(), 0};
+    return drawingBytes(format, canvas.shadow());
+}
+
+DrawingBytes drawingBytes(FileFormat format, const ShadowCanvas& cells) {
+    if (format == FileFormat::Screen) return {exportBytes(cells, editorState.ansiResetPrefix), 0};
     const SceneAnsi scene =
-        sceneAnsiBytes(ShadowSceneCells(canvas.shadow()), recordToWrite(), editorState.clearIce);
+        sceneAnsiBytes(ShadowSceneCells(cells), recordToWrite(), editorState.clearIce);
     return {scene.bytes, scene.blankedControls};
 }
 

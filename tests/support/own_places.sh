@@ -13,6 +13,9 @@ trap 'exit 143' TERM
 for dir in home tmp config data state cache runtime; do
     mkdir "$places/$dir" || exit 1
 done
+# Others may pass through, as through /tmp and a home: a test that runs a program
+# as another user (nobody, when run as root) opens the directories it gives them.
+chmod 755 "$places" || exit 1
 chmod 700 "$places/runtime"
 HOME=$places/home
 TMPDIR=$places/tmp

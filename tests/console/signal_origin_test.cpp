@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -39,24 +40,30 @@ char originSeen(int sig, const std::function<void()>& itself,
         itself();
         for (;;) pause();
     }
-    char byte = 0;
-    (void)!read(ready[0], &byte, 1);
-    send(child);
-    char taken = '?';
+    // Only the child holds the write ends: a child that dies without a word ends
+    // the reads instead of leaving them waiting.
+    close(ready[1]);
     close(result[1]);
+    char byte = 0;
+    if (read(ready[0], &byte, 1) == 1) send(child);
+    char taken = '?';
     (void)!read(result[0], &taken, 1);
     kill(child, SIGKILL);
     waitpid(child, nullptr, 0);
-    for (int fd : {ready[0], ready[1], result[0]}) close(fd);
+    close(ready[0]);
+    close(result[0]);
     return taken;
 }
 
 void nothing() {}
 void noSend(pid_t) {}
 
-[[gnu::noinline]] void faultOnNull() {
-    volatile int* nowhere = nullptr;
-    *nowhere = 1;
+// A store to a page that may not be written: the kernel's SIGSEGV (a null pointer
+// would be the sanitizers' to report first).
+[[gnu::noinline]] void faultOnAProtectedPage() {
+    void* page = mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (page == MAP_FAILED) _exit(3); // nothing noted: the parent sees no answer
+    *static_cast<volatile char*>(page) = 1;
 }
 
 } // namespace
@@ -82,7 +89,7 @@ TEST(SignalOrigin, OnlyASignalAnotherProcessSentIsAnEnding) {
         {"abort()", SIGABRT, [] { std::abort(); }, noSend, 'c'},
         {"raise(SIGILL)", SIGILL, [] { raise(SIGILL); }, noSend, 'c'},
         {"kill of its own pid", SIGSEGV, [] { kill(getpid(), SIGSEGV); }, noSend, 'c'},
-        {"a store through a null pointer", SIGSEGV, faultOnNull, noSend, 'c'},
+        {"a store to a page that may not be written", SIGSEGV, faultOnAProtectedPage, noSend, 'c'},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -4,6 +4,7 @@
 
 #include "commands.h"
 #include "console/console.h"
+#include "editor/block_tool.h"
 #include "editor/canvas.h"
 #include "editor/glyph_sets.h"
 #include "editor/main_loop.h"
@@ -17,7 +18,8 @@
 
 void startEditor(Terminal& terminal, const DrawingFile& file) {
     attachConsole(terminal);
-    onEnding(keepUnsavedDrawing);
+    // An ending with a float up keeps what the screen shows, the float stamped.
+    onEnding([] { return keepUnsavedDrawing(floatOnView()); });
     resetEditorState();
     initGlyphSets();
     showTitleScreen();

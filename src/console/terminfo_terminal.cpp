@@ -27,10 +27,12 @@
 // only take note, in a pipe that the input wait watches (and, for a signal that
 // ends the program, in g_endingSignal). Stops, continues and resizes are handled by
 // the wait itself; an ending signal is acted on by the console at its next wait or
-// dispatch point, which runs the editor's clean-up and then endBySignal. Only the
-// crash signals restore the terminal inside the handler, with async-signal-safe
-// calls (write, poll, tcsetattr) from bytes prepared at start, on a stack of their
-// own so that a stack overflow gets there too.
+// dispatch point, which runs the editor's clean-up and then endBySignal. Only a
+// crash (a crash signal the kernel raised for a fault, or the process sent itself,
+// as abort does) restores the terminal inside the handler, with async-signal-safe
+// calls (write, poll, tcsetattr) from bytes prepared at start, on a stack of its
+// own so that a stack overflow gets there too; a crash signal another process sent
+// (kill -SEGV) is an ending like any other.
 //
 // A terminal that stops reading (a frozen emulator, a stalled ssh) must not keep an
 // ending from being acted on: output goes through a non-blocking descriptor of the
@@ -66,6 +68,7 @@
 
 #include "console/cp437.h"
 #include "console/io_result.h"
+#include "console/signal_origin.h"
 #include "console/terminal_writer.h"
 #include "console/terminfo_strings.h"
 
@@ -147,11 +150,16 @@ extern "C" void onEndingSignal(int sig) {
     notePipe('e');
 }
 
-// Memory may be corrupt: nothing of the program's is trusted (no drawing is kept).
-// The terminal is left usable with bytes prepared at start, then the process dies
-// of the same signal (core dump and all): the signal is blocked inside its handler
-// and strikes again with the default action as soon as the handler returns.
-extern "C" void onCrashSignal(int sig) {
+// A crash: memory may be corrupt, nothing of the program's is trusted (no drawing
+// is kept). The terminal is left usable with bytes prepared at start, then the
+// process dies of the same signal (core dump and all): the signal is blocked inside
+// its handler and strikes again with the default action as soon as the handler
+// returns. Sent by another process, the signal is only a request to end.
+extern "C" void onCrashSignal(int sig, siginfo_t* info, void* /*context*/) {
+    if (info != nullptr && sentByAnotherProcess(info->si_code, info->si_pid, getpid())) {
+        onEndingSignal(sig);
+        return;
+    }
     restoreTerminal();
     std::signal(sig, SIG_DFL);
     std::raise(sig);
@@ -162,7 +170,8 @@ extern "C" void onNotedSignal(int sig) {
     notePipe(sig == SIGWINCH ? 'w' : sig == SIGTSTP ? 't' : 'c');
 }
 
-// The program's own faults: memory may be corrupt, nothing of it is trusted.
+// The program's own faults, when the kernel raises them: memory may be corrupt,
+// nothing of it is trusted.
 constexpr int CRASH_SIGNALS[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
 constexpr int NOTED_SIGNALS[] = {SIGWINCH, SIGTSTP, SIGCONT};
 // By default these do nothing or stop the process (or cannot be caught): left as
@@ -187,15 +196,21 @@ bool isEndingSignal(int sig) {
 struct sigaction g_previousActions[NSIG];
 bool g_ours[NSIG] = {};
 
-void setAction(int sig, void (*handler)(int)) {
-    struct sigaction sa {};
-    sa.sa_handler = handler;
+// The handler is either kind: sa_handler, or with SA_SIGINFO sa_sigaction (which
+// learns who sent the signal).
+void setAction(int sig, struct sigaction sa) {
     sigemptyset(&sa.sa_mask);
     // An ending signal's handler is not interrupted by another one.
     for (int other = 1; other < NSIG; ++other)
         if (isEndingSignal(other)) sigaddset(&sa.sa_mask, other);
-    sa.sa_flags = SA_RESTART | SA_ONSTACK;
+    sa.sa_flags |= SA_RESTART | SA_ONSTACK;
     sigaction(sig, &sa, nullptr);
+}
+
+void setAction(int sig, void (*handler)(int)) {
+    struct sigaction sa {};
+    sa.sa_handler = handler;
+    setAction(sig, sa);
 }
 
 // The handlers run on a stack of their own: on a stack overflow the thread's own
@@ -211,11 +226,24 @@ void installSignalStack() {
     sigaltstack(&stack, nullptr);
 }
 
-void takeSignal(int sig, void (*handler)(int)) {
+void takeSignal(int sig, struct sigaction sa) {
     if (sigaction(sig, nullptr, &g_previousActions[sig]) != 0) return;
     if (g_previousActions[sig].sa_handler == SIG_IGN) return;
     g_ours[sig] = true;
-    setAction(sig, handler);
+    setAction(sig, sa);
+}
+
+void takeSignal(int sig, void (*handler)(int)) {
+    struct sigaction sa {};
+    sa.sa_handler = handler;
+    takeSignal(sig, sa);
+}
+
+void takeSignal(int sig, void (*handler)(int, siginfo_t*, void*)) {
+    struct sigaction sa {};
+    sa.sa_sigaction = handler;
+    sa.sa_flags = SA_SIGINFO;
+    takeSignal(sig, sa);
 }
 
 void installSignalHandlers() {

@@ -84,15 +84,34 @@ bool seeThrough(const CanvasCell& cell) {
     return cell.glyph == 0 || cell.glyph == ' ';
 }
 
-void stampCells(const CellBlock& cells, ScreenPos at, bool seeThroughOn) {
-    HistoryStep step;
+namespace {
+
+// Calls put(row, col, cell) for each cell a stamp of cells at `at` writes into a
+// drawing of rows rows.
+template <typename Put>
+void forEachStamped(const CellBlock& cells, ScreenPos at, bool seeThroughOn, int rows, Put put) {
     for (int r = 1; r <= cells.rows; ++r) {
         const int row = at.row + r - 1;
-        if (row > canvas.rows()) break;
+        if (row > rows) break;
         for (int c = 1; c <= cells.cols && at.col + c - 1 <= CANVAS_COLS; ++c) {
             const CanvasCell& cell = cells.at(r, c);
             if (seeThroughOn && seeThrough(cell)) continue;
-            canvas.write(row, at.col + c - 1, cell);
+            put(row, at.col + c - 1, cell);
         }
     }
+}
+
+} // namespace
+
+void stampCells(const CellBlock& cells, ScreenPos at, bool seeThroughOn) {
+    HistoryStep step;
+    forEachStamped(cells, at, seeThroughOn, canvas.rows(),
+                   [](int row, int col, const CanvasCell& cell) { canvas.write(row, col, cell); });
+}
+
+ShadowCanvas stampedCopy(const ShadowCanvas& drawing, const PlacedBlock& block) {
+    ShadowCanvas copy = drawing;
+    forEachStamped(block.cells, block.at, block.seeThroughOn, copy.rows(),
+                   [&copy](int row, int col, const CanvasCell& cell) { copy.set(row, col, cell); });
+    return copy;
 }

@@ -2,6 +2,7 @@
 // written through canvas.write.
 #pragma once
 
+#include "editor/canvas.h"
 #include "editor/cell.h"
 #include "editor/clipboard.h"
 
@@ -31,3 +32,14 @@ bool seeThrough(const CanvasCell& cell);
 // The cells with their top-left corner at `at`; what falls outside the drawing is
 // left out, and with seeThroughOn so are the see-through cells.
 void stampCells(const CellBlock& cells, ScreenPos at, bool seeThroughOn);
+
+// A float where it is shown: its cells with their top-left corner at `at`.
+struct PlacedBlock {
+    CellBlock cells;
+    ScreenPos at;
+    bool seeThroughOn = false;
+};
+
+// A copy of the drawing with the block stamped on it as stampCells stamps: what the
+// screen shows while a float is up. The drawing and its history stay as they are.
+ShadowCanvas stampedCopy(const ShadowCanvas& drawing, const PlacedBlock& block);

@@ -330,6 +330,11 @@ bool blockToolActive() {
     return tool.mode != Mode::none;
 }
 
+std::optional<PlacedBlock> floatOnView() {
+    if (tool.mode != Mode::floating) return std::nullopt;
+    return PlacedBlock{tool.cells, editingPosition(), tool.transparent};
+}
+
 void resetBlockTool() {
     tool = BlockTool{};
     editorState.overlay.clear();

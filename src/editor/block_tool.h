@@ -9,7 +9,10 @@
 // and modified do not see them; every change they make is one step of the history.
 #pragma once
 
+#include <optional>
+
 #include "console/key.h"
+#include "editor/block_edits.h"
 #include "editor/clipboard.h"
 
 // The main loop's first stop for every key and mouse report: true when the tool
@@ -33,6 +36,10 @@ void endBlockTool();
 
 // Whether a block is marked or a float is up.
 bool blockToolActive();
+
+// The float where it is shown, when one is up: what an ending keeps stamped on a
+// copy of the drawing.
+std::optional<PlacedBlock> floatOnView();
 
 // No block, no float (start-up and the test fixtures).
 void resetBlockTool();

@@ -37,6 +37,11 @@ class ShadowCanvas {
 
     bool operator==(const ShadowCanvas&) const = default;
 
+    // Sets a cell of this grid. The drawing's own grid is given out only const
+    // (Canvas::shadow), so this changes copies of it: the emergency copy of what the
+    // screen shows with a float up.
+    void set(int row, int col, CanvasCell cell) { at(row, col) = cell; }
+
   private:
     friend class Canvas;
     using Row = std::array<CanvasCell, CANVAS_COLS>;

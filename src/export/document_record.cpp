@@ -101,8 +101,12 @@ Sauce recordToWrite() {
 }
 
 DrawingBytes drawingBytes(FileFormat format) {
-    if (format == FileFormat::Screen) return {exportBytes(), 0};
-    const ShadowSceneCells cells(canvas.shadow(), editorState.ownRows);
+    return drawingBytes(format, canvas.shadow());
+}
+
+DrawingBytes drawingBytes(FileFormat format, const ShadowCanvas& grid) {
+    if (format == FileFormat::Screen) return {exportBytes(grid, editorState.ansiResetPrefix), 0};
+    const ShadowSceneCells cells(grid, editorState.ownRows);
     if (format == FileFormat::Utf8Text) {
         const Utf8Text text = utf8TextBytes(cells);
         return {text.bytes, text.blankedControls};

@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "editor/canvas.h"
 #include "editor/state.h"
 #include "export/sauce.h"
 
@@ -55,6 +56,8 @@ struct DrawingBytes {
 
 // The file as F2 writes it in format, from the drawing, its prefix and its record.
 DrawingBytes drawingBytes(FileFormat format);
+// The same with cells in place of the drawing's (a copy of it with a float stamped).
+DrawingBytes drawingBytes(FileFormat format, const ShadowCanvas& cells);
 
 // The file as opened: its format and record (none, or as read).
 void openDocument(FileFormat format, const std::optional<Sauce>& record, bool clearIce);

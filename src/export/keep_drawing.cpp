@@ -11,8 +11,17 @@
 
 namespace {
 
-bool nothingDrawn(const std::string& bytes) {
-    return bytes == exportBytes(ShadowCanvas{}, EditorState{}.ansiResetPrefix);
+bool nothingDrawn(const ShadowCanvas& cells) {
+    return exportBytes(cells, editorState.ansiResetPrefix) ==
+           exportBytes(ShadowCanvas{}, EditorState{}.ansiResetPrefix);
+}
+
+// ", the floating block stamped at row 3, column 12": the copy is not the drawing
+// alone.
+std::string floatWords(const std::optional<PlacedBlock>& floating) {
+    if (!floating) return "";
+    return ", the floating block stamped at row " + std::to_string(floating->at.row) + ", column " +
+           std::to_string(floating->at.col);
 }
 
 // The copy is in the format F2 would write; a drawing too tall for its screen file
@@ -34,12 +43,14 @@ std::vector<std::string> keptDrawingDirectories(const std::string& saveName) {
     return {directoryOf(resolvedTarget(saveName)), homeDirectory(), temporaryDirectory()};
 }
 
-std::string keepUnsavedDrawing() {
-    if (editorState.modified == 0) return {};
-    if (nothingDrawn(exportBytes()) && canvas.rows() == CANVAS_ROWS &&
-        editorState.recordFields.empty())
+std::string keepUnsavedDrawing(const std::optional<PlacedBlock>& floating) {
+    std::optional<ShadowCanvas> stamped;
+    if (floating) stamped = stampedCopy(canvas.shadow(), *floating);
+    const ShadowCanvas& shown = stamped ? *stamped : canvas.shadow();
+    if (editorState.modified == 0 && shown == canvas.shadow()) return {};
+    if (nothingDrawn(shown) && canvas.rows() == CANVAS_ROWS && editorState.recordFields.empty())
         return {};
-    const std::string bytes = drawingBytes(keptFormat()).bytes;
+    const std::string bytes = drawingBytes(keptFormat(), shown).bytes;
     const std::string target = resolvedTarget(editorState.saveName);
     const std::string base = baseOf(target);
     // Beside the file first, with its name as given when that has no directory.
@@ -48,14 +59,16 @@ std::string keepUnsavedDrawing() {
     const mode_t mode = keptMode(target);
     const IoResult beside =
         saveFileUnderFreeName(besideDir, base, KEPT_SUFFIX, bytes, keptAs, mode);
-    if (beside) return "tesseran: unsaved drawing kept in " + oneLineText(keptAs);
+    if (beside)
+        return "tesseran: unsaved drawing kept in " + oneLineText(keptAs) + floatWords(floating);
     const std::string wanted =
         (besideDir.empty() ? "" : besideDir + "/") + fitName(base, KEPT_SUFFIX);
     if (directoryRefusedFile(beside.error())) {
         for (const std::string& dir : {homeDirectory(), temporaryDirectory()}) {
             if (!dir.empty() && saveFileUnderFreeName(dir, base, KEPT_SUFFIX, bytes, keptAs, mode))
-                return "tesseran: unsaved drawing kept in " + oneLineText(keptAs) + " (not in " +
-                       oneLineText(wanted) + ": " + beside.message() + ")";
+                return "tesseran: unsaved drawing kept in " + oneLineText(keptAs) +
+                       floatWords(floating) + " (not in " + oneLineText(wanted) + ": " +
+                       beside.message() + ")";
         }
     }
     return "tesseran: could not keep the unsaved drawing in " + oneLineText(wanted) + ": " +

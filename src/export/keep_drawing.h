@@ -8,17 +8,23 @@
 // path, never in a signal handler.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "editor/block_edits.h"
 
 inline constexpr const char* KEPT_SUFFIX = ".save";
 
 // Writes the copy when there is something to keep: modified is set and the drawing
 // is not the empty screen of start-up (an editor ended before anything was drawn
-// leaves nothing). Returns the line for standard error that names the copy (and,
-// when it is not beside the file, why), or says why none could be written; "" when
+// leaves nothing). With a float up, the copy is what the screen showed: the drawing
+// with the float stamped where it floated (the drawing itself stays as it is), and
+// a float that changes what is shown is something to keep. Returns the line for
+// standard error that names the copy (and, when it is not beside the file, why;
+// with a float, where it was stamped), or says why none could be written; "" when
 // nothing needed keeping.
-std::string keepUnsavedDrawing();
+std::string keepUnsavedDrawing(const std::optional<PlacedBlock>& floating = std::nullopt);
 
 // Where a copy of saveName may have been kept, in the order they are tried.
 std::vector<std::string> keptDrawingDirectories(const std::string& saveName);

@@ -6,7 +6,9 @@
 #include <cstdio>
 #include <ctime>
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 #include "editor/canvas.h"
@@ -159,6 +161,28 @@ std::string readingText(const EncodingReading& r, bool brief) {
     return "";
 }
 
+// A directory others may write into (the temporary directory always counts): a
+// copy there may be anybody's, so only the user's own is named, and a symbolic link
+// is not followed to one.
+bool sharedDirectory(int dirFd, const std::string& dir) {
+    struct stat st {};
+    if (dir == temporaryDirectory() || fstat(dirFd, &st) != 0) return true;
+    return (st.st_mode & (S_IWGRP | S_IWOTH)) != 0 || st.st_uid != geteuid();
+}
+
+std::string pathIn(const std::string& dir, const std::string& name) {
+    return !dir.empty() && dir.back() == '/' ? dir + name : dir + "/" + name;
+}
+
+// "~/art/house.scr.save" for a path in $HOME: the same place, shorter.
+std::string homeShortened(const std::string& path) {
+    const std::string home = homeDirectory();
+    if (home.empty() || home == "/" || !path.starts_with(home) || path.size() <= home.size() ||
+        path[home.size()] != '/')
+        return path;
+    return "~" + path.substr(home.size());
+}
+
 } // namespace
 
 KeptCopy newestKeptCopy(const std::string& saveName) {
@@ -174,16 +198,20 @@ KeptCopy newestKeptCopy(const std::string& saveName) {
         seen.push_back(dir);
         DIR* d = opendir(dir.c_str());
         if (d == nullptr) continue;
+        const bool shared = sharedDirectory(dirfd(d), dir);
         while (const dirent* entry = readdir(d)) {
             const std::string name = entry->d_name;
             if (!isKeptName(name, base)) continue;
             struct stat st {};
-            if (fstatat(dirfd(d), name.c_str(), &st, 0) != 0 || !S_ISREG(st.st_mode)) continue;
+            if (fstatat(dirfd(d), name.c_str(), &st, shared ? AT_SYMLINK_NOFOLLOW : 0) != 0 ||
+                !S_ISREG(st.st_mode))
+                continue;
+            if (shared && st.st_uid != geteuid()) continue;
             if (fileExists && !newer(st.st_mtim, fileSt.st_mtim)) continue;
             if (!found.path.empty() && !newer(st.st_mtim, foundTime)) continue;
             // Beside a file named without a directory, the copy is named so too.
             const bool besideAsGiven = seen.size() == 1 && target.find('/') == std::string::npos;
-            found = KeptCopy{besideAsGiven ? name : dir + "/" + name, st.st_mtim.tv_sec};
+            found = KeptCopy{besideAsGiven ? name : pathIn(dir, name), st.st_mtim.tv_sec};
             foundTime = st.st_mtim;
         }
         closedir(d);
@@ -194,13 +222,20 @@ KeptCopy newestKeptCopy(const std::string& saveName) {
 std::string keptCopyNotice(const KeptCopy& copy) {
     if (copy.path.empty()) return "";
     const std::string when = whenText(copy.modified);
-    const std::string whole = std::string{NOTICE_NAME} + " from " + when +
-                              " holds an unsaved drawing: tesseran " + NOTICE_NAME + " opens it";
-    // Shorter words before shorter names: the command is what the user needs.
-    const std::string brief = std::string{NOTICE_NAME} + " (" + when +
-                              ") holds an unsaved drawing: tesseran " + NOTICE_NAME;
-    const size_t names = 2 * noticeName(copy.path, NOTICE_WIDTH).size();
-    return fitNotice(whole.size() - 2 + names <= NOTICE_WIDTH ? whole : brief, copy.path);
+    // Where the copy is matters most: the words get shorter before the path does,
+    // and a path in $HOME may start with "~" before it is cut at all.
+    const std::string patterns[] = {
+        "Unsaved drawing from " + when + " kept in " + NOTICE_NAME,
+        "Unsaved drawing (" + when + "): " + NOTICE_NAME,
+        std::string{"Unsaved drawing: "} + NOTICE_NAME,
+    };
+    for (const std::string& path : {copy.path, homeShortened(copy.path)}) {
+        for (const std::string& pattern : patterns) {
+            if (pattern.size() - 1 + noticeName(path, NOTICE_WIDTH).size() <= NOTICE_WIDTH)
+                return fitNotice(pattern, path);
+        }
+    }
+    return fitNotice(patterns[2], homeShortened(copy.path));
 }
 
 // The opened drawing is the history's start: no undo takes it back to a blank that

@@ -1,13 +1,15 @@
 #include "export/save_file.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
+#include <random>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -19,6 +21,17 @@ namespace {
 // A temporary name must stay within the 255 bytes a directory entry allows.
 constexpr size_t TEMP_BASE_MAX = 200;
 
+// Every temporary file of ours is ".NAME.tesseran-" and six letters or digits, NAME
+// the drawing's file (cut to TEMP_BASE_MAX): a name no user gives a file, so that
+// the clean-up of stale ones never takes a user's ".art.ans.backup".
+constexpr std::string_view TEMP_MARK = ".tesseran-";
+constexpr size_t TEMP_RANDOM_LENGTH = 6;
+constexpr std::string_view TEMP_RANDOM_LETTERS =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+
+// Fresh names tried before a link gives up (each taken name is another run's).
+constexpr int TEMP_NAME_TRIES = 100;
+
 // path, path.1, ... path.999: then the directory is full of them, and a fresh name
 // is not worth looking further for.
 constexpr int FREE_NAME_TRIES = 1000;
@@ -27,8 +40,19 @@ constexpr int FREE_NAME_TRIES = 1000;
 // limit is 40).
 constexpr int LINK_HOPS_MAX = 40;
 
-// A temporary file older than this run cannot belong to a save of this run.
-const time_t RUN_START = time(nullptr);
+timespec realTimeNow() {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return now;
+}
+
+// A temporary file whose inode last changed before this run began cannot belong to
+// a save going on now: writing a file, and linking one, move its change time.
+timespec runStart = realTimeNow();
+
+bool before(const timespec& a, const timespec& b) {
+    return a.tv_sec != b.tv_sec ? a.tv_sec < b.tv_sec : a.tv_nsec < b.tv_nsec;
+}
 
 bool simulatedNoLinks = false;
 bool simulatedNoRenameNoReplace = false;
@@ -69,10 +93,33 @@ std::string joinPath(const std::string& dir, const std::string& name) {
     return dir.empty() || dir.back() == '/' ? dir + name : dir + "/" + name;
 }
 
-// "dir/.base" and a suffix: hidden, and beside the target so that the rename stays
-// within one file system.
-std::string tempStem(const std::string& path) {
-    return besideOf(path, "." + baseOf(path).substr(0, TEMP_BASE_MAX));
+// ".base.tesseran-": hidden, and made in the directory where it is renamed or
+// linked, so that the rename stays within one file system.
+std::string tempPrefix(const std::string& base) {
+    return "." + base.substr(0, TEMP_BASE_MAX) + std::string{TEMP_MARK};
+}
+
+std::string tempPattern(const std::string& dir, const std::string& base) {
+    return joinPath(dir, tempPrefix(base) + std::string(TEMP_RANDOM_LENGTH, 'X'));
+}
+
+// A name as mkostemp makes it from tempPattern, for a link (which mkostemp cannot
+// make).
+std::string freshTempName(const std::string& dir, const std::string& base) {
+    static std::minstd_rand letters{std::random_device{}()};
+    std::uniform_int_distribution<size_t> pick(0, TEMP_RANDOM_LETTERS.size() - 1);
+    std::string name = tempPrefix(base);
+    for (size_t i = 0; i < TEMP_RANDOM_LENGTH; ++i) name += TEMP_RANDOM_LETTERS[pick(letters)];
+    return joinPath(dir, name);
+}
+
+bool isTempName(const std::string& entry, const std::string& base) {
+    const std::string prefix = tempPrefix(base);
+    if (entry.size() != prefix.size() + TEMP_RANDOM_LENGTH || !entry.starts_with(prefix))
+        return false;
+    return std::all_of(entry.begin() + std::ptrdiff_t(prefix.size()), entry.end(), [](char ch) {
+        return TEMP_RANDOM_LETTERS.find(ch) != std::string_view::npos;
+    });
 }
 
 // The mode an ordinary create gives.
@@ -118,10 +165,11 @@ IoResult writeSyncClose(int fd, std::string_view bytes) {
     return result;
 }
 
-// Writes the bytes to a new temporary file beside path and names it in tempName.
-IoResult writeTempFile(const std::string& path, std::string_view bytes, const struct stat* like,
-                       std::string& tempName) {
-    const std::string pattern = tempStem(path) + ".XXXXXX";
+// Writes the bytes to a new temporary file of the drawing's file base in dir, created
+// exclusively, and names it in tempName.
+IoResult writeTempFile(const std::string& dir, const std::string& base, std::string_view bytes,
+                       const struct stat* like, std::string& tempName) {
+    const std::string pattern = tempPattern(dir, base);
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     const int fd = mkostemp(name.data(), O_CLOEXEC);
@@ -177,9 +225,9 @@ IoResult saveUnderFreeName(const std::string& dir, const std::string& base,
                            const std::string& suffix, std::string_view bytes,
                            const struct stat* like, std::string& savedAs) {
     if (base.empty()) return IoResult::failure(EISDIR);
-    const std::string first = joinPath(dir, fitName(base, suffix));
     std::string tempName;
-    if (IoResult written = writeTempFile(first, bytes, like, tempName); !written) return written;
+    if (IoResult written = writeTempFile(dir, base, bytes, like, tempName); !written)
+        return written;
     for (int n = 0; n < FREE_NAME_TRIES; ++n) {
         const std::string tail = n == 0 ? suffix : suffix + "." + std::to_string(n);
         const std::string name = joinPath(dir, fitName(base, tail));
@@ -196,11 +244,10 @@ IoResult saveUnderFreeName(const std::string& dir, const std::string& base,
 // Links the old file under a fresh name, then renames that over the backup, so an
 // older backup is replaced whole or stays as it was.
 IoResult linkBackup(const std::string& target, const std::string& backup) {
-    const std::string stem = tempStem(target) + "~." + std::to_string(getpid()) + ".";
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string link = stem + std::to_string(attempt);
+    for (int attempt = 0; attempt < TEMP_NAME_TRIES; ++attempt) {
+        const std::string link = freshTempName(directoryOf(target), baseOf(target));
         if (linkNoFollow(target, link) != 0) {
-            if (errno == EEXIST) continue; // left by an earlier run with our process id
+            if (errno == EEXIST) continue;
             return IoResult::fromErrno();
         }
         if (rename(link.c_str(), backup.c_str()) != 0) return discard(link, IoResult::fromErrno());
@@ -212,10 +259,13 @@ IoResult linkBackup(const std::string& target, const std::string& backup) {
     return IoResult::failure(EEXIST);
 }
 
-// A finished copy of the old bytes renamed over the backup.
-IoResult copyBackup(const std::string& backup, const std::string& old, const struct stat& st) {
+// A finished copy of the old bytes renamed over the backup, beside the target.
+IoResult copyBackup(const std::string& target, const std::string& backup, const std::string& old,
+                    const struct stat& st) {
     std::string tempName;
-    if (IoResult written = writeTempFile(backup, old, &st, tempName); !written) return written;
+    if (IoResult written = writeTempFile(directoryOf(target), baseOf(target), old, &st, tempName);
+        !written)
+        return written;
     if (rename(tempName.c_str(), backup.c_str()) != 0)
         return discard(tempName, IoResult::fromErrno());
     return IoResult::success();
@@ -242,7 +292,7 @@ Backup keepOldFile(const std::string& target, const struct stat& st, bool copyOn
     if (!S_ISREG(st.st_mode)) return Backup{failure, {}};
     std::string old;
     if (IoResult read = readRegularFile(target, old); !read) return Backup{read, {}};
-    failure = copyBackup(beside, old, st);
+    failure = copyBackup(target, beside, old, st);
     if (failure) return Backup{failure, beside};
     if (!directoryRefusedFile(failure.error())) return Backup{failure, {}};
     for (const std::string& dir : {homeDirectory(), temporaryDirectory()}) {
@@ -269,23 +319,6 @@ bool writable(const std::string& path) {
     return faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
 }
 
-bool isTempTail(const std::string& tail) {
-    auto allOf = [](const std::string& s, int (*pred)(int)) {
-        if (s.empty()) return false;
-        for (unsigned char ch : s)
-            if (!pred(ch)) return false;
-        return true;
-    };
-    auto random6 = [&](const std::string& s) { return s.size() == 6 && allOf(s, isalnum); };
-    if (tail.size() == 7 && tail[0] == '.') return random6(tail.substr(1));
-    if (tail.rfind("~.", 0) != 0) return false;
-    const std::string rest = tail.substr(2);
-    if (random6(rest)) return true;
-    const size_t dot = rest.find('.');
-    return dot != std::string::npos && allOf(rest.substr(0, dot), isdigit) &&
-           allOf(rest.substr(dot + 1), isdigit);
-}
-
 SaveOutcome failed(IoResult failure, bool backupFailed = false) {
     SaveOutcome outcome;
     outcome.result = failure;
@@ -305,7 +338,8 @@ SaveOutcome save(const std::string& path, std::string_view bytes, bool keepOld) 
     bool inPlace = regular && st.st_nlink > 1;
     std::string tempName;
     if (!inPlace) {
-        IoResult written = writeTempFile(target, bytes, regular ? &st : nullptr, tempName);
+        IoResult written = writeTempFile(directoryOf(target), baseOf(target), bytes,
+                                         regular ? &st : nullptr, tempName);
         // No new file may be made there (as opposed to a write that failed), but the
         // file itself may be written.
         const bool noNewFile =
@@ -412,21 +446,23 @@ SaveOutcome saveFileKeepingOld(const std::string& path, std::string_view bytes) 
 }
 
 void removeStaleTemporaries(const std::string& path) {
-    const std::string dir = directoryOf(path);
-    const std::string prefix = "." + baseOf(path).substr(0, TEMP_BASE_MAX);
-    DIR* d = opendir(dir.c_str());
+    const std::string base = baseOf(path);
+    DIR* d = opendir(directoryOf(path).c_str());
     if (d == nullptr) return;
     const int fd = dirfd(d);
     while (const dirent* entry = readdir(d)) {
         const std::string name = entry->d_name;
-        if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
-        if (!isTempTail(name.substr(prefix.size()))) continue;
+        if (!isTempName(name, base)) continue;
         struct stat st {};
         if (fstatat(fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
-        if (S_ISREG(st.st_mode) && st.st_uid == geteuid() && st.st_mtim.tv_sec < RUN_START)
+        if (S_ISREG(st.st_mode) && st.st_uid == geteuid() && before(st.st_ctim, runStart))
             unlinkat(fd, name.c_str(), 0);
     }
     closedir(d);
+}
+
+void restartRunClock() {
+    runStart = realTimeNow();
 }
 
 void simulateNoHardLinks(bool on, bool noRenameNoReplace) {

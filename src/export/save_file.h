@@ -1,6 +1,8 @@
 // Saving a file whole: the bytes go to a temporary file in the target's directory,
 // which is renamed over the target only once everything is written and synced. An
-// existing file is thus replaced whole or left untouched. A symbolic link is
+// existing file is thus replaced whole or left untouched. Every temporary file (of
+// a save, a backup, an emergency copy) is named ".FILE.tesseran-XXXXXX" after the
+// drawing's FILE and created exclusively. A symbolic link is
 // followed: what is saved is the file it points to, and the link stays.
 //
 // What the replaced file was is kept: its permission bits, and its owner and group
@@ -93,9 +95,14 @@ struct SaveOutcome {
 // target is touched: the user still has the old file and the drawing.
 SaveOutcome saveFileKeepingOld(const std::string& path, std::string_view bytes);
 
-// Temporary files of a save of path that a kill left behind: ours (same owner), by
-// the name pattern of this module, older than this run. Every save removes them.
+// Temporary files of a save of path that a kill left behind: regular files named
+// exactly as this module names them (".FILE.tesseran-" and six letters or digits),
+// the user's own, unchanged since before this run began. Every save removes them;
+// nothing else of a like name is touched.
 void removeStaleTemporaries(const std::string& path);
+
+// For tests: this run begins now, so files made before it count as an earlier run's.
+void restartRunClock();
 
 // For tests: behave as on a file system without hard links (link fails with
 // EPERM), and, with noRenameNoReplace, without a rename that refuses to replace

@@ -4,7 +4,8 @@
 # earlier copy), one line on stderr names the copy, and the status is the signal's.
 # The terminal going away counts: the pane killed under the editor, also when it was
 # started with SIGHUP ignored (nohup), when only its input failing tells it. With
-# nothing unsaved nothing is written.
+# nothing unsaved nothing is written. A float up at the ending is kept where it
+# floated, as the screen showed it.
 . "$(dirname "$0")/lib.sh"
 
 E=$'\033'
@@ -70,6 +71,27 @@ for setup in 'trap : HUP; ' 'trap "" HUP; '; do
     e2e_assert_eq 129 "$(noted_exit)" "pane killed ($setup): exit status"
     assert_kept "pane killed ($setup)" TESSERAN.SCR.save
     assert_files "pane killed ($setup)" TESSERAN.SCR.save
+done
+
+# A block cut and floated lower down (X, then Alt+V) when the ending comes: the copy
+# holds what the screen showed, "AB" where it floated, and stderr says so.
+AB_ROW3_FILE="$E[0m$E[2J$E[3;2H$E[40;37mA$E[0m$E[3;3H$E[40;37mB$E[0m"$'\032'
+for sig in TERM HUP; do
+    clear_work
+    start_noting 'trap : HUP; '
+    draw_ab
+    e2e_keys Left Left M-a Right
+    e2e_wait_until "SIG$sig with a float: no block" e2e_shows "BLOCK 2x1"
+    e2e_type x
+    e2e_wait_until "SIG$sig with a float: nothing cut" e2e_row_is 1 ""
+    e2e_keys Down Down M-v
+    e2e_wait_row 3 " AB" "SIG$sig with a float: the float"
+    kill -s "$sig" "$(e2e_pid)"
+    e2e_assert_eq $((128 + $(kill -l "$sig"))) "$(noted_exit)" "SIG$sig with a float: exit status"
+    printf '%s' "$AB_ROW3_FILE" | cmp - "$E2E_WORK/TESSERAN.SCR.save" >&2 ||
+        e2e_fail "SIG$sig with a float: the copy is not the drawing shown"
+    e2e_assert_eq "tesseran: unsaved drawing kept in TESSERAN.SCR.save, the floating block stamped at row 3, column 2" \
+        "$(cat "$E2E_TMP/stderr")" "SIG$sig with a float: stderr"
 done
 
 # Nothing unsaved: saved just before, or nothing drawn yet.

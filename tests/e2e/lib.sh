@@ -23,8 +23,8 @@
 #
 # Every test script gets a private tmux server on a socket in its own temporary
 # directory (started with -f /dev/null, so no user configuration is read), a fresh
-# working directory for the command ($E2E_WORK) and a temporary HOME and TMPDIR; the server
-# and the directory are removed on exit.
+# working directory for the command ($E2E_WORK), and a temporary HOME, TMPDIR and XDG
+# directories, all empty at the start; the server and the directory are removed on exit.
 #
 # The first part of this file is what every harness needs, the xterm one
 # (xterm_lib.sh, which sources this file) too: the temporary places, failing with
@@ -54,10 +54,16 @@ E2E_LIB_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/tesseran-e2e.XXXXXX") || exit 1
 E2E_WORK=$E2E_TMP/work
-mkdir -p "$E2E_WORK" "$E2E_TMP/home" "$E2E_TMP/tmp"
-# The editor keeps an unsaved drawing in HOME or TMPDIR when its directory is gone
-# (as at the cleanup): never in the machine's own.
+mkdir -p "$E2E_WORK" "$E2E_TMP/home" "$E2E_TMP/tmp" "$E2E_TMP/xdg/config" "$E2E_TMP/xdg/data" \
+    "$E2E_TMP/xdg/state" "$E2E_TMP/xdg/cache" "$E2E_TMP/xdg/runtime"
+chmod 700 "$E2E_TMP/xdg/runtime"
+# The editor looks for and keeps an unsaved drawing in HOME and TMPDIR too (its
+# directory gone, as at the cleanup): the test's own, empty, never the machine's;
+# so are the XDG directories of the tools a test runs (tmux, xterm).
 export HOME=$E2E_TMP/home TMPDIR=$E2E_TMP/tmp SHELL=/bin/sh
+export XDG_CONFIG_HOME=$E2E_TMP/xdg/config XDG_DATA_HOME=$E2E_TMP/xdg/data \
+    XDG_STATE_HOME=$E2E_TMP/xdg/state XDG_CACHE_HOME=$E2E_TMP/xdg/cache \
+    XDG_RUNTIME_DIR=$E2E_TMP/xdg/runtime
 
 # What a harness stops on exit (its servers, its terminal), last started first, and
 # what it shows of the screen when a test fails.

@@ -3,14 +3,14 @@
 # any signal whose default action ends a process: the pane leaves the alternate
 # screen, the cursor is shown, the tty modes are the ones the editor started with,
 # and the exit status tells the signal. The drawing, changed by the typing, is kept
-# as a new .save for every signal but the crash signals. A signal the editor was
-# started with ignored (as nohup leaves SIGHUP) stays ignored.
+# as a new .save for every one of them: sent with kill, the crash signals too are a
+# request to end, not a fault (crash_test.sh has the program's own crashes, which
+# keep nothing). A signal the editor was started with ignored (as nohup leaves
+# SIGHUP) stays ignored.
 . "$(dirname "$0")/lib.sh"
 
-# signal, expected exit status, .save files written: 128 + the signal for the ones
-# the editor ends on, the shell's report of death by signal (also 128 + n) for the
-# crash signals, which are raised again after the terminal is restored and keep no
-# drawing (memory may be corrupt).
+# signal, expected exit status, .save files written: 128 + the signal, which the
+# editor raises again once the drawing is kept and the terminal restored.
 CASES=(
     "TERM 143 1"
     "HUP 129 1"
@@ -29,10 +29,13 @@ CASES=(
     "RTMIN 162 1"
     "RTMIN+5 167 1"
     "RTMAX 192 1"
-    "SEGV 139 0"
-    "ABRT 134 0"
-    "TRAP 133 0"
-    "SYS 159 0"
+    "SEGV 139 1"
+    "BUS 135 1"
+    "FPE 136 1"
+    "ILL 132 1"
+    "ABRT 134 1"
+    "TRAP 133 1"
+    "SYS 159 1"
 )
 
 typed() { case $(e2e_row 1) in x*) return 0 ;; *) return 1 ;; esac; }

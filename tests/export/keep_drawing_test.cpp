@@ -11,6 +11,7 @@
 #include "editor/history.h"
 #include "export/export_bytes.h"
 #include "export/keep_drawing.h"
+#include "export/load_screen.h"
 #include "export/temp_dir.h"
 
 namespace {
@@ -182,6 +183,94 @@ TEST_F(KeepDrawingEditor, AHangUpInTheMiddleOfAStrokeKeepsWhatItPainted) {
     EXPECT_EQ(term.farewell, "tesseran: unsaved drawing kept in TESSERAN.SCR.save");
     EXPECT_EQ(canvasText(3, 5, 5), "BBBBB") << "the brush: the last glyph typed";
     EXPECT_EQ(readWholeFile("TESSERAN.SCR.save"), exportBytes());
+}
+
+// The glyphs of rows 1 to rows of a screen file's cells, a cell never written as a
+// space.
+std::vector<std::string> fileRows(const std::string& bytes, int rows) {
+    const LoadedScreen screen = loadScreen(bytes);
+    std::vector<std::string> out;
+    for (int row = 1; row <= rows; ++row) {
+        std::string line;
+        for (int col = 1; col <= CANVAS_COLS; ++col)
+            line += screen.at(row, col).written() ? char(screen.at(row, col).glyph) : ' ';
+        out.push_back(line);
+    }
+    return out;
+}
+
+// The drawing's row, without its trailing blanks.
+std::string drawingText(int row) {
+    std::string line;
+    for (int col = 1; col <= CANVAS_COLS; ++col) {
+        const uint8_t glyph = shadowCanvas.glyphMap(row, col);
+        line += glyph == 0 ? ' ' : char(glyph);
+    }
+    return line.substr(0, line.find_last_not_of(' ') + 1);
+}
+
+// An ending while a float is up keeps what the screen showed: the drawing with the
+// float stamped where it floated (a moved block's source still in place, as it is
+// shown until the stamp), and says so; the drawing itself stays without it. A float
+// that shows nothing new over a saved drawing leaves nothing to keep.
+TEST_F(KeepDrawingEditor, AnEndingWithAFloatUpKeepsTheFloatWhereItFloated) {
+    const std::string ALT_A = "\x1b"
+                              "a",
+                      ALT_V = "\x1bv", F2 = fkey(2), LEFT{keys::LEFT}, RIGHT{keys::RIGHT},
+                      DOWN{keys::DOWN};
+    // "AB" at the top left, marked as a block, the editing position on the B.
+    const Script marked = {"AB", LEFT, LEFT, ALT_A, RIGHT};
+    struct Case {
+        const char* what;
+        Script then;
+        std::vector<std::string> drawing; // rows 1-3, without the float
+        bool kept;
+        const char* where;
+    };
+    const Case cases[] = {
+        {"X, then Alt+V lower down", {"x", DOWN, DOWN, ALT_V}, {"", "", ""}, true, "3, column 2"},
+        {"M, moved lower down", {"m", DOWN, DOWN}, {"AB", "", ""}, true, "3, column 1"},
+        {"C and Alt+V lower down after F2",
+         {F2, "c", DOWN, ALT_V},
+         {"AB", "", ""},
+         true,
+         "2, column 2"},
+        {"C and Alt+V on the same cells after F2",
+         {F2, "c", LEFT, ALT_V},
+         {"AB", "", ""},
+         false,
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& entry : std::filesystem::directory_iterator(dir_.path()))
+            std::filesystem::remove(entry.path());
+        Script script = marked;
+        script.insert(script.end(), c.then.begin(), c.then.end());
+        term = HeadlessTerminal{};
+        quitStatus = -1;
+        for (const std::string& chunk : script) type(chunk);
+        std::vector<std::string> onScreen;
+        term.onWait = [&] {
+            if (!term.scriptDone()) return;
+            for (int row = 1; row <= 3; ++row) onScreen.push_back(shown(row));
+            term.endingSignalNoted = SIGTERM;
+        };
+        run();
+        EXPECT_EQ(quitStatus, 128 + SIGTERM);
+        for (int row = 1; row <= 3; ++row)
+            EXPECT_EQ(drawingText(row), c.drawing[size_t(row - 1)]) << "row " << row;
+        if (!c.kept) {
+            EXPECT_EQ(term.farewell, "");
+            EXPECT_FALSE(std::filesystem::exists("TESSERAN.SCR.save"));
+            continue;
+        }
+        EXPECT_EQ(term.farewell,
+                  std::string{"tesseran: unsaved drawing kept in TESSERAN.SCR.save, the floating "
+                              "block stamped at row "} +
+                      c.where);
+        EXPECT_EQ(fileRows(readWholeFile("TESSERAN.SCR.save"), 3), onScreen);
+    }
 }
 
 } // namespace

@@ -6,12 +6,14 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <optional>
 #include <random>
 #include <sys/stat.h>
 
 #include "editor/ansi_colours.h"
 #include "editor/command_fixture.h"
 #include "editor/editor_fixture.h"
+#include "editor/notice.h"
 #include "export/export_bytes.h"
 #include "export/open_drawing.h"
 #include "export/read_drawing_file.h"
@@ -229,6 +231,7 @@ class KeptCopies : public ::testing::Test {
   protected:
     void SetUp() override {
         if (const char* old = std::getenv("HOME")) oldHome_ = old;
+        if (const char* old = std::getenv("TMPDIR")) oldTmp_ = old;
         fs::create_directory("home");
         setenv("HOME", (dir.path() / "home").c_str(), 1);
         fs::create_directory("tmp");
@@ -236,7 +239,10 @@ class KeptCopies : public ::testing::Test {
     }
     void TearDown() override {
         setenv("HOME", oldHome_.c_str(), 1);
-        unsetenv("TMPDIR");
+        if (oldTmp_)
+            setenv("TMPDIR", oldTmp_->c_str(), 1);
+        else
+            unsetenv("TMPDIR");
     }
     // A file whose modification time is secondsAgo in the past.
     static void writeAged(const std::string& name, time_t secondsAgo) {
@@ -246,6 +252,7 @@ class KeptCopies : public ::testing::Test {
     }
     ScopedTempDir dir;
     std::string oldHome_;
+    std::optional<std::string> oldTmp_;
 };
 
 TEST_F(KeptCopies, TheNewestCopyNewerThanTheFileIsFound) {
@@ -286,6 +293,51 @@ TEST_F(KeptCopies, TheNewestCopyNewerThanTheFileIsFound) {
     }
 }
 
+// In the temporary directory, or any other that others may write into, a copy is
+// named only when it is the user's own: another user's file there, or a link to
+// one of the user's, is not theirs to open.
+TEST_F(KeptCopies, InASharedDirectoryOnlyTheUsersOwnCopyIsNamed) {
+    if (geteuid() != 0) GTEST_SKIP() << "only root can make a file another user's";
+    const std::string tmp = (dir.path() / "tmp").string();
+    fs::create_directory("shared");
+    ASSERT_EQ(chmod("shared", 01777), 0);
+    writeAged("mine.ans", 3600);
+    writeAged("mine.txt", 30); // the user's own, a link's target
+    struct Case {
+        const char* what;
+        std::string file, copy;
+        bool link, theirs, found;
+    } cases[] = {
+        {"another user's in the temporary directory", "house.scr", tmp + "/house.scr.save", false,
+         true, false},
+        {"the user's own in the temporary directory", "house.scr", tmp + "/house.scr.save", false,
+         false, true},
+        {"another user's link to the user's own", "mine.ans", tmp + "/mine.ans.save.1", true, true,
+         false},
+        {"another user's in a directory all may write", "shared/pic.ans", "shared/pic.ans.save",
+         false, true, false},
+        {"the user's own there", "shared/pic.ans", "shared/pic.ans.save", false, false, true},
+        {"another user's in the user's own directory", "house.scr", "house.scr.save", false, true,
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeAged(c.file, 3600);
+        if (c.link) {
+            ASSERT_EQ(symlink((dir.path() / "mine.txt").c_str(), c.copy.c_str()), 0);
+        } else {
+            writeAged(c.copy, 60);
+        }
+        if (c.theirs) {
+            ASSERT_EQ(lchown(c.copy.c_str(), 65534, 65534), 0);
+        }
+        const std::string found = newestKeptCopy(c.file).path;
+        EXPECT_EQ(found, c.found ? c.copy : "");
+        fs::remove(c.copy);
+        if (c.file != "mine.ans") fs::remove(c.file);
+    }
+}
+
 // Row 24 names the copy, and the command that opens it, whole where it fits.
 class KeptCopyNotice : public EditorTest {
   protected:
@@ -298,13 +350,12 @@ TEST_F(KeptCopyNotice, RowTwentyFourNamesTheCopyAfterTheTitle) {
     tm local{};
     localtime_r(&now, &local);
     strftime(when, sizeof when, "%H:%M", &local);
-    const std::string at = " from " + std::string(when) + " holds an unsaved drawing: tesseran ";
+    const std::string at = "Unsaved drawing from " + std::string(when) + " kept in ";
     struct Case {
         std::string name, notice;
     } cases[] = {
-        {"art", "art.save" + at + "art.save opens it"},
-        {"house.scr", "house.scr.save (" + std::string(when) +
-                          ") holds an unsaved drawing: tesseran house.scr.save"},
+        {"art", at + "art.save"},
+        {"house.scr", at + "house.scr.save"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -316,6 +367,43 @@ TEST_F(KeptCopyNotice, RowTwentyFourNamesTheCopyAfterTheTitle) {
         runScript({});
         EXPECT_EQ(canvasText(24, 1, 80), c.notice + std::string(80 - c.notice.size(), ' '));
     }
+}
+
+// The path is what the user needs: the words get shorter before it does, a path in
+// $HOME starts with "~" before it is cut, and only a path too long for row 24 even
+// then is cut, keeping its end.
+TEST(KeptCopyNoticeText, ShortensTheWordsBeforeThePath) {
+    const char* oldHome = std::getenv("HOME");
+    const std::string savedHome = oldHome != nullptr ? oldHome : "";
+    setenv("HOME", "/home/mira", 1);
+    const time_t today = time(nullptr);
+    char when[8];
+    tm local{};
+    localtime_r(&today, &local);
+    strftime(when, sizeof when, "%H:%M", &local);
+    const std::string w = when;
+    const std::string middling = "/srv/art/" + std::string(25, 'd') + "/TESSERAN.SCR.save";
+    const std::string deep = "/srv/art/" + std::string(30, 'd') + "/TESSERAN.SCR.save";
+    const std::string deeper = "/srv/art/" + std::string(55, 'd') + "/TESSERAN.SCR.save";
+    const std::string inHome = std::string(40, 'h') + "/TESSERAN.SCR.save";
+    struct Case {
+        const char* what;
+        std::string path, notice;
+    } cases[] = {
+        {"the temporary directory", "/tmp/TESSERAN.SCR.save",
+         "Unsaved drawing from " + w + " kept in /tmp/TESSERAN.SCR.save"},
+        {"fewer words", middling, "Unsaved drawing (" + w + "): " + middling},
+        {"fewest words", deep, "Unsaved drawing: " + deep},
+        {"~ for $HOME", "/home/mira/" + inHome, "Unsaved drawing: ~/" + inHome},
+        {"too long for row 24", deeper, "Unsaved drawing: ..." + deeper.substr(deeper.size() - 59)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string notice = keptCopyNotice(KeptCopy{c.path, today});
+        EXPECT_EQ(notice, c.notice);
+        EXPECT_LE(notice.size(), NOTICE_WIDTH);
+    }
+    setenv("HOME", savedHome.c_str(), 1);
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <regex>
+#include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -284,30 +286,97 @@ TEST_F(SaveFile, ANameOfTheLongestKindSavesWithAShortenedBackup) {
     EXPECT_EQ(entries(), (std::vector<std::string>{outcome.backupName, name}));
 }
 
-// What a kill in the middle of a save leaves: removed by the next save when it is
-// ours and older than this run; anything else of a like name stays.
+// What a kill in the middle of a save leaves: removed by the next save when it has
+// exactly our name's form, is ours and is older than this run; a user's files of like
+// names (a backup of their own, our names of before) stay.
 TEST_F(SaveFile, StaleTemporariesOfTheFileGoAtTheNextSave) {
-    const std::vector<std::string> stale = {".pic.scr.Ab12Cd", ".pic.scr~.4242.0",
-                                            ".pic.scr~.Zz99Yy"};
-    const std::vector<std::string> kept = {".pic.scr.notes", ".other.scr.Ab12Cd",
-                                           ".pic.scr.Fresh1"};
+    const std::vector<std::string> stale = {".pic.scr.tesseran-AbC123", ".pic.scr.tesseran-zz99YY"};
+    const std::vector<std::string> kept = {
+        ".pic.scr.backup",           ".pic.scr.old123",           ".pic.scr.Ab12Cd",
+        ".pic.scr~.4242.0",          ".pic.scr~.Zz99Yy",          ".other.scr.tesseran-AbC123",
+        ".pic.scr.tesseran-AbC12",   ".pic.scr.tesseran-AbC1234", ".pic.scr.tesseran-AbC-12",
+        ".pic.scr.tesseran-AbC123~", "pic.scr.tesseran-AbC123"};
+    const timespec hourAgo[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
     for (const auto& name : stale) writeWholeFile(name, "x");
     for (const auto& name : kept) writeWholeFile(name, "x");
-    const timespec hourAgo[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
     for (const auto& name : stale) ASSERT_EQ(utimensat(AT_FDCWD, name.c_str(), hourAgo, 0), 0);
-    for (const char* name : {".pic.scr.notes", ".other.scr.Ab12Cd"})
-        ASSERT_EQ(utimensat(AT_FDCWD, name, hourAgo, 0), 0);
+    for (const auto& name : kept) ASSERT_EQ(utimensat(AT_FDCWD, name.c_str(), hourAgo, 0), 0);
     std::vector<std::string> want = kept;
+    ASSERT_TRUE(fs::create_directory(".pic.scr.tesseran-Dir123"));
+    ASSERT_EQ(symlink("pic.scr.backup", ".pic.scr.tesseran-Link12"), 0);
+    want.insert(want.end(), {".pic.scr.tesseran-Dir123", ".pic.scr.tesseran-Link12"});
     if (geteuid() == 0) {
-        writeWholeFile(".pic.scr.NotOur", "x");
-        ASSERT_EQ(chown(".pic.scr.NotOur", 65534, 65534), 0);
-        ASSERT_EQ(utimensat(AT_FDCWD, ".pic.scr.NotOur", hourAgo, 0), 0);
-        want.emplace_back(".pic.scr.NotOur");
+        writeWholeFile(".pic.scr.tesseran-NotOur", "x");
+        ASSERT_EQ(chown(".pic.scr.tesseran-NotOur", 65534, 65534), 0);
+        want.emplace_back(".pic.scr.tesseran-NotOur");
     }
+    restartRunClock();
+    // Made during this run, by a save going on in another editor: its own.
+    writeWholeFile(".pic.scr.tesseran-Fresh1", "x");
+    ASSERT_EQ(utimensat(AT_FDCWD, ".pic.scr.tesseran-Fresh1", hourAgo, 0), 0);
+    want.emplace_back(".pic.scr.tesseran-Fresh1");
     EXPECT_TRUE(saveFileWhole("pic.scr", content));
     want.emplace_back("pic.scr");
     std::sort(want.begin(), want.end());
     EXPECT_EQ(entries(), want);
+}
+
+// Names made in a directory while it is watched, in the order they were made.
+class NamesMade {
+  public:
+    explicit NamesMade(const fs::path& dir) : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        EXPECT_GE(inotify_add_watch(fd_, dir.c_str(), IN_CREATE | IN_MOVED_TO), 0);
+    }
+    ~NamesMade() { close(fd_); }
+    NamesMade(const NamesMade&) = delete;
+    NamesMade& operator=(const NamesMade&) = delete;
+    std::vector<std::string> take() {
+        std::vector<std::string> names;
+        alignas(inotify_event) char buf[65536];
+        for (ssize_t n; (n = read(fd_, buf, sizeof buf)) > 0;) {
+            for (ssize_t at = 0; at < n;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buf + at);
+                if (event->len > 0) names.emplace_back(event->name);
+                at += ssize_t(sizeof(inotify_event) + event->len);
+            }
+        }
+        return names;
+    }
+
+  private:
+    int fd_;
+};
+
+bool isOurTemporaryName(const std::string& name) {
+    static const std::regex form{R"(\.pic\.scr\.tesseran-[A-Za-z0-9]{6})"};
+    return std::regex_match(name, form);
+}
+
+// Every temporary file a save makes, for the file, its backup and an emergency copy,
+// linked or copied, has the one form the clean-up removes: a save killed at any point
+// leaves nothing the next save would keep, and nothing a user would name so.
+TEST_F(SaveFile, EveryTemporaryFileHasTheFormTheCleanUpRemoves) {
+    for (bool noLinks : {false, true}) {
+        SCOPED_TRACE(noLinks ? "without hard links" : "with hard links");
+        writeWholeFile("pic.scr", "old");
+        writeWholeFile("pic.scr.save", "first");
+        NamesMade made(dir_);
+        simulateNoHardLinks(noLinks, noLinks);
+        EXPECT_TRUE(saveFileKeepingOld("pic.scr", content).result);
+        std::string savedAs;
+        EXPECT_TRUE(saveFileUnderFreeName("", "pic.scr", ".save", content, savedAs));
+        simulateNoHardLinks(false);
+        std::vector<std::string> temporaries;
+        for (const std::string& name : made.take()) {
+            if (name == "pic.scr" || name == "pic.scr~" || name == "pic.scr.save.1") continue;
+            EXPECT_TRUE(isOurTemporaryName(name)) << name;
+            temporaries.push_back(name);
+        }
+        EXPECT_GE(temporaries.size(), 3u) << "the file, its backup and the copy";
+        EXPECT_EQ(entries(), (std::vector<std::string>{"pic.scr", "pic.scr.save", "pic.scr.save.1",
+                                                       "pic.scr~"}));
+        for (const auto& name : entries()) fs::remove(name);
+    }
 }
 
 // Runs fn as the user nobody when root (root may write anything), else as we are;

@@ -1,6 +1,9 @@
-// A program that takes the terminal as the editor does and then overflows its
-// stack at the first key: the crash handler must still give the terminal back.
-#include <cstdio>
+// A program that takes the terminal as the editor does and then fails at the first
+// key by a fault of its own: "stack" (the default) overflows its stack, "abort"
+// calls abort(). The crash handler must still give the terminal back, and must take
+// abort's SIGABRT, which the process sends itself, as the crash it is.
+#include <cstdlib>
+#include <string_view>
 
 #include "console/terminfo_terminal.h"
 
@@ -17,7 +20,8 @@ namespace {
 
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    const std::string_view fault = argc > 1 ? argv[1] : "stack";
     auto terminal = openTerminfoTerminal(false);
     if (!terminal) return 1;
     PageCells page{};
@@ -25,6 +29,7 @@ int main() {
     terminal->present(page, CursorView{});
     while (!terminal->waitInput(-1)) {
     }
+    if (fault == "abort") std::abort();
     volatile char first[1] = {1};
     return deeper(first);
 }

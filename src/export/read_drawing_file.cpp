@@ -70,14 +70,20 @@ DrawingFile drawingFromBytes(const std::string& name, std::string_view bytes,
     const std::string_view cp437 = text.encoding == TextEncoding::Utf8 ? text.bytes : bytes;
     const WrapMode wrap =
         reading.wrap.value_or(text.encoding == TextEncoding::Utf8 ? WrapMode::Vt : WrapMode::Dos);
-    DrawingFile file{name, loadScreen(cp437, wrap)};
+    std::optional<Sauce> sauce;
+    if (text.encoding == TextEncoding::Cp437) sauce = parseSauce(bytes);
+    // The record is the record whether a byte 26 stands before it or not, as the
+    // archives read it: the reader never draws it.
+    const std::string_view art = sauce ? cp437.substr(0, cp437.size() - sauce->span()) : cp437;
+    DrawingFile file{name, loadScreen(art, wrap)};
     // An empty file says nothing of its format: its name does.
     file.format = bytes.empty() ? formatForName(name)
                   : screenShape ? FileFormat::Screen
                                 : FileFormat::Scene;
     file.encoding = text.encoding;
     file.standIns = text.standIns;
-    if (text.encoding == TextEncoding::Cp437) file.sauce = parseSauce(bytes);
+    file.sauce = std::move(sauce);
+    if (file.sauce) file.screen->leftOut.afterEnd.sauce = true;
     if (file.sauce) keepRecordedRows(*file.screen, file.sauce->lines());
     if (file.sauce && file.sauce->iceColours()) file.iceCells = dimIceBackgrounds(*file.screen);
     return file;

@@ -49,6 +49,9 @@ struct Sauce {
 
     bool iceColours() const { return (flags & SAUCE_FLAG_ICE) != 0; }
     int width() const { return tInfo[0]; }
+    // The width in columns the record gives character art (TInfo1 of ASCII, ANSi,
+    // ANSiMation, PCBoard, Avatar and TundraDraw files), or 0 where it gives none.
+    int characterWidth() const;
     int lines() const { return tInfo[1]; }
     // How many bytes at the end of the file the record and its comments took.
     size_t span() const { return readRecord.size() + readComments.size(); }

@@ -107,15 +107,21 @@ TEST_F(DrawingFormats, ARecordIsShownOnOpenAndKeptOnSave) {
 }
 
 // iCE colours: blink stood for a bright background; such cells come in steady on
-// the normal colour, the notice counts them, and the saved record has no iCE flag.
+// the normal colour, the notice counts them, F2 asks, and the saved record has no
+// iCE flag.
 TEST_F(DrawingFormats, IceColoursComeInAsNormalBackgrounds) {
-    open("ice.ans", "\x1b[0;5;44mAB\x1b[0mC\x1a" + harbourRecord(SAUCE_FLAG_ICE));
+    const std::string original = "\x1b[0;5;44mAB\x1b[0mC\x1a" + harbourRecord(SAUCE_FLAG_ICE);
+    open("ice.ans", original);
     runScript({});
     EXPECT_EQ(shadowCanvas.blinkMap(1, 1), 0);
     EXPECT_EQ(shadowCanvas.bgMap(1, 2), 1);
     EXPECT_NE(row24().find("; 2 iCE backgrounds dimmed"), std::string::npos)
         << "[" << row24() << "]";
     runScript({fkey(2)});
+    EXPECT_EQ(row24(),
+              padded("ice.ans had iCE backgrounds; they would be lost. Save over it? y/n"));
+    EXPECT_EQ(readWholeFile("ice.ans"), original);
+    runScript({fkey(2), "y"});
     EXPECT_FALSE(parseSauce(readWholeFile("ice.ans"))->iceColours());
 }
 

@@ -16,7 +16,7 @@ std::string typeRefusal(mode_t type) {
     return "it is not a regular file";
 }
 
-const char* const TOO_LARGE = "it is larger than 64 MiB, too large for a screen file";
+const char* const TOO_LARGE = "too large to open (over 64 MiB)";
 
 DrawingFileCheck refused(const std::string& name, std::string why) {
     return DrawingFileCheck{DrawingFile{name, std::nullopt}, std::move(why)};

@@ -106,6 +106,31 @@ TEST_F(DrawingFormats, ARecordIsShownOnOpenAndKeptOnSave) {
     EXPECT_EQ(got, want);
 }
 
+// A record at the file's end is the record whether byte 26 stands before it or
+// not (with its comments or without): it is not drawn, and F2 writes the 26.
+TEST_F(DrawingFormats, ARecordWithoutTheEndMarkIsTheRecordAllTheSame) {
+    Sauce bare = *parseSauce(harbourRecord());
+    bare.comments.clear();
+    const std::string withoutComments = sauceBytes(bare, {7, 2, false});
+    for (const std::string& record : {harbourRecord(), withoutComments}) {
+        SCOPED_TRACE(record.size());
+        open("noeof.ans", "Hello\r\n" + record);
+        runScript({});
+        EXPECT_EQ(row24(), padded("Opened noeof.ans: \"Moonlight\" by mira / blocktronics"));
+        EXPECT_EQ(canvasText(1, 1, 6), "Hello ");
+        EXPECT_EQ(canvasText(2, 1, 80), std::string(80, ' '));
+        EXPECT_EQ(canvasText(3, 1, 80), std::string(80, ' '));
+        runScript({fkey(2)});
+        const std::string saved = readWholeFile("noeof.ans");
+        const size_t end = saved.find('\x1a');
+        EXPECT_EQ(saved.substr(0, 11), "\x1b[0mHello\r\n");
+        EXPECT_EQ(saved.find_first_not_of("\r\n", 11), end) << "only line breaks after Hello";
+        ASSERT_TRUE(parseSauce(saved));
+        EXPECT_EQ(end + 1 + parseSauce(saved)->span(), saved.size());
+        EXPECT_EQ(parseSauce(saved)->readComments, parseSauce(record)->readComments);
+    }
+}
+
 // iCE colours: blink stood for a bright background; such cells come in steady on
 // the normal colour, the notice counts them, F2 asks, and the saved record has no
 // iCE flag.

@@ -225,6 +225,10 @@ TEST_F(ScreenReaderTest, ForeignFilesGiveTheCanvasATerminalShows) {
         {"rows below 23 kept, a position's row is the file's",
          "\x1b[23;1HA\r\nB\x1b[30;1HC\x1b[5;1HD",
          run(5, 1, "D") + run(23, 1, "A") + run(24, 1, "B") + run(30, 1, "C")},
+        {"a position below the last row is counted, not moved onto it",
+         "\x1b[5000;1HKEEP\x1b[99999;1HXX\x1b[4999;1H\x1b[5BYY",
+         run(5000, 1, "KEEP"),
+         {.rowsBelow = 94999}},
         {"unknown sequences skipped whole",
          "\x1b[58;5;200mA\x1b[4;31mBC\x1b[?25lD\x1b[6nE"
          "\x1b[1;2;3HF\x1b[3JG\x1b[1mH",

@@ -109,6 +109,11 @@ int Sauce::characterWidth() const {
     return dataType == CHARACTER && columns ? width() : 0;
 }
 
+std::string_view artBeforeSauce(std::string_view file) {
+    const std::optional<Sauce> sauce = parseSauce(file);
+    return sauce ? file.substr(0, file.size() - sauce->span()) : file;
+}
+
 std::string sauceBytes(const Sauce& sauce, const SauceFile& file) {
     std::string record =
         sauce.readRecord.size() == SAUCE_RECORD_SIZE ? sauce.readRecord : freshRecord();

@@ -63,6 +63,11 @@ struct Sauce {
 // without its COMNT block reads as no comments.
 std::optional<Sauce> parseSauce(std::string_view fileTail);
 
+// The file's bytes before its record and comments. A record at the end is the
+// record whether a byte 26 stands before it or not, as the archives read it, so
+// the art is what comes before it; the whole file where there is none.
+std::string_view artBeforeSauce(std::string_view file);
+
 // What describes the file being written.
 struct SauceFile {
     uint32_t dataSize = 0; // the bytes before the end mark

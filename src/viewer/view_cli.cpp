@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "export/load_screen.h"
+#include "export/sauce.h"
 #include "export/text_encoding.h"
 #include "viewer/control_check.h"
 #include "viewer/paced_play.h"
@@ -143,6 +144,8 @@ ViewerRun viewFile(const Request& r, TerminalColours colours, const ScreenPlayer
     // Code page 437 bytes go to the reader as they are read, without a copy.
     const TextEncoding encoding = chooseEncoding(bytes, r.encoding);
     if (encoding == TextEncoding::Utf8) bytes = fileAsCp437(bytes, EncodingChoice::Utf8).bytes;
+    // A SAUCE record is never drawn, byte 26 before it or not.
+    if (encoding == TextEncoding::Cp437) bytes.resize(artBeforeSauce(bytes).size());
     const WrapMode wrap =
         r.wrap.value_or(encoding == TextEncoding::Utf8 ? WrapMode::Vt : WrapMode::Dos);
     if (r.mode == Mode::Paced) return {0, "", "", false, r.baud, std::move(bytes), wrap};

@@ -38,9 +38,10 @@ const char* HELP_TEXT =
     "                 16 colours are changed where it can, and put back after a key\n"
     "  --encoding E   read the file's glyphs as cp437 or utf-8; by default UTF-8\n"
     "                 art (no SAUCE record, UTF-8 beyond ASCII) is told apart\n"
-    "  --wrap W       wrap after column 80 at once, as the DOS console does (dos),\n"
-    "                 or only when the next glyph comes, as xterm does (vt); by\n"
-    "                 default dos for code page 437 art, vt for UTF-8 art\n"
+    "  --wrap W       read as the DOS console does (dos: the wrap after column 80\n"
+    "                 at once, an ESC without [ dropped) or as xterm does (vt: the\n"
+    "                 wrap when the next glyph comes); by default dos for code\n"
+    "                 page 437 art, vt for UTF-8 art\n"
     "  --help         show this help\n"
     "  --version      show the version\n"
     "  --             end of options: the next argument is FILE, even with a dash\n";

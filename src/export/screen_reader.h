@@ -74,7 +74,9 @@ struct CellColour {
 };
 
 // What came after the end mark: a SAUCE record (the last 128 bytes start with
-// "SAUCE00"; a COMNT block before it belongs to it) and any other bytes.
+// "SAUCE00"; a COMNT block before it belongs to it) and any other bytes. The
+// editor cuts a file's record off before reading it (a record without the end
+// mark before it is the record all the same) and sets sauce itself.
 struct AfterEnd {
     bool sauce = false;
     uint64_t otherBytes = 0;

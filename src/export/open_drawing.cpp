@@ -162,7 +162,8 @@ std::string widthText(const Sauce* sauce) {
     return counted(width, "column", "columns") + " wide, shown 80 wide";
 }
 
-// What F2 asks of beside what the reader left out.
+// What the file's record asks for that the drawing does not keep, for F2 to ask
+// about beside what the reader left out.
 OpenedRecordLoss recordLoss(const DrawingFile& file) {
     const int width = file.sauce ? file.sauce->characterWidth() : 0;
     return {width == CANVAS_COLS ? 0 : width, file.iceCells};
@@ -260,9 +261,9 @@ std::string openedNotice(const std::string& name, const LeftOut& leftOut,
     if (!leftOut.any() && record.empty() && width.empty() && after.empty()) return "";
     constexpr size_t MIN_NAME_ROOM = 10;
     const std::string start = std::string{"Opened "} + NOTICE_NAME + ": ";
-    auto whole = [&](const std::string& title, const std::string& lost) {
+    auto whole = [&](const std::string& recordPart, const std::string& lost) {
         std::vector<std::string> parts;
-        for (const std::string* part : {&title, &width, &lost})
+        for (const std::string* part : {&recordPart, &width, &lost})
             if (!part->empty()) parts.push_back(*part);
         parts.insert(parts.end(), after.begin(), after.end());
         return start + joined(parts, "; ");

@@ -22,7 +22,6 @@
 struct OpenedRecordLoss {
     int width = 0;
     int iceCells = 0;
-    bool any() const { return width != 0 || iceCells != 0; }
 };
 
 struct SaveGuard {

@@ -53,9 +53,10 @@ void printHelp() {
                 "--no-mouse leaves the mouse to the terminal. --vga-palette sets the\n"
                 "terminal's 16 colours to the VGA palette while the editor runs, where the\n"
                 "terminal can change them, and gives it its own colours back on leaving.\n"
-                "--wrap vt reads ANSI art as xterm wraps (at the next glyph after column 80)\n"
-                "instead of as the DOS console does (at once), the reading for code page 437\n"
-                "art. --encoding cp437|utf-8 reads FILE's characters so, instead of as found\n"
+                "--wrap vt reads ANSI art as xterm does (the wrap at the next glyph after\n"
+                "column 80, other ESC forms skipped) instead of as the DOS console does (at\n"
+                "once, an ESC without [ dropped), the reading for code page 437 art.\n"
+                "--encoding cp437|utf-8 reads FILE's characters so, instead of as found\n"
                 "(UTF-8 art, without a SAUCE record, opens with xterm's wrap unless --wrap\n"
                 "says); our own screen files always read as code page 437.\n\n"
                 "It needs a terminal of at least 80 x 25. See tesseran(1).\n",

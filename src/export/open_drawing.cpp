@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cassert>
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 #include "editor/canvas.h"
@@ -52,13 +54,10 @@ std::string joined(const std::vector<std::string>& parts, const char* separator)
 // took the nearest of ours; the cells that differ are counted. Bytes after the end
 // mark other than a SAUCE record are not read.
 std::string leftOutText(const LeftOut& l) {
-    std::vector<std::string> outside, parts;
+    std::vector<std::string> parts;
     if (l.rowsBelow > 0)
-        outside.push_back(counted(l.rowsBelow, "row", "rows") + " below row " +
-                          withThousands(MAX_CANVAS_ROWS));
-    if (l.columnsBeyond > 0)
-        outside.push_back(counted(l.columnsBeyond, "column", "columns") + " right of column 80");
-    if (!outside.empty()) parts.push_back(joined(outside, " and ") + " left out");
+        parts.push_back(counted(l.rowsBelow, "row", "rows") + " below row " +
+                        withThousands(MAX_CANVAS_ROWS) + " left out");
     if (l.unknownSequences > 0)
         parts.push_back(counted(l.unknownSequences, "sequence", "sequences") + " skipped");
     if (l.brightBackgrounds > 0) parts.push_back("bright backgrounds dimmed");
@@ -74,7 +73,6 @@ std::string leftOutText(const LeftOut& l) {
 std::string shortLeftOutText(const LeftOut& l) {
     std::vector<std::string> gone, parts;
     if (l.rowsBelow > 0) gone.push_back(counted(l.rowsBelow, "row", "rows"));
-    if (l.columnsBeyond > 0) gone.push_back(counted(l.columnsBeyond, "column", "columns"));
     if (l.unknownSequences > 0)
         gone.push_back(counted(l.unknownSequences, "sequence", "sequences"));
     if (l.afterEnd.otherBytes > 0) gone.push_back(counted(l.afterEnd.otherBytes, "byte", "bytes"));
@@ -115,15 +113,55 @@ std::string whenText(time_t t) {
 
 // "\"Moonlight\" by mira / blocktronics": code page 437 has no curly quotes, so
 // the straight ones; the parts the record leaves blank are left out.
-std::string recordText(const Sauce& sauce) {
-    // The fields are code page 437 already; a control code in one would act on the
-    // page (and two of them stand for names in a notice's pattern).
-    const std::string title = printableCp437(sauce.title);
+std::string recordText(const std::string& title, const std::string& who) {
+    if (title.empty()) return who.empty() ? "" : "by " + who;
+    return "\"" + title + "\"" + (who.empty() ? "" : " by " + who);
+}
+
+// Text in at most room columns, its end cut and marked "..." (code page 437 has no
+// ellipsis); nothing where the mark alone would not fit.
+std::string shortened(const std::string& text, size_t room) {
+    constexpr std::string_view CUT_MARK = "...";
+    if (text.size() <= room) return text;
+    return room > CUT_MARK.size() ? text.substr(0, room - CUT_MARK.size()) + std::string{CUT_MARK}
+                                  : "";
+}
+
+// The record's text in at most room columns: the title gives way first (down to a
+// few words), then the names, then the rest of the title; a record with no room
+// left is not named (Alt+I shows it whole).
+std::string recordText(const Sauce& sauce, size_t room) {
+    std::string title = printableCp437(sauce.title);
     std::string who = printableCp437(sauce.author);
     const std::string group = printableCp437(sauce.group);
     if (!group.empty()) who += (who.empty() ? "" : " / ") + group;
-    if (title.empty()) return who.empty() ? "" : "by " + who;
-    return "\"" + title + "\"" + (who.empty() ? "" : " by " + who);
+    std::string text = recordText(title, who);
+    constexpr size_t TITLE_KEPT = 12, NAMES_KEPT = 8;
+    const std::pair<std::string*, size_t> steps[] = {
+        {&title, TITLE_KEPT}, {&who, NAMES_KEPT}, {&title, 0}, {&who, 0}};
+    for (const auto& [part, least] : steps) {
+        if (text.size() <= room) break;
+        const size_t over = text.size() - room;
+        const size_t keep = std::max(least, part->size() > over ? part->size() - over : 0);
+        if (keep < part->size()) *part = shortened(*part, keep);
+        text = recordText(title, who);
+    }
+    return text.size() <= room ? text : "";
+}
+
+// "160 columns wide, shown 80 wide": the record gives the art a width the editor
+// does not read it at (it wraps at 80), or "".
+std::string widthText(const Sauce* sauce) {
+    const int width = sauce ? sauce->characterWidth() : 0;
+    if (width == 0 || width == CANVAS_COLS) return "";
+    return counted(width, "column", "columns") + " wide, shown 80 wide";
+}
+
+// What the opened file holds that the drawing does not keep, for F2 to ask about
+// beside what the reader left out.
+OpenedLosses losses(const DrawingFile& file) {
+    const int width = file.sauce ? file.sauce->characterWidth() : 0;
+    return {file.standIns, width == CANVAS_COLS ? 0 : width, file.iceCells};
 }
 
 // "U+06F0", "U+1F600".
@@ -264,7 +302,7 @@ std::string openDrawing(const DrawingFile& file) {
         openDocument(formatForName(file.name), std::nullopt, false);
     if (file.onDisk)
         guardOpenedFile(*file.onDisk, file.screen ? file.screen->leftOut : LeftOut{},
-                        file.standIns);
+                        losses(file));
     else
         resetSaveGuard();
     // An unsaved drawing of an earlier run matters more than what this file left
@@ -279,32 +317,44 @@ std::string openDrawing(const DrawingFile& file) {
 
 std::string openedNotice(const std::string& name, const LeftOut& leftOut,
                          const OpenedFacts& facts) {
-    std::vector<std::string> before, after;
-    if (facts.sauce) {
-        const std::string record = recordText(*facts.sauce);
-        if (!record.empty()) before.push_back(record);
-    }
+    const std::string width = widthText(facts.sauce);
+    std::vector<std::string> after;
     if (facts.standIns > 0)
         after.push_back(counted(facts.standIns, "character", "characters") + " shown as " +
                         UTF8_STAND_IN);
     if (facts.iceCells > 0)
         after.push_back(counted(facts.iceCells, "iCE background", "iCE backgrounds") + " dimmed");
+    const std::string record = facts.sauce ? recordText(*facts.sauce, SIZE_MAX) : "";
     const bool reading = facts.reading.reason != ReadingReason::None;
-    if (!leftOut.any() && before.empty() && after.empty() && !reading) return "";
+    if (!leftOut.any() && record.empty() && width.empty() && after.empty() && !reading) return "";
     constexpr size_t MIN_NAME_ROOM = 10;
     const std::string start = std::string{"Opened "} + NOTICE_NAME + ": ";
-    auto whole = [&](bool brief, const std::string& lost) {
-        std::vector<std::string> parts = before;
-        if (reading) parts.push_back(readingText(facts.reading, brief));
-        if (!lost.empty()) parts.push_back(lost);
+    auto whole = [&](const std::string& recordPart, bool brief, const std::string& lost) {
+        const std::string readingPart = reading ? readingText(facts.reading, brief) : "";
+        std::vector<std::string> parts;
+        for (const std::string* part : {&recordPart, &width, &readingPart, &lost})
+            if (!part->empty()) parts.push_back(*part);
         parts.insert(parts.end(), after.begin(), after.end());
         return start + joined(parts, "; ");
     };
-    auto fits = [&](const std::string& text) {
-        return text.size() - 1 + std::min(name.size(), MIN_NAME_ROOM) <= NOTICE_WIDTH;
+    // Room beyond what the text takes, with the name at its least.
+    const size_t nameRoom = std::min(name.size(), MIN_NAME_ROOM);
+    auto spare = [&](const std::string& text) {
+        const size_t used = text.size() - 1 + nameRoom;
+        return used <= NOTICE_WIDTH ? NOTICE_WIDTH - used : 0;
     };
-    std::string text = whole(false, leftOutText(leftOut));
-    if (!fits(text)) text = whole(true, leftOutText(leftOut));
-    if (!fits(text)) text = whole(true, shortLeftOutText(leftOut));
-    return fitNotice(text, name, {}, MIN_NAME_ROOM);
+    auto fits = [&](const std::string& text) { return text.size() - 1 + nameRoom <= NOTICE_WIDTH; };
+    std::string text = whole(record, false, leftOutText(leftOut));
+    if (!fits(text)) text = whole(record, true, leftOutText(leftOut));
+    if (!fits(text)) {
+        // The counts alone, and the record in what room they leave it: the title
+        // is cut, never what was left out nor why the file got its reading.
+        const std::string lost = shortLeftOutText(leftOut);
+        const std::string bare = whole("", true, lost);
+        const size_t separator = bare.size() > start.size() ? 2 : 0;
+        const size_t room = spare(bare) > separator ? spare(bare) - separator : 0;
+        text = whole(facts.sauce ? recordText(*facts.sauce, room) : "", true, lost);
+    }
+    // Where even that leaves the name less than its least, the name gives way.
+    return fitNotice(text, name, {}, fits(text) ? MIN_NAME_ROOM : 0);
 }

@@ -40,14 +40,15 @@ std::string keptCopyNotice(const KeptCopy& copy);
 
 // What the notice tells of an opened file beside what it left out.
 struct OpenedFacts {
-    const Sauce* sauce = nullptr; // its record: title, author and group
+    const Sauce* sauce = nullptr; // its record: title, author, group, a width other than 80
     int standIns = 0;             // characters of UTF-8 art without a glyph
     int iceCells = 0;             // bright backgrounds (iCE colours) brought in as normal
     EncodingReading reading;      // which reading its characters got, and why
 };
 
-// "Opened house.ans: 2 columns right of column 80 left out", "Opened harbour.ans: "Moonlight"
+// "Opened house.ans: 2 rows below row 5,000 left out", "Opened harbour.ans: "Moonlight"
 // by mira / blocktronics", "Opened c.ans: read as code page 437: U+06F0 at byte 2 has
-// no glyph", or "" when there is nothing to tell.
+// no glyph", or "" when there is nothing to tell. What was left out is never cut:
+// the record's title gives way first, then the name.
 std::string openedNotice(const std::string& name, const LeftOut& leftOut,
                          const OpenedFacts& facts = {});

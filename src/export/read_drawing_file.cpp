@@ -17,7 +17,7 @@ std::string typeRefusal(mode_t type) {
     return "it is not a regular file";
 }
 
-const char* const TOO_LARGE = "it is larger than 64 MiB, too large for a screen file";
+const char* const TOO_LARGE = "too large to open (over 64 MiB)";
 
 DrawingFileCheck refused(const std::string& name, std::string why) {
     return DrawingFileCheck{DrawingFile{name, std::nullopt}, std::move(why)};
@@ -66,11 +66,18 @@ DrawingFile drawingFromBytes(const std::string& name, std::string_view bytes,
                              const DrawingReading& reading) {
     const bool screenShape = isScreenFileShape(bytes);
     const EncodingChoice choice = screenShape ? EncodingChoice::Cp437 : reading.encoding;
+    // The record is the record whether a byte 26 stands before it or not, as the
+    // archives read it: the reader never draws it, and a file that has one is code
+    // page 437 unless the command line says otherwise.
+    std::optional<Sauce> sauce = parseSauce(bytes);
+    const std::string_view artBytes = sauce ? bytes.substr(0, bytes.size() - sauce->span()) : bytes;
+    const EncodingChoice artChoice =
+        sauce && choice == EncodingChoice::Detect ? EncodingChoice::Cp437 : choice;
     // Code page 437 bytes are read as they stand, without a copy.
-    const FileText text = fileAsCp437(bytes, choice);
+    const FileText text = fileAsCp437(artBytes, artChoice);
     const bool utf8 = text.reading.encoding == TextEncoding::Utf8;
     const WrapMode wrap = reading.wrap.value_or(utf8 ? WrapMode::Vt : WrapMode::Dos);
-    DrawingFile file{name, loadScreen(utf8 ? std::string_view{text.bytes} : bytes, wrap)};
+    DrawingFile file{name, loadScreen(utf8 ? std::string_view{text.bytes} : artBytes, wrap)};
     // An empty file says nothing of its format: its name does.
     file.format = bytes.empty() ? formatForName(name)
                   : screenShape ? FileFormat::Screen
@@ -78,7 +85,8 @@ DrawingFile drawingFromBytes(const std::string& name, std::string_view bytes,
                                 : FileFormat::Scene;
     file.encodingReading = text.reading;
     file.standIns = text.standIns;
-    file.sauce = parseSauce(bytes);
+    file.sauce = std::move(sauce);
+    if (file.sauce) file.screen->leftOut.afterEnd.sauce = true;
     if (file.sauce) keepRecordedRows(*file.screen, file.sauce->lines());
     // A screen file is a whole screen, however little of it was drawn.
     if (screenShape) file.screen->ownRows = std::max(file.screen->ownRows, CANVAS_ROWS);

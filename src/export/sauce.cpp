@@ -100,6 +100,20 @@ std::optional<Sauce> parseSauce(std::string_view tail) {
     return s;
 }
 
+int Sauce::characterWidth() const {
+    constexpr uint8_t CHARACTER = 1;
+    // RIP gives pixels, HTML and source code nothing.
+    constexpr uint8_t RIP = 3, HTML = 6, SOURCE = 7, LAST_TEXT_TYPE = 8;
+    const bool columns =
+        fileType != RIP && fileType != HTML && fileType != SOURCE && fileType <= LAST_TEXT_TYPE;
+    return dataType == CHARACTER && columns ? width() : 0;
+}
+
+std::string_view artBeforeSauce(std::string_view file) {
+    const std::optional<Sauce> sauce = parseSauce(file);
+    return sauce ? file.substr(0, file.size() - sauce->span()) : file;
+}
+
 std::string sauceBytes(const Sauce& sauce, const SauceFile& file) {
     std::string record =
         sauce.readRecord.size() == SAUCE_RECORD_SIZE ? sauce.readRecord : freshRecord();

@@ -49,6 +49,9 @@ struct Sauce {
 
     bool iceColours() const { return (flags & SAUCE_FLAG_ICE) != 0; }
     int width() const { return tInfo[0]; }
+    // The width in columns the record gives character art (TInfo1 of ASCII, ANSi,
+    // ANSiMation, PCBoard, Avatar and TundraDraw files), or 0 where it gives none.
+    int characterWidth() const;
     int lines() const { return tInfo[1]; }
     // How many bytes at the end of the file the record and its comments took.
     size_t span() const { return readRecord.size() + readComments.size(); }
@@ -59,6 +62,11 @@ struct Sauce {
 // SAUCE_TAIL_MAX bytes), or nothing when the file has none. A comment count
 // without its COMNT block reads as no comments.
 std::optional<Sauce> parseSauce(std::string_view fileTail);
+
+// The file's bytes before its record and comments. A record at the end is the
+// record whether a byte 26 stands before it or not, as the archives read it, so
+// the art is what comes before it; the whole file where there is none.
+std::string_view artBeforeSauce(std::string_view file);
 
 // What describes the file being written.
 struct SauceFile {

@@ -36,17 +36,18 @@ std::string listed(const std::vector<std::string>& items) {
 
 // What the opened notice counted, as what a save would lose: in full words, or in
 // nouns alone when the full words leave the question no room.
-std::vector<std::string> lostParts(const LeftOut& l, int standIns, bool full, bool keepsRecord) {
+std::vector<std::string> lostParts(const LeftOut& l, const OpenedLosses& losses, bool full,
+                                   bool keepsRecord) {
     std::vector<std::string> parts;
-    if (standIns > 0)
-        parts.push_back(full ? withThousands(static_cast<unsigned long long>(standIns)) +
-                                   (standIns == 1 ? " character" : " characters") + " shown as " +
-                                   UTF8_STAND_IN
+    if (losses.standIns > 0)
+        parts.push_back(full ? withThousands(static_cast<unsigned long long>(losses.standIns)) +
+                                   (losses.standIns == 1 ? " character" : " characters") +
+                                   " shown as " + UTF8_STAND_IN
                              : "characters");
     if (l.rowsBelow > 0) parts.emplace_back(full ? "rows below row 5,000" : "rows");
-    if (l.columnsBeyond > 0) parts.emplace_back(full ? "columns past 80" : "columns");
     if (l.unknownSequences > 0)
         parts.emplace_back(full ? "sequences the editor skips" : "sequences");
+    if (losses.iceCells > 0) parts.emplace_back(full ? "iCE backgrounds" : "iCE");
     if (l.brightBackgrounds > 0) parts.emplace_back("bright backgrounds");
     if (l.approximatedColours > 0)
         parts.emplace_back(full ? "colours the editor approximates" : "colours");
@@ -56,25 +57,38 @@ std::vector<std::string> lostParts(const LeftOut& l, int standIns, bool full, bo
     return parts;
 }
 
+bool fitsWithName(const std::string& question, const std::string& name) {
+    return question.size() - 1 + noticeName(name, NOTICE_WIDTH).size() <= NOTICE_WIDTH;
+}
+
 // One question that names all of it within row 24, the name shortened last.
-SaveQuestion leftOutQuestion(const std::string& name, const LeftOut& leftOut, int standIns,
-                             bool keepsRecord) {
+SaveQuestion leftOutQuestion(const std::string& name, const LeftOut& leftOut,
+                             const OpenedLosses& losses, bool keepsRecord) {
     const std::string reason =
-        NAME + " had " + listed(lostParts(leftOut, standIns, true, keepsRecord));
+        NAME + " had " + listed(lostParts(leftOut, losses, true, keepsRecord));
     const std::string question = reason + "; they would be lost. Save over it? y/n";
-    if (question.size() - 1 + noticeName(name, NOTICE_WIDTH).size() <= NOTICE_WIDTH)
-        return {reason, question};
+    if (fitsWithName(question, name)) return {reason, question};
     // The nouns alone; when even they leave no room, the first of them and "more".
-    const std::vector<std::string> nouns = lostParts(leftOut, standIns, false, keepsRecord);
+    const std::vector<std::string> nouns = lostParts(leftOut, losses, false, keepsRecord);
     std::string short_;
     for (size_t kept = nouns.size(); kept >= 1; --kept) {
         std::string list;
         for (size_t i = 0; i < kept; ++i) list += (i == 0 ? "" : ", ") + nouns[i];
         if (kept < nouns.size()) list += ", more";
         short_ = NAME + ": " + list + " would be lost. Save? y/n";
-        if (short_.size() - 1 + noticeName(name, NOTICE_WIDTH).size() <= NOTICE_WIDTH) break;
+        if (fitsWithName(short_, name)) break;
     }
     return {reason, short_};
+}
+
+// Nothing is lost, but the art's rows are laid out anew: a 160-column picture
+// wrapped at 80 is another picture. Row 24 has room for the whole question only
+// with a short name; "Save?" makes room for more of it.
+SaveQuestion widthQuestion(const std::string& name, int width) {
+    const std::string reason = NAME + " is " + std::to_string(width) + " columns wide";
+    const std::string change = reason + "; saving it 80 wide changes its layout. ";
+    const std::string question = change + "Save over it? y/n";
+    return {reason, fitsWithName(question, name) ? question : change + "Save? y/n"};
 }
 
 // Row 24 holds the question with the cursor after it until an answer comes.
@@ -103,12 +117,13 @@ bool askOnRow24(const std::string& question) {
 
 } // namespace
 
-void guardOpenedFile(const FileIdentity& onDisk, const LeftOut& leftOut, int standIns) {
+void guardOpenedFile(const FileIdentity& onDisk, const LeftOut& leftOut,
+                     const OpenedLosses& losses) {
     saveGuard = SaveGuard{};
     saveGuard.known = true;
     saveGuard.onDisk = onDisk;
     saveGuard.leftOut = leftOut;
-    saveGuard.standIns = standIns;
+    saveGuard.losses = losses;
 }
 
 void resetSaveGuard() {
@@ -120,7 +135,7 @@ void guardSavedFile(const std::string& name) {
     saveGuard.onDisk = identityOf(name);
     saveGuard.savedOnce = true;
     saveGuard.leftOut = LeftOut{};
-    saveGuard.standIns = 0;
+    saveGuard.losses = OpenedLosses{};
 }
 
 std::vector<SaveQuestion> questionsBeforeSaving(const std::string& name, bool anotherFile) {
@@ -142,10 +157,12 @@ std::vector<SaveQuestion> questionsBeforeSaving(const std::string& name, bool an
     // Scene ANSI keeps a SAUCE record; the screen file has no room for one.
     const bool keepsRecord = editorState.fileFormat == FileFormat::Scene;
     const LeftOut& l = saveGuard.leftOut;
+    const OpenedLosses& losses = saveGuard.losses;
     // Another name replaces nothing of the opened file: nothing of it is lost.
-    const int standIns = saveGuard.standIns;
-    if (!anotherFile && (l.any() || standIns > 0 || (l.afterEnd.sauce && !keepsRecord)))
-        questions.push_back(leftOutQuestion(name, l, standIns, keepsRecord));
+    if (anotherFile) return questions;
+    if (losses.width != 0) questions.push_back(widthQuestion(name, losses.width));
+    if (l.any() || losses.standIns > 0 || losses.iceCells > 0 || (l.afterEnd.sauce && !keepsRecord))
+        questions.push_back(leftOutQuestion(name, l, losses, keepsRecord));
     return questions;
 }
 

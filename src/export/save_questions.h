@@ -1,6 +1,7 @@
 // What F2 asks before it replaces a file: when another program changed the file
 // since it was opened or last saved, when the file is read-only, and, on the first
-// save over a file the canvas could not hold whole, what would be lost. The
+// save over a file the canvas could not hold whole, what would be lost (its
+// record's width other than 80, which saving 80 wide changes, on its own). The
 // question stands on row 24; Y or y saves, N, n or Esc keep the file as it is, and
 // every other key (F-keys and arrows too) counts for nothing while it asks.
 //
@@ -15,16 +16,25 @@
 #include "export/save_file.h"
 #include "export/screen_reader.h"
 
+// What the opened file held that the drawing does not keep, beside what the reader
+// left out: the characters of UTF-8 art shown as stand-ins, and what its SAUCE
+// record says of the art: its width in columns where that is not 80, and the cells
+// whose iCE backgrounds (blink standing for bright) came in dimmed.
+struct OpenedLosses {
+    int standIns = 0;
+    int width = 0;
+    int iceCells = 0;
+};
+
 struct SaveGuard {
     // What stood at the save name when it was opened or last saved; taken (known)
     // only when a file was opened or saved.
     bool known = false;
     FileIdentity onDisk;
     bool savedOnce = false; // the identity is a save's, not the opening's
-    // What the opened file held that the canvas does not, until a save over it:
-    // what the reader left out, and the characters shown as stand-ins.
+    // What the opened file held that the canvas does not, until a save over it.
     LeftOut leftOut;
-    int standIns = 0;
+    OpenedLosses losses;
     bool readOnlyAccepted = false;
 };
 
@@ -32,7 +42,8 @@ extern SaveGuard saveGuard;
 
 // The run's start: what the file at the save name is now (absent included), and
 // what the canvas left out of it.
-void guardOpenedFile(const FileIdentity& onDisk, const LeftOut& leftOut, int standIns = 0);
+void guardOpenedFile(const FileIdentity& onDisk, const LeftOut& leftOut,
+                     const OpenedLosses& losses = {});
 void resetSaveGuard();
 
 // After a save: the file as it now is, with nothing left out any more.

@@ -115,7 +115,9 @@ struct CodeEffects {
         of[code].keep = ~mask(at, 1);
         of[code].set = uint32_t(on) << at;
     }
-    constexpr CodeEffects() {
+    // dos: bold makes an exact foreground a palette colour again, as ansilove
+    // reads ESC[1m after ESC[1;R;G;Bt; xterm keeps the exact colour.
+    constexpr explicit CodeEffects(bool dos) {
         for (CodeEffect& e : of) e.set = SPECIAL;
         of[0] = {0, R{}.bits};
         flag(1, R::BOLD, true);
@@ -133,12 +135,17 @@ struct CodeEffects {
         }
         colour(39, false, 7, false);
         colour(49, true, 0, false);
+        if (dos) of[1].keep &= ~(mask(R::FG_EXACT, 5) | mask(R::FG_NEAR, 1));
     }
     const CodeEffect& operator[](int code) const {
         return of[code >= 0 && code <= LAST_TABLE_CODE ? code : LAST_TABLE_CODE + 1];
     }
 };
-constexpr CodeEffects CODE_EFFECTS;
+constexpr CodeEffects DOS_CODE_EFFECTS{true}, VT_CODE_EFFECTS{false};
+
+const CodeEffects& codeEffects(WrapMode reading) {
+    return reading == WrapMode::Dos ? DOS_CODE_EFFECTS : VT_CODE_EFFECTS;
+}
 
 // What a record's held byte must be followed by to be its glyph.
 constexpr std::string_view RECORD_END = "\x1b[0m";
@@ -357,9 +364,10 @@ size_t ScreenReader::takeWholeSequence(const uint8_t* p, size_t i, size_t n) {
     if (byte < 0x40 || byte > 0x7E) return 0;
     if (byte == 'm') {
         if (afterPosition_) return 0; // perhaps a cell record
+        const CodeEffects& codes = codeEffects(options_.wrap);
         uint32_t bits = rendition_.bits, special = 0;
         for (int k = 0; k < count; ++k) {
-            const CodeEffect& effect = CODE_EFFECTS[std::max(values[k], 0)];
+            const CodeEffect& effect = codes[std::max(values[k], 0)];
             bits = effect.on(bits);
             special |= effect.set; // a later 0 must not hide it
         }
@@ -439,6 +447,9 @@ void ScreenReader::takeAfterEnd(std::string_view bytes) {
 void ScreenReader::finish() {
     switch (state_) {
     case State::Escape:
+        // A last ESC is dropped in the DOS reading, as any ESC without its [ is.
+        if (options_.wrap != WrapMode::Dos) bump(leftOut_.unknownSequences);
+        break;
     case State::EscapeTail:
     case State::Control:
     case State::String:
@@ -570,6 +581,13 @@ void ScreenReader::takeEscape(uint8_t byte) {
     }
     giveHeader(DEFAULT_PREFIX);
     afterPosition_ = false;
+    if (options_.wrap == WrapMode::Dos) {
+        // The PC's ANSI driver, and ansilove, know no escape but ESC [: the ESC is
+        // dropped and the byte after it read as it stands ("ESC E" draws an E).
+        state_ = State::Text;
+        takeText(byte);
+        return;
+    }
     bump(leftOut_.unknownSequences);
     if (isStringOpener(byte)) {
         state_ = State::String;
@@ -658,7 +676,7 @@ void PackedRendition::setBgExact(int colour, bool near) {
 }
 
 void ScreenReader::applyRenditionCode(int code) {
-    const CodeEffect& effect = CODE_EFFECTS[code];
+    const CodeEffect& effect = codeEffects(options_.wrap)[code];
     if (!(effect.set & SPECIAL)) {
         pending_.bits = effect.on(pending_.bits);
     } else if (code == 38 || code == 48) {
@@ -721,6 +739,13 @@ void ScreenReader::setNearest(Rendition& r, bool background, const int rgb[3]) {
     }
 }
 
+// Positions and moves reach past the limit, where what they print is counted as
+// it is after line feeds; the viewer's window stops them at its last row, as a
+// terminal does at the foot of its screen.
+int ScreenReader::lowestReach() const {
+    return options_.rowsPastLimit ? options_.rowLimit : FAR;
+}
+
 int ScreenReader::parameter(int index, int byDefault) const {
     if (index >= parameterCount_ || index >= KEPT_PARAMETERS) return byDefault;
     return parameters_[index] <= 0 ? byDefault : parameters_[index];
@@ -748,7 +773,7 @@ void ScreenReader::runControl(uint8_t final) {
     case 'H':
     case 'f':
         if (parameterCount_ > 2) return skipSequence();
-        row_ = std::min(parameter(0, 1), options_.rowLimit);
+        row_ = std::min(parameter(0, 1), lowestReach());
         col_ = std::min(parameter(1, 1), CANVAS_COLS);
         wrapPending_ = false;
         afterPosition_ = final == 'H' && parameterCount_ == 2;
@@ -760,8 +785,8 @@ void ScreenReader::runControl(uint8_t final) {
         if (!single) return skipSequence();
         const int n = parameter(0, 1);
         if (final == 'A') row_ = std::max(1, row_ - n);
-        // Below the limit (after line feeds) down moves no further.
-        if (final == 'B') row_ = std::max(row_, std::min(farSum(row_, n), options_.rowLimit));
+        // Below the viewer's last row (after line feeds) down moves no further.
+        if (final == 'B') row_ = std::max(row_, std::min(farSum(row_, n), lowestReach()));
         if (final == 'C') col_ = std::min(farSum(col_, n), CANVAS_COLS);
         if (final == 'D') col_ = std::max(1, col_ - n);
         wrapPending_ = false;
@@ -857,8 +882,15 @@ void ScreenReader::renditionChanged() {
     const Rendition& r = rendition_;
     int fg = r.fgExact() >= 0 ? r.fgExact() : r.fg() + (r.bold() || r.brightFg() ? 8 : 0);
     int bg = r.bgExact() >= 0 ? r.bgExact() : r.bg() + (r.brightBg() ? 8 : 0);
-    // Reverse swaps the colours as they are, bright ones included.
-    if (r.reverse()) std::swap(fg, bg);
+    if (r.reverse() && options_.wrap == WrapMode::Dos) {
+        // The PC swaps the colours and leaves the intensity where it was: bold
+        // reversed is dark grey on grey, as the DOS console and ansilove show it.
+        const int swappedFg = (bg & 7) | (fg & 8);
+        bg = (fg & 7) | (bg & 8);
+        fg = swappedFg;
+    } else if (r.reverse()) {
+        std::swap(fg, bg); // as xterm: the colours as they are, bright ones included
+    }
     colourBright_ = bg >= 8;
     colourNear_ = (r.fgExact() >= 0 && r.fgNear()) || (r.bgExact() >= 0 && r.bgNear());
     colour_ = {uint8_t(fg), uint8_t(bg & 7), r.blink()};

@@ -15,15 +15,23 @@
 // page 437 bytes as glyphs; CR, LF (to column 1 of the next row), Tab (to the next
 // multiple of 8); the wrap after column 80 as WrapMode says; cursor position (H,
 // f), moves (A-D) and save and restore (s, u), all stopping at column 1 and 80 and
-// at row 1 and the reader's row limit; erase display and line (J, K; ESC[2J also
-// homes the cursor, as the PC's ANSI driver does); renditions 0, 1, 5, 7, 22, 25,
-// 27, 30-37, 39, 40-47, 49, 90-97, 100-107, the 256-colour and 24-bit forms
-// (38;5;N, 48;5;N, 38;2;R;G;B, 48;2;R;G;B, ESC[0;R;G;Bt for the background and
-// ESC[1;R;G;Bt for the foreground) as the nearest colour the editor has. Rows are
-// those of the file (row 40 is the drawing's row 40); only LF and the wrap go past
-// the row limit, and what is printed there is counted, not given (unless the
-// options say otherwise). What cannot be
-// shown is skipped and counted in LeftOut.
+// at row 1; erase display and line (J, K; ESC[2J also homes the cursor, as the
+// PC's ANSI driver does); renditions 0, 1, 5, 7, 22, 25, 27, 30-37, 39, 40-47, 49,
+// 90-97, 100-107, the 256-colour and 24-bit forms (38;5;N, 48;5;N, 38;2;R;G;B,
+// 48;2;R;G;B, ESC[0;R;G;Bt for the background and ESC[1;R;G;Bt for the
+// foreground) as the nearest colour the editor has. Rows are those of the file
+// (row 40 is the drawing's row 40); what is printed below the row limit, after
+// line feeds, the wrap, positions or moves, is counted, not given (unless the
+// options say otherwise). What cannot be shown is skipped and counted in LeftOut.
+//
+// The two readings differ beyond the wrap. The DOS reading is the PC's ANSI
+// driver's, as ansilove reads the scene's files: an ESC not followed by [ is
+// dropped and the byte after it read as it stands; reverse swaps the colours and
+// leaves the intensity with the foreground (bold reversed is dark grey on grey);
+// bold after an exact colour makes the foreground a palette colour again. The
+// xterm reading skips an ESC form a terminal knows whole (a string up to its
+// end) and counts it; reverse swaps the colours as they are; an exact colour
+// stays through bold.
 #pragma once
 
 #include <cstdint>
@@ -32,7 +40,8 @@
 
 #include "editor/state.h"
 
-// Where printing column 80 leaves the cursor.
+// Where printing column 80 leaves the cursor, and with it the terminal whose
+// reading of the rest the reader follows (see above).
 enum class WrapMode {
     Dos, // at column 1 of the next row at once, as the PC's console (code page 437 art)
     Vt,  // at column 80 until the next glyph comes, as xterm (UTF-8 art)
@@ -47,11 +56,12 @@ inline constexpr int TALL_ROWS_MAX = 5000;
 inline constexpr int UNLIMITED_ROWS = 1 << 24;
 
 struct ReaderOptions {
-    int rowLimit = CANVAS_ROWS; // the last row moves reach and the sink is given
+    int rowLimit = CANVAS_ROWS; // the last row the sink is given
     WrapMode wrap = WrapMode::Dos;
     // The viewer's: rows that line feeds and the wrap reach past the limit are given
-    // too, as a terminal scrolls on; an erase of the display reaches the last
-    // rowLimit rows printed on.
+    // too, as a terminal scrolls on, and positions and moves stop at the limit, as
+    // at a terminal's last row; an erase of the display reaches the last rowLimit
+    // rows printed on.
     bool rowsPastLimit = false;
 };
 
@@ -64,7 +74,9 @@ struct CellColour {
 };
 
 // What came after the end mark: a SAUCE record (the last 128 bytes start with
-// "SAUCE00"; a COMNT block before it belongs to it) and any other bytes.
+// "SAUCE00"; a COMNT block before it belongs to it) and any other bytes. The
+// editor cuts a file's record off before reading it (a record without the end
+// mark before it is the record all the same) and sets sauce itself.
 struct AfterEnd {
     bool sauce = false;
     uint64_t otherBytes = 0;
@@ -74,7 +86,6 @@ struct AfterEnd {
 // What the file held that the sink was not given as it stands. Every count saturates.
 struct LeftOut {
     int rowsBelow = 0;           // rows below the row limit that were printed on
-    int columnsBeyond = 0;       // columns beyond 80 that were printed on
     int unknownSequences = 0;    // escape sequences skipped whole, renditions with a code
                                  // the editor has not (underline) among them
     int brightBackgrounds = 0;   // cells printed on a bright background (100-107), shown
@@ -82,8 +93,8 @@ struct LeftOut {
     int approximatedColours = 0; // cells of a 256-colour or 24-bit colour not among ours
     AfterEnd afterEnd = {};
     bool any() const {
-        return rowsBelow || columnsBeyond || unknownSequences || brightBackgrounds ||
-               approximatedColours || afterEnd.otherBytes;
+        return rowsBelow || unknownSequences || brightBackgrounds || approximatedColours ||
+               afterEnd.otherBytes;
     }
     bool operator==(const LeftOut&) const = default;
 };
@@ -211,6 +222,7 @@ class ScreenReader {
     void giveHeaderNow(const std::string& prefix);
     void renditionChanged();
     int parameter(int index, int byDefault) const;
+    int lowestReach() const;
     int lastScreenRow() const;
 
     ScreenSink& sink_;

@@ -6,6 +6,7 @@
 
 #include "editor/printable_text.h"
 #include "export/load_screen.h"
+#include "export/sauce.h"
 #include "export/text_encoding.h"
 #include "viewer/control_check.h"
 #include "viewer/paced_play.h"
@@ -39,9 +40,10 @@ const char* HELP_TEXT =
     "                 16 colours are changed where it can, and put back after a key\n"
     "  --encoding E   read the file's glyphs as cp437 or utf-8; by default UTF-8\n"
     "                 art (no SAUCE record, UTF-8 beyond ASCII) is told apart\n"
-    "  --wrap W       wrap after column 80 at once, as the DOS console does (dos),\n"
-    "                 or only when the next glyph comes, as xterm does (vt); by\n"
-    "                 default dos for code page 437 art, vt for UTF-8 art\n"
+    "  --wrap W       read as the DOS console does (dos: the wrap after column 80\n"
+    "                 at once, an ESC without [ dropped) or as xterm does (vt: the\n"
+    "                 wrap when the next glyph comes); by default dos for code\n"
+    "                 page 437 art, vt for UTF-8 art\n"
     "  --help         show this help\n"
     "  --version      show the version\n"
     "  --             end of options: the next argument is FILE, even with a dash\n";
@@ -138,6 +140,8 @@ ViewerRun viewFile(const Request& r, TerminalColours colours, const ScreenPlayer
     // Code page 437 bytes go to the reader as they are read, without a copy.
     const TextEncoding encoding = chooseEncoding(bytes, r.encoding);
     if (encoding == TextEncoding::Utf8) bytes = fileAsCp437(bytes, EncodingChoice::Utf8).bytes;
+    // A SAUCE record is never drawn, byte 26 before it or not.
+    if (encoding == TextEncoding::Cp437) bytes.resize(artBeforeSauce(bytes).size());
     const WrapMode wrap =
         r.wrap.value_or(encoding == TextEncoding::Utf8 ? WrapMode::Vt : WrapMode::Dos);
     if (r.mode == Mode::Paced) return {0, "", "", false, r.baud, std::move(bytes), wrap};

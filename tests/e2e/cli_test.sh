@@ -55,7 +55,7 @@ cases=(
   "$bad/fifo.scr|it is a FIFO, not a file"
   "/dev/null|it is a device, not a file"
   "/proc/self/mem|Input/output error"
-  "$bad/big.scr|it is larger than 64 MiB, too large for a screen file"
+  "$bad/big.scr|too large to open (over 64 MiB)"
   "$bad/nodir/new.scr|the directory $bad/nodir does not exist"
   "$bad/big.scr/new.scr|Not a directory"
 )

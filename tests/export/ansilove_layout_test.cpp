@@ -12,6 +12,7 @@
 #include "editor/state.h"
 #include "export/export_bytes.h"
 #include "export/load_screen.h"
+#include "export/sauce.h"
 #include "export/temp_dir.h"
 #include "support/screen_checks.h"
 
@@ -168,9 +169,12 @@ TEST_F(AnsiloveLayout, TheFixturesOfEachIdiom) {
         "\x1b[0;36mtop row\r\n\x1b[A\x1b[79C\xb2next row straight on\r\n#",
         // Full rows as the scene's editors write them: no CR LF after them.
         "\x1b[0;1;34m" + full + "\x1b[0;32m" + full + "third\r\n#",
+        // A SAUCE record without byte 26 before it is not drawn (ansilove drops
+        // the byte before it, taking it for the 26: here a line feed).
+        "Hello\r\n#\r\n" + sauceBytes(Sauce{}, {10, 2, false}),
     };
     for (const std::string& art : fixtures) {
-        const LoadedScreen screen = loadScreen(art, WrapMode::Dos);
+        const LoadedScreen screen = loadScreen(artBeforeSauce(art), WrapMode::Dos);
         EXPECT_TRUE(render("art.ans", art) == render("ours.ans", canonical(screen))) << art;
     }
 }

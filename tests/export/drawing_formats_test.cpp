@@ -115,16 +115,47 @@ TEST_F(DrawingFormats, ARecordIsShownOnOpenAndKeptOnSave) {
     EXPECT_EQ(got, want);
 }
 
+// A record at the file's end is the record whether byte 26 stands before it or
+// not (with its comments or without): it is not drawn, and F2 writes the 26.
+TEST_F(DrawingFormats, ARecordWithoutTheEndMarkIsTheRecordAllTheSame) {
+    Sauce bare = *parseSauce(harbourRecord());
+    bare.comments.clear();
+    const std::string withoutComments = sauceBytes(bare, {7, 2, false});
+    for (const std::string& record : {harbourRecord(), withoutComments}) {
+        SCOPED_TRACE(record.size());
+        open("noeof.ans", "Hello\r\n" + record);
+        runScript({});
+        EXPECT_EQ(row24(), padded("Opened noeof.ans: \"Moonlight\" by mira / blocktronics"));
+        EXPECT_EQ(canvasText(1, 1, 6), "Hello ");
+        EXPECT_EQ(canvasText(2, 1, 80), std::string(80, ' '));
+        EXPECT_EQ(canvasText(3, 1, 80), std::string(80, ' '));
+        runScript({fkey(2)});
+        const std::string saved = readWholeFile("noeof.ans");
+        const size_t end = saved.find('\x1a');
+        // Hello, then the record's second row, written so that it is drawn.
+        EXPECT_EQ(saved.substr(0, end), "\x1b[0mHello\r\n \r\n");
+        ASSERT_TRUE(parseSauce(saved));
+        EXPECT_EQ(end + 1 + parseSauce(saved)->span(), saved.size());
+        EXPECT_EQ(parseSauce(saved)->readComments, parseSauce(record)->readComments);
+    }
+}
+
 // iCE colours: blink stood for a bright background; such cells come in steady on
-// the normal colour, the notice counts them, and the saved record has no iCE flag.
+// the normal colour, the notice counts them, F2 asks, and the saved record has no
+// iCE flag.
 TEST_F(DrawingFormats, IceColoursComeInAsNormalBackgrounds) {
-    open("ice.ans", "\x1b[0;5;44mAB\x1b[0mC\x1a" + harbourRecord(SAUCE_FLAG_ICE));
+    const std::string original = "\x1b[0;5;44mAB\x1b[0mC\x1a" + harbourRecord(SAUCE_FLAG_ICE);
+    open("ice.ans", original);
     runScript({});
     EXPECT_EQ(shadowCanvas.blinkMap(1, 1), 0);
     EXPECT_EQ(shadowCanvas.bgMap(1, 2), 1);
     EXPECT_NE(row24().find("; 2 iCE backgrounds dimmed"), std::string::npos)
         << "[" << row24() << "]";
     runScript({fkey(2)});
+    EXPECT_EQ(row24(),
+              padded("ice.ans had iCE backgrounds; they would be lost. Save over it? y/n"));
+    EXPECT_EQ(readWholeFile("ice.ans"), original);
+    runScript({fkey(2), "y"});
     EXPECT_FALSE(parseSauce(readWholeFile("ice.ans"))->iceColours());
 }
 

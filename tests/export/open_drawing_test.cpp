@@ -182,25 +182,26 @@ TEST(OpenedNotice, SaysWhatWasLeftOut) {
         std::string name, want;
     } cases[] = {
         {{}, "house.ans", ""},
-        {{2, 0, 0, 0}, "house.ans", "Opened house.ans: 2 rows below row 5,000 left out"},
-        {{1, 1, 0, 0},
+        {{.rowsBelow = 2}, "house.ans", "Opened house.ans: 2 rows below row 5,000 left out"},
+        {{.rowsBelow = 94999, .unknownSequences = 1},
          "sea.ans",
-         "Opened sea.ans: 1 row below row 5,000 and 1 column right of column 80 left out"},
-        {{0, 1200, 3, 0},
-         "h.ans",
-         "Opened h.ans: 1,200 columns right of column 80 left out; 3 sequences skipped"},
-        {{0, 0, 1, 0}, "caf\xc3\xa9.ans", "Opened caf\x82.ans: 1 sequence skipped"},
-        {{0, 0, 0, 12}, "house.ans", "Opened house.ans: bright backgrounds dimmed"},
-        {{0, 0, 2, 1},
+         "Opened sea.ans: 94,999 rows below row 5,000 left out; 1 sequence skipped"},
+        {{.unknownSequences = 1}, "caf\xc3\xa9.ans", "Opened caf\x82.ans: 1 sequence skipped"},
+        {{.brightBackgrounds = 12}, "house.ans", "Opened house.ans: bright backgrounds dimmed"},
+        {{.unknownSequences = 2, .brightBackgrounds = 1},
          "house.ans",
          "Opened house.ans: 2 sequences skipped; bright backgrounds dimmed"},
-        // All four: the counts alone, and the name kept to its end.
-        {{2, 5, 3, 40},
+        // Many of them: the counts alone, and the name kept to its end; with more,
+        // the name gives way, never a count.
+        {{.rowsBelow = 2, .unknownSequences = 3, .brightBackgrounds = 40},
          "house.ans",
-         "Opened house.ans: 2 rows, 5 columns, 3 sequences left out; backgrounds dimmed"},
-        {{2, 5, 3, 40},
-         "pictures/house.ans",
-         "Opened ...ouse.ans: 2 rows, 5 columns, 3 sequences left out; backgrounds dimmed"},
+         "Opened house.ans: 2 rows, 3 sequences left out; backgrounds dimmed"},
+        {{.rowsBelow = 2, .unknownSequences = 3, .brightBackgrounds = 40},
+         "a/long/path/to/pictures/house.ans",
+         "Opened .../pictures/house.ans: 2 rows, 3 sequences left out; backgrounds dimmed"},
+        {{.rowsBelow = 2, .unknownSequences = 3, .brightBackgrounds = 40, .approximatedColours = 7},
+         "house.ans",
+         "Opened ...ans: 2 rows, 3 sequences left out; backgrounds dimmed; 7 colours near"},
         {{.approximatedColours = 5084},
          "house.ans",
          "Opened house.ans: 5,084 cells in the nearest colour"},
@@ -211,7 +212,7 @@ TEST(OpenedNotice, SaysWhatWasLeftOut) {
         {{.rowsBelow = 2, .unknownSequences = 3, .approximatedColours = 9, .afterEnd = {true, 200}},
          "house.ans",
          "Opened house.ans: 2 rows, 3 sequences, 200 bytes left out; 9 colours near"},
-        {{5, 0, 0, 0},
+        {{.rowsBelow = 5},
          longName,
          "Opened ..." + longName.substr(longName.size() - 36) +
              ": 5 rows below row 5,000 left out"},
@@ -219,6 +220,50 @@ TEST(OpenedNotice, SaysWhatWasLeftOut) {
     for (const auto& c : cases) {
         EXPECT_EQ(openedNotice(c.name, c.leftOut), c.want);
         EXPECT_LE(openedNotice(c.name, c.leftOut).size(), 79u);
+    }
+}
+
+// The record's title gives way before anything that was left out, and a width
+// other than 80 is named after it.
+TEST(OpenedNotice, ALongTitleGivesWayNeverACount) {
+    auto record = [](std::string title, std::string author, std::string group, int width = 80) {
+        Sauce sauce;
+        sauce.title = std::move(title);
+        sauce.author = std::move(author);
+        sauce.group = std::move(group);
+        sauce.tInfo[0] = uint16_t(width);
+        return sauce;
+    };
+    const Sauce bbs = record("Ansi of the forest and black maiden", "twenty letters long.",
+                             "a group of twenty...");
+    const Sauce wide = record("Wide", "Me", "Grp", 160);
+    const Sauce wideLong = record("A title of thirty-five letters, long", "Me", "", 160);
+    struct Case {
+        const Sauce* sauce;
+        LeftOut leftOut;
+        OpenedFacts more;
+        std::string want;
+    } cases[] = {
+        {&bbs,
+         {.afterEnd = {true, 1}},
+         {},
+         "Opened bbs.ans: \"Ansi of t...\" by twenty letters long. / a ...; 1 byte left out"},
+        {&bbs,
+         {.unknownSequences = 3, .afterEnd = {true, 1}},
+         {.iceCells = 37},
+         "Opened bbs.ans: 3 sequences, 1 byte left out; 37 iCE backgrounds dimmed"},
+        {&wide, {}, {}, "Opened bbs.ans: \"Wide\" by Me / Grp; 160 columns wide, shown 80 wide"},
+        {&wideLong,
+         {.unknownSequences = 2},
+         {},
+         "Opened bbs.ans: by Me; 160 columns wide, shown 80 wide; 2 sequences left out"},
+    };
+    for (const Case& c : cases) {
+        OpenedFacts facts = c.more;
+        facts.sauce = c.sauce;
+        const std::string notice = openedNotice("bbs.ans", c.leftOut, facts);
+        EXPECT_EQ(notice, c.want);
+        EXPECT_LE(notice.size(), 79u);
     }
 }
 

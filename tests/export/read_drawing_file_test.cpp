@@ -52,8 +52,7 @@ TEST_F(ReadDrawingFile, ANameThatLeadsNowhereIsANewDrawing) {
 TEST_F(ReadDrawingFile, OneByteOverTheLimitIsRefused) {
     writeWholeFile("big.ans", "");
     ASSERT_EQ(truncate("big.ans", off_t(DRAWING_FILE_MAX + 1)), 0);
-    EXPECT_EQ(readDrawingFile("big.ans").refusal,
-              "it is larger than 64 MiB, too large for a screen file");
+    EXPECT_EQ(readDrawingFile("big.ans").refusal, "too large to open (over 64 MiB)");
 }
 
 // Whatever F2 writes opens again: the largest export there is (every cell bright,

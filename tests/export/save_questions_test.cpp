@@ -7,6 +7,7 @@
 
 #include "editor/editor_fixture.h"
 #include "export/read_drawing_file.h"
+#include "export/sauce.h"
 #include "export/save_questions.h"
 #include "export/temp_dir.h"
 
@@ -140,6 +141,52 @@ TEST_F(SaveQuestions, AFileOpenedWithPartsLeftOutAsksOnTheFirstSaveOnly) {
     runScript({std::string(keys::F(2)), "y", "a", std::string(keys::F(2))});
     EXPECT_EQ(row24().substr(0, 15), "Saved wide.ans ");
     EXPECT_EQ(readWholeFile("wide.ans~"), cases[0].bytes);
+}
+
+// A record of another width or with iCE colours, and a position below the last row:
+// F2 asks before the first save over such a file, and a yes saves.
+TEST_F(SaveQuestions, AFileTheDrawingChangesAsksFirst) {
+    // A record of the given width and flags, as another editor wrote it.
+    auto record = [](int width, uint8_t flags) {
+        Sauce sauce;
+        sauce.flags = flags;
+        std::string bytes = sauceBytes(sauce, {1, 1, false});
+        bytes[96] = char(width & 0xFF);
+        bytes[97] = char(width >> 8);
+        return bytes;
+    };
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* question; // "" for none
+    } cases[] = {
+        {"wide.ans", "A\x1a" + record(160, 0),
+         "wide.ans is 160 columns wide; saving it 80 wide changes its layout. Save? y/n"},
+        // The whole question fits only a short name.
+        {"a", "A\x1a" + record(40, 0),
+         "a is 40 columns wide; saving it 80 wide changes its layout. Save over it? y/n"},
+        {"ice.ans", "\x1b[5;44mA\x1a" + record(80, SAUCE_FLAG_ICE),
+         "ice.ans had iCE backgrounds; they would be lost. Save over it? y/n"},
+        {"deep.ans", "\x1b[5000;1HKEEP\x1b[99999;1HXX",
+         "deep.ans had rows below row 5,000; they would be lost. Save over it? y/n"},
+        {"plain.ans", "A\x1a" + record(80, 0), ""},
+        {"nowidth.ans", "A\x1a" + record(0, 0), ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        open(c.name, c.bytes);
+        runScript({std::string(keys::F(2))});
+        if (*c.question == '\0') {
+            EXPECT_EQ(row24().substr(0, 6), "Saved ");
+            continue;
+        }
+        EXPECT_EQ(row24(), padded(c.question));
+        runScript({std::string(keys::F(2)), "n"});
+        EXPECT_EQ(readWholeFile(c.name), c.bytes) << "an n keeps the file";
+        runScript({std::string(keys::F(2)), "y"});
+        EXPECT_EQ(row24().substr(0, 6), "Saved ");
+        EXPECT_NE(readWholeFile(c.name), c.bytes);
+    }
 }
 
 // F2 while the help page or the exit warning is on view: nothing saved, the reason

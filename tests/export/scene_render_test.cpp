@@ -4,6 +4,7 @@
 
 #include "export/ansi_codes.h"
 #include "export/ansilove_render.h"
+#include "export/load_screen.h"
 #include "export/scene_ansi.h"
 #include "export/scene_grid.h"
 #include "export/temp_dir.h"
@@ -46,6 +47,11 @@ int differingCells(const Picture& ours, const Picture& reference, int rows) {
         }
     }
     return wrongCells;
+}
+
+// Pixel rows past a picture's end are the black of an empty row.
+Rgb pixelOr(const Picture& p, int x, int y) {
+    return y < p.height ? p.at(x, y) : Rgb{0, 0, 0};
 }
 
 class SceneRender : public InTempDir {};
@@ -103,6 +109,39 @@ TEST_F(SceneRender, ASkyIsBlueAndEveryColourIsItsOwn) {
     for (int bg = 0; bg < 8; ++bg) EXPECT_EQ(swatches.at(bg * CELL_W + 3, 8), VGA[bg]) << bg;
     for (int fg = 0; fg < 16; ++fg)
         EXPECT_EQ(swatches.at(fg * CELL_W + 3, CELL_H + 8), VGA[fg]) << fg;
+}
+
+// Where the DOS console and ansilove read the scene's files alike, so does the
+// editor: each file renders as our reading of it does, cell for cell.
+TEST_F(SceneRender, TheScenesReadingsRenderAsOurReadingOfThem) {
+    const std::string fixtures[] = {
+        // An ESC without [ is dropped and the bytes after it drawn.
+        "A\x1b"
+        "EB\x1b]0;title\x07"
+        "C\x1b\x1b[31mD",
+        // Bold under reverse stays with the foreground: dark grey on grey.
+        "\x1b[0;1;7mC\x1b[0;1;7;44;31mD",
+        // Bold after a 24-bit colour is the palette's bright white again.
+        "\x1b[37m\x1b[1;173;170;173t\x1b[1m\xdf\xdf",
+    };
+    for (const std::string& art : fixtures) {
+        const LoadedScreen screen = loadScreen(art, WrapMode::Dos);
+        int rows = 1;
+        for (int row = 1; row <= screen.rows(); ++row)
+            for (int col = 1; col <= SCENE_COLS; ++col)
+                if (screen.at(row, col).written()) rows = row;
+        SceneGrid grid(rows);
+        for (int row = 1; row <= rows; ++row)
+            for (int col = 1; col <= SCENE_COLS; ++col) grid.at(row, col) = screen.at(row, col);
+        const Picture theirs = renderAnsi(art, dir_),
+                      ours = renderAnsi(positionedCells(grid), dir_);
+        ASSERT_EQ(theirs.width, ours.width) << testing::PrintToString(art);
+        bool same = true;
+        for (int y = 0; y < std::max(theirs.height, ours.height); ++y)
+            for (int x = 0; x < ours.width; ++x)
+                same = same && pixelOr(theirs, x, y) == pixelOr(ours, x, y);
+        EXPECT_TRUE(same) << testing::PrintToString(art);
+    }
 }
 
 #else

@@ -153,10 +153,9 @@ std::string describe(const LoadedScreen& screen) {
         }
     }
     const LeftOut& l = screen.leftOut;
-    return out + "| below " + std::to_string(l.rowsBelow) + " beyond " +
-           std::to_string(l.columnsBeyond) + " unknown " + std::to_string(l.unknownSequences) +
-           " bright " + std::to_string(l.brightBackgrounds) + " near " +
-           std::to_string(l.approximatedColours) + " after " +
+    return out + "| below " + std::to_string(l.rowsBelow) + " unknown " +
+           std::to_string(l.unknownSequences) + " bright " + std::to_string(l.brightBackgrounds) +
+           " near " + std::to_string(l.approximatedColours) + " after " +
            std::to_string(l.afterEnd.otherBytes) + (l.afterEnd.sauce ? " sauce" : "");
 }
 
@@ -214,9 +213,9 @@ TEST_F(ScreenReaderTest, ForeignFilesGiveTheCanvasATerminalShows) {
         {"ANSI colour order to the PC's", "\x1b[34;43mX\x1b[36;41mY",
          run(1, 1, "X", 1, 6) + run(1, 2, "Y", 3, 4)},
         {"bright foregrounds as 8-15, bright backgrounds as their normal form",
-         "\x1b[91mA\x1b[104mB\x1b[0;47;30mC\x1b[1;7mD",
-         run(1, 1, "A", 12) + run(1, 2, "B", 12, 1) + run(1, 3, "C", 0, 7) + run(1, 4, "D", 7, 0),
-         {.brightBackgrounds = 2}},
+         "\x1b[91mA\x1b[104mB\x1b[0;47;30mC",
+         run(1, 1, "A", 12) + run(1, 2, "B", 12, 1) + run(1, 3, "C", 0, 7),
+         {.brightBackgrounds = 1}},
         {"codes below 32 are glyphs, NUL a blank", std::string("\x07\x08\x0b\x0c\0Z", 6),
          run(1, 1, "\x07\x08\x0b\x0c Z")},
         {"the end mark ends the picture, what follows it counted",
@@ -226,13 +225,15 @@ TEST_F(ScreenReaderTest, ForeignFilesGiveTheCanvasATerminalShows) {
         {"rows below 23 kept, a position's row is the file's",
          "\x1b[23;1HA\r\nB\x1b[30;1HC\x1b[5;1HD",
          run(5, 1, "D") + run(23, 1, "A") + run(24, 1, "B") + run(30, 1, "C")},
+        {"a position below the last row is counted, not moved onto it",
+         "\x1b[5000;1HKEEP\x1b[99999;1HXX\x1b[4999;1H\x1b[5BYY",
+         run(5000, 1, "KEEP"),
+         {.rowsBelow = 94999}},
         {"unknown sequences skipped whole",
-         "\x1b[58;5;200mA\x1b[4;31mB\x1b]0;title\x07"
-         "C\x1b[?25lD\x1b"
-         "cE\x1b(BF\x1b[6nG"
-         "\x1b[1;2;3HH\x1b[3JI\x1b[1mJ",
-         run(1, 1, "ABCDEFGHI") + run(1, 10, "J", 15),
-         {.unknownSequences = 9}},
+         "\x1b[58;5;200mA\x1b[4;31mBC\x1b[?25lD\x1b[6nE"
+         "\x1b[1;2;3HF\x1b[3JG\x1b[1mH",
+         run(1, 1, "ABCDEFG") + run(1, 8, "H", 15),
+         {.unknownSequences = 6}},
         {"a sequence cut short by a glyph",
          "\x1b[12\x01Z",
          run(1, 1, "\x01Z"),
@@ -270,8 +271,9 @@ namespace {
 // glyphs of every length.
 std::string randomSceneArt(std::mt19937& rng) {
     static const char* const codes[] = {
-        "",   "0",  "1",   "5",   "7", "22", "25", "27", "31",  "39",  "44",
-        "49", "93", "101", "107", "4", "58", "38", "48", "108", "005", "00000000000000031"};
+        "",     "0",    "1",   "5",   "7", "22", "25", "27", "31",  "39",  "44",
+        "49",   "93",   "101", "107", "4", "58", "38", "48", "108", "005", "00000000000000031",
+        "4999", "99999"};
     static const char* const finals[] = {"m", "m", "m", "t", "H", "f", "A",   "B",  "C",
                                          "D", "J", "K", "s", "u", "n", "?7h", ":1m"};
     std::string art = rng() % 2 ? "\x1b[0;44m\x1b[2J" : "";
@@ -283,7 +285,11 @@ std::string randomSceneArt(std::mt19937& rng) {
             for (auto k = 1 + rng() % 100; k > 0; --k)
                 art += rng() % 8 ? char(176 + rng() % 48) : odd[rng() % std::size(odd)];
         } else if (what == 1) {
-            art += rng() % 3 ? "\r\n" : rng() % 2 ? "\t" : "\x1b";
+            // Line breaks, tabs, and an ESC alone or before another form.
+            static const char* const breaks[] = {"\r\n",  "\r\n",   "\t",       "\033",
+                                                 "\033E", "\0337",  "\033(B",   "\033]0;t\007",
+                                                 "\033P", "\033\\", "\033\033", "\033\r\n"};
+            art += breaks[rng() % std::size(breaks)];
         } else {
             art += "\x1b[";
             const auto count = rng() % 20;
@@ -341,16 +347,16 @@ TEST_F(ScreenReaderTest, TheHeaderBecomesThePrefix) {
 }
 
 TEST_F(ScreenReaderTest, NumbersAndPositionsDoNotOverflow) {
-    // Positions and moves stop at column 80 and at the reader's last row.
+    // Positions and moves stop at column 80; below the last row they are counted as
+    // far as a number can reach, and moves from there go no further.
     const std::string huge(40, '9');
     const LoadedScreen screen =
         loadScreen("\x1b[" + huge + ";" + huge + "HX\x1b[" + huge + "B\x1b[" + huge + "CY\r\n" +
-                   repeat("\x1b[" + huge + "B", 3) + "Z");
-    EXPECT_EQ(screen.leftOut.rowsBelow, 3);
-    EXPECT_EQ(screen.leftOut.columnsBeyond, 0);
+                   repeat("\x1b[" + huge + "B", 3) + "Z\x1b[5000;80HW");
     EXPECT_EQ(screen.rows(), TALL_ROWS_MAX);
-    EXPECT_EQ(describe(screen),
-              "5000,80:88/7/0 | below 3 beyond 0 unknown 0 bright 0 near 0 after 0");
+    EXPECT_EQ(describe(screen), "5000,80:87/7/0 | below " +
+                                    std::to_string((1 << 24) - TALL_ROWS_MAX) +
+                                    " unknown 0 bright 0 near 0 after 0");
 }
 
 TEST_F(ScreenReaderTest, TheWrapAfterColumn80AsTheDosConsoleOrXtermReadsIt) {
@@ -383,6 +389,85 @@ TEST_F(ScreenReaderTest, TheWrapAfterColumn80AsTheDosConsoleOrXtermReadsIt) {
     for (const auto& c : cases) {
         EXPECT_EQ(describe(loadScreen(c.in, WrapMode::Dos)), describe(c.dos, {})) << c.what;
         EXPECT_EQ(describe(loadScreen(c.in, WrapMode::Vt)), describe(c.vt, {})) << c.what;
+    }
+}
+
+// Beyond the wrap: the DOS reading is the PC's ANSI driver's as ansilove reads
+// it, the other xterm's.
+TEST_F(ScreenReaderTest, EscapesReverseAndBoldAsTheDosConsoleOrXtermReadsThem) {
+    struct Case {
+        const char* what;
+        std::string in;
+        std::vector<WantCell> dos;
+        LeftOut dosLeftOut;
+        std::vector<WantCell> vt;
+        LeftOut vtLeftOut;
+    } cases[] = {
+        {"an ESC without [ is dropped, the byte after it drawn",
+         "A\x1b"
+         "EB",
+         run(1, 1, "AEB"),
+         {},
+         run(1, 1, "AB"),
+         {.unknownSequences = 1}},
+        {"... a string's opener too",
+         "A\x1b]0;t\x07"
+         "B",
+         run(1, 1,
+             "A]0;t\x07"
+             "B"),
+         {},
+         run(1, 1, "AB"),
+         {.unknownSequences = 1}},
+        {"... a reset, a character set",
+         "A\x1b"
+         "cB\x1b(BC",
+         run(1, 1, "AcB(BC"),
+         {},
+         run(1, 1, "ABC"),
+         {.unknownSequences = 2}},
+        {"... another ESC opens a sequence",
+         "A\x1b\x1b[31mB",
+         run(1, 1, "A") + run(1, 2, "B", 4),
+         {},
+         run(1, 1, "A") + run(1, 2, "B", 4),
+         {.unknownSequences = 1}},
+        {"... a line break acts",
+         "A\x1b\r\nB",
+         run(1, 1, "A") + run(2, 1, "B"),
+         {},
+         run(1, 1, "A") + run(2, 1, "B"),
+         {.unknownSequences = 1}},
+        {"... the last byte", "A\x1b", run(1, 1, "A"), {}, run(1, 1, "A"), {.unknownSequences = 1}},
+        {"reverse keeps the intensity with the foreground",
+         "\x1b[0;1;7mC\x1b[0;1;7;44;31mD",
+         run(1, 1, "C", 8, 7) + run(1, 2, "D", 9, 4),
+         {},
+         run(1, 1, "C", 0, 7) + run(1, 2, "D", 1, 4),
+         {.brightBackgrounds = 2}},
+        {"bold after a 24-bit colour takes the palette again",
+         "\x1b[37m\x1b[1;173;170;173t\x1b[1m\xdf",
+         run(1, 1, "\xdf", 15),
+         {},
+         run(1, 1, "\xdf", 7),
+         {.approximatedColours = 1}},
+        {"... after 38;2 too",
+         "\x1b[38;2;0;0;170m\x1b[1mA",
+         run(1, 1, "A", 15),
+         {},
+         run(1, 1, "A", 1),
+         {}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(describe(loadScreen(c.in, WrapMode::Dos)), describe(c.dos, c.dosLeftOut))
+            << c.what;
+        EXPECT_EQ(describe(loadByteByByte(c.in, canvasReading(WrapMode::Dos))),
+                  describe(c.dos, c.dosLeftOut))
+            << c.what;
+        EXPECT_EQ(describe(loadScreen(c.in, WrapMode::Vt)), describe(c.vt, c.vtLeftOut)) << c.what;
+        EXPECT_EQ(describe(loadByteByByte(c.in, canvasReading(WrapMode::Vt))),
+                  describe(c.vt, c.vtLeftOut))
+            << c.what;
     }
 }
 
@@ -476,8 +561,9 @@ TEST_F(ScreenReaderTest, TheSinkTakesSpansOfRowsUpToTheLimit) {
         std::string in, want;
     } cases[] = {
         {"AB\x1b[31mCD\r\nE", "w1,1:AB/7 w1,3:CD/4 w2,1:E/4 | below 0"},
-        {"\x1b[40;1HA\x1b[99BB\x1b[99;5HC", "w40,1:AB/7 w40,5:C/7 | below 0"},
-        {"\x1b[40;1H\r\nA\x1b[BB\x1b[AC", "w40,3:C/7 | below 1"},
+        // Positions and moves below the limit are counted as line feeds' are.
+        {"\x1b[40;1HA\x1b[99BB\x1b[99;5HC", "w40,1:A/7 | below 99"},
+        {"\x1b[40;1H\r\nA\x1b[BB\x1b[AC\x1b[40;3HD", "w40,3:D/7 | below 2"},
         {"AB\x1b[1;1H\x1b[K\x1b[2;1H\x1b[1K", "w1,1:AB/7 e1,1-80 e2,1-1 | below 0"},
         {repeat("x", 79) + "yz", "w1,1:" + repeat("x", 79) + "y/7 w2,1:z/7 | below 0"},
     };

@@ -2,7 +2,8 @@
 // crash it; the header comes once, before any cell; cells stay on the canvas and in
 // the editor's colours; and any split into chunks reads the same as the whole, and
 // as a byte at a time (where no sequence is ever read in one pass).
-// The first byte chooses the chunk size, the rest is the file.
+// The first byte chooses the chunk size and the reading (its high bit: xterm's),
+// the rest is the file.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -47,22 +48,23 @@ class CheckingSink : public LoadedScreenSink {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     const size_t chunk = 1 + data[0] % 17;
+    const WrapMode wrap = data[0] & 0x80 ? WrapMode::Vt : WrapMode::Dos;
     const std::string_view in(reinterpret_cast<const char*>(data) + 1, size - 1);
 
     LoadedScreen chunked;
     CheckingSink sink(chunked);
-    ScreenReader reader(sink, canvasReading());
+    ScreenReader reader(sink, canvasReading(wrap));
     for (size_t at = 0; at < in.size(); at += chunk) reader.feed(in.substr(at, chunk));
     reader.finish();
     if (!sink.headerGiven_) std::abort();
     chunked.leftOut = canvasLeftOut(reader);
 
-    const LoadedScreen whole = loadScreen(in);
+    const LoadedScreen whole = loadScreen(in, wrap);
     if (!(whole == chunked)) std::abort();
 
     LoadedScreen byByte;
     LoadedScreenSink byteSink(byByte);
-    ScreenReader byteReader(byteSink, canvasReading());
+    ScreenReader byteReader(byteSink, canvasReading(wrap));
     for (const char byte : in) byteReader.feed(std::string_view(&byte, 1));
     byteReader.finish();
     byByte.leftOut = canvasLeftOut(byteReader);

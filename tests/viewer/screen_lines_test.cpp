@@ -86,8 +86,11 @@ TEST(ScreenAsLines, RowsFromColumnOneEndedByCrLf) {
          PLAIN + "A" + RESET + "\r\n\r\n  " + PLAIN + "B" + RESET + "\r\n"},
         {"an erased cell is a blank", "ABC\x1b[1;2H\x1b[K", PLAIN + "A" + RESET + "\r\n"},
         {"the end mark ends the picture", "AB\x1a\r\nSAUCE00", PLAIN + "AB" + RESET + "\r\n"},
-        {"control codes are their glyphs, strings and modes nothing",
-         "\x07\x1b]0;title\x07\x1b[?1000h\x1b[6nZ", PLAIN + "\u2022Z" + RESET + "\r\n"},
+        // As the DOS console reads code page 437 art, an ESC without "[" is dropped and
+        // what follows it drawn.
+        {"control codes are their glyphs, modes and reports nothing",
+         "\x07\x1b]0;title\x07\x1b[?1000h\x1b[6nZ",
+         PLAIN + "\u2022]0;title\u2022Z" + RESET + "\r\n"},
     };
     for (const auto& c : cases) EXPECT_EQ(screenAsLines(c.in), c.out) << c.what;
 }

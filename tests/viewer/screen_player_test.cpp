@@ -85,18 +85,26 @@ TEST(PlayForeignBytes, OnlyScreenSequencesReachTheTerminal) {
     auto cell = [](const char* at, const char* glyph) {
         return std::string{"\x1b["} + at + "H\x1b[40;37m" + glyph + "\x1b[0m";
     };
+    // ASCII glyphs from column 1 of row 1, each positioned.
+    auto row1 = [&cell](const std::string& glyphs) {
+        std::string out;
+        for (size_t i = 0; i < glyphs.size(); ++i)
+            out += cell(("1;" + std::to_string(i + 1)).c_str(), glyphs.substr(i, 1).c_str());
+        return out;
+    };
     struct Case {
         const char* what;
         std::string in, out;
     } cases[] = {
-        {"window title (OSC)", "\x1b]0;owned\x07", ""},
+        // The DOS console knows no ESC but ESC [: the rest of a string is drawn.
+        {"window title (OSC)", "\x1b]0;owned\x07", row1("]0;owned") + cell("1;9", "\u2022")},
         {"alternate screen", "\x1b[?1049h", ""},
         {"status report answer-back", "\x1b[6n\x1b[c\x1b[>c", ""},
-        {"device control string", "\x1bPq#0\x1b\\", ""},
+        {"device control string", "\x1bPq#0\x1b\\", row1("Pq#0\\")},
         {"full reset",
          "\x1b"
          "c",
-         ""},
+         row1("c")},
         {"256 colours as the nearest of ours", "\x1b[38;5;200mX", "\x1b[1;1H\x1b[40;1;35mX\x1b[0m"},
         {"underline", "\x1b[4mA", cell("1;1", "A")},
         {"scroll region, erase scrollback", "\x1b[1;5r\x1b[3J", ""},

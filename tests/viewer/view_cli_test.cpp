@@ -5,6 +5,7 @@
 
 #include "editor/state.h"
 #include "export/export_bytes.h"
+#include "export/sauce.h"
 #include "export/temp_dir.h"
 #include "support/screen_checks.h"
 #include "viewer/control_check.h"
@@ -234,4 +235,12 @@ TEST_F(ViewerCli, TheWrapFollowsTheEncodingUnlessGiven) {
               screenAsLines(cp437, WrapMode::Dos));
     EXPECT_EQ(runViewer({"--baud", "9600", "utf8.ans"}).wrap, WrapMode::Vt);
     EXPECT_EQ(runViewer({"--baud", "9600", "--wrap", "dos", "utf8.ans"}).wrap, WrapMode::Dos);
+}
+
+// A SAUCE record at the end is not drawn, whether byte 26 stands before it or not.
+TEST_F(ViewerCli, ARecordWithoutTheEndMarkIsNotDrawn) {
+    const std::string record = sauceBytes(Sauce{}, {7, 1, false});
+    writeWholeFile("noeof.ans", "Hello\r\n" + record);
+    EXPECT_EQ(runViewer({"noeof.ans"}).out, playScreen("Hello\r\n"));
+    EXPECT_EQ(runViewer({"--baud", "9600", "noeof.ans"}).pacedFile, "Hello\r\n");
 }

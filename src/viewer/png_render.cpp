@@ -69,8 +69,11 @@ std::string heightRefusal(const std::string& file) {
            " rows tall, and libansilove draws at most " + std::to_string(PNG_ROWS_MAX);
 }
 
-// The picture, into png; "" or what failed.
-std::string render(const std::string& file, const ansilove_options& chosen, std::string& png) {
+// The picture, into png; "" or what failed. recordSpan: the bytes of the file's SAUCE
+// record and comments, which the library would draw where no byte 26 stands before
+// them.
+std::string render(const std::string& file, const ansilove_options& chosen, size_t recordSpan,
+                   std::string& png) {
     ansilove_ctx ctx{};
     ansilove_options options{};
     if (ansilove_init(&ctx, &options) != 0) return "libansilove could not start";
@@ -79,14 +82,19 @@ std::string render(const std::string& file, const ansilove_options& chosen, std:
     std::string error;
     if (ansilove_loadfile(&ctx, file.c_str()) != 0) {
         error = "cannot read " + file + ": " + ansilove_error(&ctx);
-    } else if (ansilove_ansi(&ctx, &options) != 0) {
-        error = "cannot render " + file + ": " + ansilove_error(&ctx);
-    } else if (ctx.png.buffer == nullptr || ctx.png.length <= 0) {
-        // libpng gives up on a picture too tall or too wide for it.
-        error = "cannot render " + file + ": libansilove made no picture of it (it draws at most " +
-                std::to_string(PNG_ROWS_MAX) + " rows)";
     } else {
-        png.assign(reinterpret_cast<const char*>(ctx.png.buffer), size_t(ctx.png.length));
+        // The library would draw a record that no byte 26 stands before.
+        ctx.length -= std::min(ctx.length, recordSpan);
+        if (ansilove_ansi(&ctx, &options) != 0) {
+            error = "cannot render " + file + ": " + ansilove_error(&ctx);
+        } else if (ctx.png.buffer == nullptr || ctx.png.length <= 0) {
+            // libpng gives up on a picture too tall or too wide for it.
+            error = "cannot render " + file +
+                    ": libansilove made no picture of it (it draws at most " +
+                    std::to_string(PNG_ROWS_MAX) + " rows)";
+        } else {
+            png.assign(reinterpret_cast<const char*>(ctx.png.buffer), size_t(ctx.png.length));
+        }
     }
     ansilove_clean(&ctx);
     return error;
@@ -104,7 +112,8 @@ std::string renderPng(const std::string& file, const std::string& out) {
     if (std::string refusal = pngTargetRefusal(out); !refusal.empty()) return refusal;
     ansilove_options options{};
     options.columns = 80;
-    if (const std::optional<Sauce> sauce = sauceOfFile(file)) {
+    const std::optional<Sauce> sauce = sauceOfFile(file);
+    if (sauce) {
         if (sauce->dataType == 1 && sauce->width() >= 1 && sauce->width() <= 255)
             options.columns = int16_t(sauce->width());
         options.icecolors = sauce->iceColours();
@@ -113,7 +122,9 @@ std::string renderPng(const std::string& file, const std::string& out) {
     if (options.columns == 80)
         if (std::string refusal = heightRefusal(file); !refusal.empty()) return refusal;
     std::string png;
-    if (std::string failure = render(file, options, png); !failure.empty()) return failure;
+    if (std::string failure = render(file, options, sauce ? sauce->span() : 0, png);
+        !failure.empty())
+        return failure;
     return writePng(out, png);
 }
 

@@ -27,6 +27,16 @@ for example in /usr/share/doc/ansilove/examples/*/*.ans; do
     cmp -s ours.png "$E2E_TMP/example.png" || e2e_fail "--png differs from ansilove for $example"
 done
 rm -f ours.png
+# A SAUCE record with no byte 26 before it is the record all the same: not drawn.
+{
+    printf 'Hello\r\nworld\r\nSAUCE00%-35s%-20s%-20s20270103' Title Me Grp
+    printf '\016\000\000\000\001\001\120\000\002\000\000\000\000\000\000\000'
+    head -c 22 /dev/zero
+} >noeof.ans
+"$VIEW_BIN" --png ours.png noeof.ans || e2e_fail "--png noeof.ans exits non-zero"
+ansilove -q -o "$E2E_TMP/noeof.png" noeof.ans >/dev/null
+cmp -s ours.png "$E2E_TMP/noeof.png" || e2e_fail "--png draws a record without its byte 26"
+rm -f ours.png
 
 # Files for the cases: art one row taller than libansilove draws, a PNG of other
 # art, an ANSI file and a note that are no PNG.

@@ -342,3 +342,16 @@ class VtScreen {
         }
     }
 };
+
+// What a cell looks like: a blank's foreground does not show.
+inline VtCell look(VtCell c) {
+    if (c.text == " " && !c.reverse) c.fg = -1, c.bold = false;
+    return c;
+}
+
+// The screen a terminal shows after bytes.
+inline VtScreen shown(std::string_view bytes) {
+    VtScreen vt;
+    vt.feed(bytes);
+    return vt;
+}

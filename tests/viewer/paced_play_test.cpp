@@ -6,18 +6,6 @@
 
 namespace {
 
-// What a cell looks like: a blank's foreground does not show.
-VtCell look(VtCell c) {
-    if (c.text == " " && !c.reverse) c.fg = -1, c.bold = false;
-    return c;
-}
-
-VtScreen shown(std::string_view bytes) {
-    VtScreen vt;
-    vt.feed(bytes);
-    return vt;
-}
-
 // Art that redraws and erases cells, ends before its SAUCE-like tail, and is long
 // enough for many steps.
 std::string art() {

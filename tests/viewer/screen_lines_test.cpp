@@ -15,18 +15,6 @@ std::string spaces(int n) {
     return std::string(size_t(n), ' ');
 }
 
-// A cell looks the same whatever foreground a blank has.
-VtCell look(VtCell c) {
-    if (c.text == " " && !c.reverse) c.fg = -1, c.bold = false;
-    return c;
-}
-
-VtScreen shown(std::string_view bytes) {
-    VtScreen vt;
-    vt.feed(bytes);
-    return vt;
-}
-
 // Art as other programs write it: glyphs, colours, moves, positions past row 23,
 // erases, line ends, sometimes a whole-screen background first.
 std::string randomArt(std::mt19937& rng) {

@@ -23,7 +23,7 @@ int main() {
     PageCells page{};
     page[0] = Cell{'S', 7};
     terminal->present(page, CursorView{});
-    while (!terminal->waitInput(-1)) {
+    while (!terminal->waitInput(-1, {})) {
     }
     volatile char first[1] = {1};
     return deeper(first);

@@ -79,8 +79,8 @@ std::string pollKey();
 Key waitKey(const std::function<void()>& whileIdle = {});
 
 // Sleeps until there is input to read (or a lone Esc or a sequence cut short to
-// finish), showing the visible page first. Loops that poll call it when pollKey
-// returned "".
+// finish, or a source below to run), showing the visible page first. Loops that
+// poll call it when pollKey returned "", and poll again after it.
 void waitForInput();
 
 // Waits at most timeoutMs for input; returns at once when some is already there.

@@ -79,13 +79,53 @@ std::string pollKey();
 Key waitKey(const std::function<void()>& whileIdle = {});
 
 // Sleeps until there is input to read (or a lone Esc or a sequence cut short to
-// finish), showing the visible page first. Loops that poll call it when pollKey
-// returned "".
+// finish, or a source below to run), showing the visible page first. Loops that
+// poll call it when pollKey returned "", and poll again after it.
 void waitForInput();
 
 // Waits at most timeoutMs for input; returns at once when some is already there.
-// Returns false only when the time ran out with no input at all.
+// Returns false only when the time ran out with no input at all and nothing for the
+// next dispatch point to run (a source below).
 bool waitForInputUpTo(int timeoutMs);
+
+// A source the one wait watches besides the terminal: a descriptor to read or a
+// timer. Its handler runs at a dispatch point (pollKey, waitKey), on the program's
+// own path, never inside the wait: in its place in the key stream, after the keys
+// the terminal had sent by the time the source was seen ready (F-keys and arrows
+// run their handlers first), before those that came later. Handlers also run
+// inside a modal screen's or a line input's wait: one that draws does so with
+// DrawElsewhere. With no timer armed the wait has no time limit of its own.
+//
+// The registration lasts as long as this object (or until remove()); moved, it
+// goes with the new owner. A handler may remove its own source or start another.
+class WaitSource {
+  public:
+    WaitSource() = default;
+    ~WaitSource() { remove(); }
+    WaitSource(WaitSource&& other) noexcept;
+    WaitSource& operator=(WaitSource&& other) noexcept;
+    WaitSource(const WaitSource&) = delete;
+    WaitSource& operator=(const WaitSource&) = delete;
+
+    // Its handler never runs again; harmless when it has gone (a timer that ran).
+    void remove();
+
+  private:
+    friend WaitSource watchDescriptor(int fd, std::function<void()> onReady);
+    friend WaitSource startTimer(int ms, std::function<void()> onTime);
+    explicit WaitSource(unsigned long id) : id_(id) {}
+    unsigned long id_ = 0;
+};
+
+// Runs onReady each time fd can be read without blocking (bytes, its end or an
+// error): the handler reads what is there, or removes the source, since a
+// descriptor left readable makes the next wait return at once. While the handler
+// runs, fd is not watched.
+[[nodiscard]] WaitSource watchDescriptor(int fd, std::function<void()> onReady);
+
+// Runs onTime once, at the first dispatch point after ms milliseconds of the
+// terminal's clock (Terminal::nowMs). To repeat, start it again from the handler.
+[[nodiscard]] WaitSource startTimer(int ms, std::function<void()> onTime);
 
 // Throws away every key typed and not yet taken, a sequence still arriving (or a
 // lone Esc waiting for its quiet spell) included. Pending key events stay.
@@ -179,10 +219,15 @@ void offerClipboard(std::string_view utf8);
 // console itself knows nothing of files: the editor registers this at start-up.
 void onEnding(std::function<std::string()> keep);
 
+// How long the console waits for the terminal's answer to a question about itself.
+// A terminal that has not answered by then never will, as far as the console cares:
+// its answer is taken as "no", and one that comes later counts for nothing.
+inline constexpr int ANSWER_TIMEOUT_MS = 500;
+
 // Mouse reports at half a cell's height (MouseEvent::half) while wanted, where the
 // terminal says it reports pixel positions: it is asked once (DECRQM for SGR pixel
-// mode, 1016), and the mode is on only while wanted and answered. Elsewhere reports
-// stay in cells.
+// mode, 1016), and the mode is on only while wanted and answered within
+// ANSWER_TIMEOUT_MS. Elsewhere reports stay in cells.
 void wantPixelMouse(bool want);
 
 // The page as it would be shown now (page 0 composed): for tests.

@@ -4,6 +4,7 @@
 #include <array>
 #include <deque>
 #include <functional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,6 +18,20 @@ struct KeyEventSlot {
     bool pending = false;
     bool held = false; // its handler is running
     Key key{};         // the key that raised it, with its modifiers
+};
+
+// A descriptor or a timer the wait watches besides the terminal (WaitSource).
+struct WaitSourceSlot {
+    unsigned long id = 0;
+    int fd = -1;            // the descriptor watched; -1 for a timer
+    long long deadline = 0; // a timer's, on the terminal's clock
+    std::function<void()> handler;
+    // Seen ready (a descriptor readable, a timer's time up) and not run yet: it runs
+    // once the stream has passed readyAt keys, those that came before it.
+    bool ready = false;
+    unsigned long readyAt = 0;
+    unsigned long readyOrder = 0; // among those seen ready, the order they were seen
+    bool running = false;         // a descriptor's handler runs: it is not watched meanwhile
 };
 
 struct ConsoleCore {
@@ -35,6 +50,7 @@ struct ConsoleCore {
     KeyParser parser{};   // braces: its default constructor is explicit
     std::deque<Key> keys; // decoded, not yet taken, in the order typed
     unsigned long keysTaken = 0;
+    unsigned long keysPassed = 0; // taken or dropped: the key stream's place
     std::array<KeyEventSlot, KEY_EVENT_COUNT + 1> events{};
     std::vector<int> pendingOrder;         // pending events, oldest first
     Key eventKey{};                        // the key of the event whose handler runs now
@@ -52,6 +68,10 @@ struct ConsoleCore {
     int pixelModeAnswer = -1;
     bool pixelMouseWanted = false;
     bool pixelMouseOn = false;
+    unsigned long answerTimer = 0; // the bound on the wait for the answer while it is open
+
+    std::vector<WaitSourceSlot> sources; // registration order
+    unsigned long sourcesSeenReady = 0;
 
     static std::array<std::pair<int, int>, PAGE_COUNT> startMarks() {
         std::array<std::pair<int, int>, PAGE_COUNT> marks;
@@ -68,6 +88,26 @@ const PageCells& composedPage(int page);
 // Takes the next key typed, or nothing; nothing at all while the window is too
 // small, so no key is answered blind.
 std::optional<Key> takeKey();
+
+// Moves whatever the terminal has ready through the decoder into the key queue.
+void pumpInput();
+
+// The other sources of the wait (wait_sources.cpp). Registration hands out ids that
+// are never used again, also across attachConsole; removing one that has gone is
+// harmless.
+unsigned long addWaitSource(WaitSourceSlot slot);
+void removeWaitSource(unsigned long id);
+// The descriptors a wait is to poll, and what it found of them.
+std::vector<WatchedDescriptor> descriptorsToWatch();
+void noteReadyDescriptors(std::span<const WatchedDescriptor> watched);
+// Marks the timers whose time is up, after taking in what the terminal sent by then.
+void noteDueTimers();
+// How long a wait may sleep before the next timer is due; -1 when none is armed.
+int msToNextTimer();
+// Whether a source seen ready may run now (no key that came before it is waiting).
+bool sourceMayRun();
+// Runs every source that may run now, in the order they were seen ready.
+void runReadySources();
 
 // The key event a key raises (1-14), or 0.
 int keyEventOf(Key key);

@@ -2,10 +2,12 @@
 // one key at a time, running the handler of an F-key or arrow when it comes to it,
 // so keys and events take effect in the order they were pressed, also in a paste.
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "console/console.h"
 #include "console/console_internal.h"
@@ -31,10 +33,13 @@ void settlePixelMouse() {
     c.terminal->setPixelMouse(on);
 }
 
+// An answer counts only while its question is open: asked, and not yet given up.
 void takeReports() {
-    while (auto report = consoleCore.parser.nextReport())
-        if (report->mode == 1016) {
-            consoleCore.pixelModeAnswer = report->value;
+    ConsoleCore& c = consoleCore;
+    while (auto report = c.parser.nextReport())
+        if (report->mode == 1016 && c.answerTimer != 0) {
+            removeWaitSource(std::exchange(c.answerTimer, 0));
+            c.pixelModeAnswer = report->value;
             settlePixelMouse();
         }
 }
@@ -52,20 +57,30 @@ Key inCells(Key key) {
     return key;
 }
 
-// Moves whatever the terminal has ready through the decoder into the key queue.
-// While the window is too small to show the page, keys are dropped: kept, they
-// would all run once it grows, unseen (an Esc and a "y" would leave the editor
-// without its warning ever on view).
-void pumpInput() {
+void dropQueuedKeys() {
+    consoleCore.keysPassed += consoleCore.keys.size();
+    consoleCore.keys.clear();
+}
+
+// Feeds the decoder whatever the terminal has ready; how many bytes that was.
+std::size_t readTerminal() {
     unsigned char buf[READ_CHUNK];
+    std::size_t total = 0;
     for (;;) {
         std::size_t n = consoleCore.terminal->readInput(buf, sizeof buf);
         consoleCore.parser.feed(std::string_view(reinterpret_cast<const char*>(buf), n));
-        if (n < sizeof buf) break;
+        total += n;
+        if (n < sizeof buf) return total;
     }
+}
+
+// While the window is too small to show the page, keys are dropped: kept, they
+// would all run once it grows, unseen (an Esc and a "y" would leave the editor
+// without its warning ever on view).
+void queueDecoded() {
     takeReports();
     while (auto key = consoleCore.parser.next()) consoleCore.keys.push_back(inCells(*key));
-    if (windowTooSmall()) consoleCore.keys.clear();
+    if (windowTooSmall()) dropQueuedKeys();
 }
 
 bool mayRun(int n) {
@@ -130,11 +145,16 @@ void endIfAsked() {
     consoleCore.terminal->endBySignal(sig, farewell);
 }
 
-// The next key that is not a key event, or nothing; a dispatch point.
+// The next key that is not a key event, or nothing; a dispatch point. The wait's
+// other sources run here too, each in its place among the keys.
 std::optional<Key> nextKey() {
     endIfAsked();
     dispatchPending();
-    while (auto key = takeKey()) {
+    for (;;) {
+        noteDueTimers();
+        runReadySources();
+        auto key = takeKey();
+        if (!key) return std::nullopt;
         int n = keyEventOf(*key);
         if (n != 0 && consoleCore.events[n].enabled && !(consoleCore.takenEvents & (1u << n))) {
             raiseKeyEvent(n, *key);
@@ -142,7 +162,6 @@ std::optional<Key> nextKey() {
         }
         return key;
     }
-    return std::nullopt;
 }
 
 void showScreen() {
@@ -155,6 +174,11 @@ void showScreen() {
 }
 
 } // namespace
+
+void pumpInput() {
+    readTerminal();
+    queueDecoded();
+}
 
 int keyEventOf(Key key) {
     if (key.code != 0) return 0;
@@ -180,6 +204,7 @@ std::optional<Key> takeKey() {
     Key key = consoleCore.keys.front();
     consoleCore.keys.pop_front();
     ++consoleCore.keysTaken;
+    ++consoleCore.keysPassed;
     return key;
 }
 
@@ -217,23 +242,37 @@ Key waitKey(const std::function<void()>& whileIdle) {
 
 namespace {
 
+// The earlier of two limits (-1: none).
+int earlier(int a, int b) {
+    if (a < 0) return b;
+    if (b < 0) return a;
+    return std::min(a, b);
+}
+
 bool waitOnce(int timeoutMs) {
     showScreen();
     bool tooSmall = windowTooSmall();
     pumpInput();
     if (!consoleCore.keys.empty() && !tooSmall) return true;
+    noteDueTimers();
+    if (sourceMayRun()) return true;
     // A lone Esc waits a moment for what may follow it, the rest of a sequence
-    // longer; whatever waits counts as input.
-    if (consoleCore.parser.partial()) {
-        const int expiry = consoleCore.parser.msToExpiry();
-        const int wait = timeoutMs < 0 ? expiry : std::min(timeoutMs, expiry);
-        if (!consoleCore.terminal->waitInput(wait)) {
-            consoleCore.parser.expire(wait);
-            pumpInput();
-        }
-        return true;
-    }
-    return consoleCore.terminal->waitInput(timeoutMs);
+    // longer; whatever waits counts as input. No wait outlasts the next timer.
+    const bool partial = consoleCore.parser.partial();
+    int wait = earlier(timeoutMs, msToNextTimer());
+    if (partial) wait = earlier(wait, consoleCore.parser.msToExpiry());
+    std::vector<WatchedDescriptor> watched = descriptorsToWatch();
+    const long long start = consoleCore.terminal->nowMs();
+    const bool woke = consoleCore.terminal->waitInput(wait, watched);
+    // The input was quiet all along unless bytes came: a descriptor or a signal
+    // that woke the wait early ends the quiet spell no sooner than the clock says.
+    const long long quiet = woke ? consoleCore.terminal->nowMs() - start : wait;
+    if (readTerminal() == 0 && partial)
+        consoleCore.parser.expire(int(std::min<long long>(quiet, INT_MAX)));
+    queueDecoded();
+    noteReadyDescriptors(watched);
+    noteDueTimers();
+    return woke || partial || sourceMayRun();
 }
 
 } // namespace
@@ -253,7 +292,7 @@ void discardTypeAhead() {
     pumpInput();
     consoleCore.parser.expire();
     pumpInput();
-    consoleCore.keys.clear();
+    dropQueuedKeys();
 }
 
 unsigned long keysTaken() {
@@ -296,6 +335,11 @@ void wantPixelMouse(bool want) {
     c.pixelMouseWanted = want;
     if (want && c.pixelModeAnswer < 0) {
         c.pixelModeAnswer = 0;
+        // No answer in time is a "no" for good: the timer closes the question.
+        c.answerTimer = addWaitSource(WaitSourceSlot{
+            .deadline = c.terminal->nowMs() + ANSWER_TIMEOUT_MS,
+            .handler = [] { consoleCore.answerTimer = 0; },
+        });
         c.terminal->askPrivateMode(1016);
     }
     settlePixelMouse();

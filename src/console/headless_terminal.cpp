@@ -2,9 +2,30 @@
 
 #include <algorithm>
 #include <cstring>
+#include <poll.h>
+#include <stdexcept>
+#include <unistd.h>
+#include <utility>
+
+void HeadlessTerminal::queue(Step step) {
+    if (chunks_.empty()) countFromMs_ = clockMs;
+    chunks_.push_back(std::move(step));
+}
 
 void HeadlessTerminal::type(std::string_view bytes) {
-    chunks_.emplace_back(bytes);
+    queue(Step{std::string(bytes)});
+}
+
+void HeadlessTerminal::typeAfter(int afterMs, std::string_view bytes) {
+    queue(Step{std::string(bytes), -1, afterMs});
+}
+
+void HeadlessTerminal::writeTo(int fd, std::string_view bytes) {
+    queue(Step{std::string(bytes), fd});
+}
+
+void HeadlessTerminal::writeAfter(int afterMs, int fd, std::string_view bytes) {
+    queue(Step{std::string(bytes), fd, afterMs});
 }
 
 void HeadlessTerminal::typeNow(std::string_view bytes) {
@@ -18,24 +39,51 @@ std::size_t HeadlessTerminal::readInput(unsigned char* buf, std::size_t cap) {
     return n;
 }
 
-bool HeadlessTerminal::waitInput(int timeoutMs) {
+namespace {
+
+// Whether any watched descriptor can be read now, each marked: asked of the
+// descriptors themselves without waiting, so the answer is the script's.
+bool markReady(std::span<WatchedDescriptor> watched) {
+    bool any = false;
+    for (WatchedDescriptor& w : watched) {
+        pollfd p{w.fd, POLLIN, 0};
+        w.ready = poll(&p, 1, 0) > 0;
+        any = any || w.ready;
+    }
+    return any;
+}
+
+} // namespace
+
+bool HeadlessTerminal::waitInput(int timeoutMs, std::span<WatchedDescriptor> watched) {
     ++waits;
     if (onWait) onWait();
     // A signal noted wakes the wait, as the real terminal's signal pipe does.
-    if (!ready_.empty() || endingSignalNoted != 0) return true;
-    // A chunk stands for keys typed some time after the program went idle: later
-    // than any time limit it waits with.
-    if (timeoutMs >= 0) {
+    if (markReady(watched) || !ready_.empty() || endingSignalNoted != 0) return true;
+    const bool timed = !chunks_.empty() && chunks_.front().afterMs >= 0;
+    const long long arrival = timed ? countFromMs_ + chunks_.front().afterMs : 0;
+    if (timeoutMs >= 0 && !(timed && arrival <= clockMs + timeoutMs)) {
         clockMs += timeoutMs;
         return false;
     }
-    if (!chunks_.empty()) {
-        ready_ = std::move(chunks_.front());
-        chunks_.pop_front();
-        ++chunksReleased;
-        return true;
+    if (chunks_.empty()) throw ScriptEnd{};
+    if (timed) clockMs = std::max(clockMs, arrival);
+    release();
+    markReady(watched);
+    return true;
+}
+
+void HeadlessTerminal::release() {
+    Step step = std::move(chunks_.front());
+    chunks_.pop_front();
+    ++chunksReleased;
+    countFromMs_ = clockMs;
+    if (step.fd < 0) {
+        ready_.append(step.bytes);
+        return;
     }
-    throw ScriptEnd{};
+    const ssize_t n = write(step.fd, step.bytes.data(), step.bytes.size());
+    if (n != ssize_t(step.bytes.size())) throw std::runtime_error("a scripted write fell short");
 }
 
 void HeadlessTerminal::present(const PageCells& page, const CursorView& view) {

@@ -1,15 +1,22 @@
 // A scripted terminal for tests and benchmarks: bytes go in as the user would type
 // them, frames come out as the user would see them. Time is a counter of its own.
 //
-// Typed bytes are released in chunks: each type() call is one chunk, handed over
-// when the program next waits for input without a time limit, so a test can say
-// "this arrives after the program has gone idle". A wait with a time limit finds
-// only what typeNow() put there, else it times out. When the script is used up and
-// the program waits without a time limit, waitInput throws ScriptEnd.
+// The script is a queue of steps, each released whole at a wait. A step typed with
+// type() stands for keys typed some time after the program went idle: later than
+// any time limit it waits with, so it is released only by a wait without one (a
+// timer still armed runs first). A step with a time (typeAfter, writeAfter) comes
+// that many milliseconds after the step before it, and a wait whose limit reaches
+// that moment releases it, the clock moved on to it. A wait with a time limit that
+// releases nothing moves the clock by its limit. writeTo and writeAfter write to a
+// descriptor instead (one end of a pipe the program watches): the wait finds it
+// ready as a real one would. typeNow() bytes are there at once, before any wait.
+// When the script is used up and the program waits without a time limit,
+// waitInput throws ScriptEnd.
 #pragma once
 
 #include <deque>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,14 +30,22 @@ struct ProgramQuit {
 
 class HeadlessTerminal : public Terminal {
   public:
-    // Queues bytes as one chunk, released at the next wait.
+    // Queues bytes as one step, released once the program is idle.
     void type(std::string_view bytes);
+    // Queues bytes that come afterMs after the step before them, or after now when
+    // none waits.
+    void typeAfter(int afterMs, std::string_view bytes);
+    // Queues bytes written to fd once the program is idle, or afterMs after the step
+    // before them.
+    void writeTo(int fd, std::string_view bytes);
+    void writeAfter(int afterMs, int fd, std::string_view bytes);
     // Bytes that are there to read at once, before any wait.
     void typeNow(std::string_view bytes);
     void setSize(int rows, int cols) { size_ = {rows, cols}; }
 
     std::size_t readInput(unsigned char* buf, std::size_t cap) override;
-    bool waitInput(int timeoutMs) override;
+    bool waitInput(int timeoutMs, std::span<WatchedDescriptor> watched) override;
+    long long nowMs() const override { return clockMs; }
     ScreenSize size() const override { return size_; }
     void present(const PageCells& page, const CursorView& cursor) override;
     void showMessage(std::string_view text) override;
@@ -52,8 +67,8 @@ class HeadlessTerminal : public Terminal {
     int bells = 0;
     std::string clipboard; // the last text offered to the system clipboard
     int waits = 0;
-    int chunksReleased = 0;
-    long long clockMs = 0; // advanced by waits that time out
+    int chunksReleased = 0; // steps of the script released so far
+    long long clockMs = 0;  // advanced by waits that time out or release a timed step
     bool quitCalled = false;
     int endingSignalNoted = 0;   // what a test sets for a signal that arrived
     std::string farewell;        // what endBySignal was given for standard error
@@ -69,9 +84,19 @@ class HeadlessTerminal : public Terminal {
     bool scriptDone() const { return ready_.empty() && chunks_.empty(); }
 
   private:
+    struct Step {
+        std::string bytes;
+        int fd = -1;            // written there instead of typed
+        long long afterMs = -1; // after the step before it; -1: once the program is idle
+    };
+
     ScreenSize size_{};
     std::string ready_;
-    std::deque<std::string> chunks_;
+    std::deque<Step> chunks_;
+    long long countFromMs_ = 0; // what the next timed step's time counts from
+
+    void queue(Step step);
+    void release();
 };
 
 // Byte sequences of common keys as an xterm sends them.

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -38,6 +39,13 @@ struct CursorView {
     bool operator==(const CursorView&) const = default;
 };
 
+// A descriptor the input wait watches besides the terminal's own input: the wait
+// sets ready when it can be read without blocking (bytes, its end, or an error).
+struct WatchedDescriptor {
+    int fd = -1;
+    bool ready = false;
+};
+
 struct ScreenSize {
     int rows = SCREEN_ROWS;
     int cols = SCREEN_COLS;
@@ -50,9 +58,13 @@ class Terminal {
     // Copies up to cap bytes the user typed that are ready now. Never blocks.
     virtual std::size_t readInput(unsigned char* buf, std::size_t cap) = 0;
 
-    // Sleeps until input is ready, the window changes size, or timeoutMs passes
-    // (-1: no limit). Returns false only when the time ran out.
-    virtual bool waitInput(int timeoutMs) = 0;
+    // Sleeps until input is ready, the window changes size, one of watched can be
+    // read (its ready is then set), or timeoutMs passes (-1: no limit). Returns false
+    // only when the time ran out.
+    virtual bool waitInput(int timeoutMs, std::span<WatchedDescriptor> watched) = 0;
+
+    // Milliseconds on a clock that never goes back: the console's timers count on it.
+    virtual long long nowMs() const = 0;
 
     virtual ScreenSize size() const = 0;
 

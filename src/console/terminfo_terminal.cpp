@@ -59,12 +59,14 @@
 #include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
+#include <span>
 #include <string>
 #include <string_view>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
+#include <vector>
 
 #include "console/cp437.h"
 #include "console/io_result.h"
@@ -538,19 +540,30 @@ class TerminfoTerminal final : public Terminal {
         return 0;
     }
 
-    bool waitInput(int timeoutMs) override {
+    // Polls the terminal's input, the signal pipe and, after them, what is watched.
+    bool waitInput(int timeoutMs, std::span<WatchedDescriptor> watched) override {
         timespec start{};
         clock_gettime(CLOCK_MONOTONIC, &start);
         if (!notes_.empty()) handleNotedSignals(); // noted while a write waited
+        std::vector<pollfd> fds = {{STDIN_FILENO, POLLIN, 0}, {g_signalPipe[0], POLLIN, 0}};
+        for (const WatchedDescriptor& w : watched) fds.push_back({w.fd, POLLIN, 0});
         for (;;) {
             if (g_endingSignal != 0) return true;
-            pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {g_signalPipe[0], POLLIN, 0}};
-            int n = poll(fds, 2, remainingMs(start, timeoutMs));
+            int n = poll(fds.data(), nfds_t(fds.size()), remainingMs(start, timeoutMs));
             if (n < 0 && errno == EINTR) continue;
             if (n == 0) return false;
             if (n > 0 && (fds[1].revents & POLLIN)) handleNotedSignals();
+            if (n > 0)
+                for (std::size_t i = 0; i < watched.size(); ++i)
+                    watched[i].ready = fds[i + 2].revents != 0;
             return true;
         }
+    }
+
+    long long nowMs() const override {
+        timespec now{};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
     }
 
     ScreenSize size() const override { return size_; }

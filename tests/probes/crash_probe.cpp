@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
     PageCells page{};
     page[0] = Cell{'S', 7};
     terminal->present(page, CursorView{});
-    while (!terminal->waitInput(-1)) {
+    while (!terminal->waitInput(-1, {})) {
     }
     if (fault == "abort") std::abort();
     volatile char first[1] = {1};

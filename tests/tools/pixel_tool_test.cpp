@@ -8,11 +8,12 @@ namespace {
 
 class PixelToolTest : public EditorTest {
   protected:
-    // A run on a terminal whose cells measure 16 by 8 pixels.
+    // A run on a terminal whose cells measure 16 by 8 pixels, each chunk 10 ms after
+    // the one before: an answer to the pixel-mode question among them comes in time.
     void runWithCellSize(const Script& chunks) {
         term = HeadlessTerminal{};
         term.cellSize = {16, 8};
-        for (const std::string& chunk : chunks) type(chunk);
+        for (const std::string& chunk : chunks) term.typeAfter(10, chunk);
         run();
     }
 };

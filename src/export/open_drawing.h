@@ -43,7 +43,7 @@ struct OpenedFacts {
     const Sauce* sauce = nullptr; // its record: title, author, group, a width other than 80
     int standIns = 0;             // characters of UTF-8 art without a glyph
     int iceCells = 0;             // bright backgrounds (iCE colours) brought in as normal
-    EncodingReading reading;      // which reading its characters got, and why
+    EncodingReading reading{};    // which reading its characters got, and why
 };
 
 // "Opened house.ans: 2 rows below row 5,000 left out", "Opened harbour.ans: "Moonlight"

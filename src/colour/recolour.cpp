@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "cell/style.h"
 #include "colour/pickers.h"
 #include "console/console.h"
-#include "editor/ansi_colours.h"
 #include "editor/canvas.h"
 #include "editor/history.h"
 #include "editor/screen_view.h"
@@ -27,11 +27,11 @@ void endScan() {
 
 // The prefix takes its parameters with the separator in front: ";44", ";1;31".
 std::string backgroundCode(int bg) {
-    return ";4" + std::to_string(ANSI_COLOUR_DIGIT[bg]);
+    return ";" + sgrBackground(bg);
 }
 
 std::string foregroundCode(int fg) {
-    return ";" + ansiForegroundCode(fg);
+    return ";" + sgrForeground(fg);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "cell/style.h"
 #include "export/ansi_codes.h"
 
 namespace {
@@ -13,7 +14,7 @@ void appendCellRecord(std::string& out, const ShadowCanvas& shadow, int row, int
     out += ESC;
     out += '[' + std::to_string(row) + ';' + std::to_string(col) + 'H';
     out += ESC;
-    out += '[' + ansiBackgroundCode(shadow.bgMap(row, col) & 7) + ansiForegroundCode(fg);
+    out += '[' + sgrBackground(shadow.bgMap(row, col) & 7) + ';' + sgrForeground(fg);
     out += shadow.blinkMap(row, col) == 1 ? ";5m" : "m";
     out += char(shadow.glyphMap(row, col));
     out += ESC;

@@ -301,8 +301,7 @@ std::string openDrawing(const DrawingFile& file) {
     else
         openDocument(formatForName(file.name), std::nullopt, false);
     if (file.onDisk)
-        guardOpenedFile(*file.onDisk, file.screen ? file.screen->leftOut : LeftOut{},
-                        losses(file));
+        guardOpenedFile(*file.onDisk, file.screen ? file.screen->leftOut : LeftOut{}, losses(file));
     else
         resetSaveGuard();
     // An unsaved drawing of an earlier run matters more than what this file left

@@ -1,5 +1,6 @@
 #include "export/scene_rendition.h"
 
+#include "cell/style.h"
 #include "export/ansi_codes.h"
 #include "export/scene_ansi.h"
 
@@ -32,9 +33,8 @@ std::string renditionCodes(SceneColours& now, const SceneColours& want) {
     }
     if (want.fg >= 8 && now.fg < 8) add("1");
     if (want.blink && !now.blink) add("5");
-    if ((want.fg & 7) != (now.fg & 7))
-        add('3' + std::to_string(ANSI_COLOUR_DIGIT[size_t(want.fg & 7)]));
-    if (want.bg != now.bg) add('4' + std::to_string(ANSI_COLOUR_DIGIT[size_t(want.bg)]));
+    if ((want.fg & 7) != (now.fg & 7)) add(sgrForeground(want.fg & 7));
+    if (want.bg != now.bg) add(sgrBackground(want.bg));
     now = want;
     return codes;
 }

@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstring>
 
+#include "cell/style.h"
 #include "export/ansi_codes.h"
 
 namespace {
@@ -34,7 +35,7 @@ void bump(int& count, int by = 1) {
 
 // The digit order of ANSI colours is the PC order read backwards, both ways.
 int pcColour(int ansiDigit) {
-    return ANSI_COLOUR_DIGIT[size_t(ansiDigit)];
+    return ansiColour(ansiDigit);
 }
 
 bool isHeaderCode(int code) {
@@ -127,7 +128,7 @@ struct CodeEffects {
         flag(7, R::REVERSE, true);
         flag(27, R::REVERSE, false);
         for (int digit = 0; digit < 8; ++digit) {
-            const int pc = ANSI_COLOUR_DIGIT[size_t(digit)];
+            const int pc = ansiColour(digit);
             colour(30 + digit, false, pc, false);
             colour(90 + digit, false, pc, true);
             colour(40 + digit, true, pc, false);

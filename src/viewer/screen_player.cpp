@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "cell/style.h"
 #include "console/cp437.h"
 #include "export/ansi_codes.h"
 
@@ -28,8 +29,7 @@ const Utf8Glyphs& utf8Glyphs() {
 }
 
 std::string foregroundCode(int fg, TerminalColours colours) {
-    if (colours == TerminalColours::Eight || fg < 8) return ansiForegroundCode(fg);
-    return std::string{'9', char('0' + ANSI_COLOUR_DIGIT[size_t(fg - 8)])};
+    return colours == TerminalColours::Eight ? sgrForeground(fg) : sgrBrightForeground(fg);
 }
 
 // The rendition of every colour pair and blink, as the records write it; also in
@@ -45,7 +45,7 @@ struct Renditions {
             for (int bg = 0; bg < 8; ++bg)
                 for (int blink = 0; blink < 2; ++blink) {
                     std::string& t = text[fg][bg][blink];
-                    t = "\x1b[" + ansiBackgroundCode(bg) + foregroundCode(fg, colours) +
+                    t = "\x1b[" + sgrBackground(bg) + ';' + foregroundCode(fg, colours) +
                         (blink ? ";5m" : "m");
                     std::copy(t.begin(), t.end(), block[fg][bg][blink].begin());
                     fromReset[fg][bg][blink] = "\x1b[0;" + t.substr(2);
@@ -210,7 +210,7 @@ void ScreenPlayer::flushOutput() {
 std::string screenRenditionOf(const std::string& prefix) {
     const int bg = prefixBackground(prefix);
     std::string rendition = "\x1b[0";
-    if (bg >= 0) rendition += ";4" + std::to_string(ANSI_COLOUR_DIGIT[size_t(bg)]);
+    if (bg >= 0) rendition += ";" + sgrBackground(bg);
     return rendition + "m";
 }
 

@@ -21,14 +21,8 @@ class ExportBytes : public ::testing::Test {
 
 } // namespace
 
-TEST(AnsiCodes, DigitsAndCodes) {
-    EXPECT_EQ(ANSI_COLOUR_DIGIT, (std::array<int, 8>{0, 4, 2, 6, 1, 5, 3, 7}));
+TEST(AnsiCodes, EndMark) {
     EXPECT_EQ(END_MARK, 26);
-    const char* backgrounds[] = {"40;", "44;", "42;", "46;", "41;", "45;", "43;", "47;"};
-    const char* foregrounds[] = {"30",   "34",   "32",   "36",   "31",   "35",   "33",   "37",
-                                 "1;30", "1;34", "1;32", "1;36", "1;31", "1;35", "1;33", "1;37"};
-    for (int n = 0; n < 8; ++n) EXPECT_EQ(ansiBackgroundCode(n), backgrounds[n]) << n;
-    for (int n = 0; n < 16; ++n) EXPECT_EQ(ansiForegroundCode(n), foregrounds[n]) << n;
 }
 
 TEST_F(ExportBytes, EmptyCanvasIsHeaderAndEndMark) {

@@ -10,7 +10,7 @@
 #include <random>
 #include <sys/stat.h>
 
-#include "editor/ansi_colours.h"
+#include "cell/style.h"
 #include "editor/command_fixture.h"
 #include "editor/editor_fixture.h"
 #include "editor/notice.h"
@@ -125,7 +125,7 @@ void drawRandomly(std::mt19937& rng) {
         const auto fg = std::to_string(rng() % 8);
         const auto kind = rng() % 3;
         if (kind == 0) screenBg = bg;
-        prefix += kind == 0   ? ";4" + std::to_string(ANSI_COLOUR_DIGIT[size_t(bg)])
+        prefix += kind == 0   ? ";4" + std::to_string(ansiColour(bg))
                   : kind == 1 ? ";3" + fg
                               : ";1;3" + fg;
     }

@@ -25,8 +25,8 @@ std::string positionedCells(const SceneGrid& grid) {
             out += "\x1b[" + std::to_string(row) + ';' + std::to_string(col) + "H\x1b[0;";
             if (c.fg >= 8) out += "1;";
             if (c.blink) out += "5;";
-            out += '3' + std::to_string(ANSI_COLOUR_DIGIT[size_t(c.fg & 7)]) + ";4" +
-                   std::to_string(ANSI_COLOUR_DIGIT[c.bg]) + 'm' + char(c.glyph);
+            out += '3' + std::to_string(ansiColour(c.fg & 7)) + ";4" +
+                   std::to_string(ansiColour(c.bg)) + 'm' + char(c.glyph);
         }
     }
     return out + '\x1a';

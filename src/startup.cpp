@@ -28,7 +28,7 @@ void startEditor(Terminal& terminal, const DrawingFile& file) {
     const std::string leftOut = openDrawing(file);
     drawHelpPage();
     setPages(canvasPage, canvasPage);
-    setColors(editorState.penFg(), editorState.penBg());
+    setStyle(editorState.penStyle());
     drawStatusLine();
     registerKeyEvents();
     // Until the next key, as any notice.

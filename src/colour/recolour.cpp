@@ -22,7 +22,7 @@ void startScan() {
 void endScan() {
     moveToEditingPosition();
     setCursorShape(1, 0, 7);
-    setColors(editorState.penFg(), editorState.penBg());
+    setStyle(editorState.penStyle());
 }
 
 // The prefix takes its parameters with the separator in front: ";44", ";1;31".
@@ -43,11 +43,9 @@ void recolourBackground() {
     startScan();
     for (int r = 1; r <= canvas.rows(); ++r) {
         for (int c = 1; c <= CANVAS_COLS; ++c) {
-            // Each cell keeps its glyph and foreground; a cell shown blinking is
-            // recorded blinking.
+            // Each cell keeps its glyph, its foreground and its blink.
             CanvasCell cell = canvas.cell(r, c);
-            cell.bg = uint8_t(bg);
-            if (cell.fg >= 16) cell.blink = 1;
+            cell.style.bg = uint8_t(bg);
             canvas.write(r, c, cell);
         }
     }
@@ -66,8 +64,8 @@ void recolourForeground() {
             // Cells that show a blank keep their colours, those never written too.
             CanvasCell cell = canvas.cell(r, c);
             if (cell.glyph == 0 || cell.glyph == BLANK) continue;
-            cell.fg = uint8_t(fg);
-            cell.blink = 0;
+            cell.style.fg = uint8_t(fg);
+            cell.style.blink = false;
             canvas.write(r, c, cell);
         }
     }

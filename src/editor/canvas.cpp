@@ -34,7 +34,7 @@ CanvasCell& ShadowCanvas::at(int row, int col) {
 
 CanvasCell penCell(uint8_t glyph) {
     const EditorState& s = editorState;
-    return {glyph, uint8_t(s.penFg()), uint8_t(s.penBg()), uint8_t(s.penBlink())};
+    return {glyph, s.penStyle()};
 }
 
 CanvasCell Canvas::cellOrEmpty(int row, int col) const {
@@ -42,7 +42,7 @@ CanvasCell Canvas::cellOrEmpty(int row, int col) const {
 }
 
 CanvasChange Canvas::write(int row, int col, CanvasCell after) {
-    assert(after.fg <= 31 && after.bg <= 7 && after.blink <= 1);
+    assert(after.style.fg <= 15 && after.style.bg <= 7);
     CanvasCell& stored = grid_.at(row, col);
     const CanvasChange change{{row, col}, stored, after};
     stored = after;
@@ -59,7 +59,7 @@ void Canvas::clear() {
     // Rows 1-23 are the composition's: they show the empty drawing.
     DrawElsewhere keep;
     setPages(canvasPage, visiblePage());
-    setColors(EMPTY_CELL.fg, EMPTY_CELL.bg);
+    setStyle(EMPTY_CELL.style);
     clearRows(VIEW_ROWS + 1, SCREEN_ROWS);
 }
 

@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "editor/cell.h"
+#include "cell/cell.h"
 #include "editor/state.h"
 
 // The most rows a drawing may have.
@@ -22,7 +22,9 @@ inline constexpr int MAX_CANVAS_ROWS = 5000;
 
 // The cells of a drawing, row by row; a drawing of rows() rows, every cell empty,
 // when made. The four maps name the fields of a cell as the export and the tests
-// read them: fgMap(row, col) is cell(row, col).fg, and so on.
+// read them: glyphMap the glyph, bgMap the background, blinkMap the blink (0 or 1)
+// and fgMap the foreground in setColors' form, the colour plus 16 for a cell that
+// blinks.
 class ShadowCanvas {
   public:
     explicit ShadowCanvas(int rows = CANVAS_ROWS);
@@ -30,10 +32,12 @@ class ShadowCanvas {
     int rows() const { return int(rows_.size()); }
     const CanvasCell& cell(int row, int col) const;
 
-    uint8_t fgMap(int row, int col) const { return cell(row, col).fg; }
-    uint8_t bgMap(int row, int col) const { return cell(row, col).bg; }
+    uint8_t fgMap(int row, int col) const {
+        return uint8_t(blinkingForeground(cell(row, col).style));
+    }
+    uint8_t bgMap(int row, int col) const { return cell(row, col).style.bg; }
     uint8_t glyphMap(int row, int col) const { return cell(row, col).glyph; }
-    uint8_t blinkMap(int row, int col) const { return cell(row, col).blink; }
+    uint8_t blinkMap(int row, int col) const { return cell(row, col).style.blink ? 1 : 0; }
 
     bool operator==(const ShadowCanvas&) const = default;
 
@@ -56,7 +60,7 @@ struct CanvasChange {
     CanvasCell after;
 };
 
-// The cell the pen draws glyph as: its colours, and its blink for the export.
+// The cell the pen draws glyph as: in its colours, blinking while blink is on.
 CanvasCell penCell(uint8_t glyph);
 
 class Canvas {

@@ -4,7 +4,9 @@
 // body, every number an unsigned LEB128 varint:
 //
 //   flags       a byte: 1 the prefix changed, 2 the height did; the fields its
-//               cells changed (glyph 1, fg 2, bg 4, blink 8) shifted left by 2
+//               cells changed (glyph 1, fg 2, bg 4, blink 8) shifted left by 2,
+//               fg being the foreground as fgMap holds it (the colour plus 16
+//               while blinking: 5 bits), bg any of 16 (4 bits)
 //   positions   editing position before (row, column) and after
 //   height      when it changed: the height before, the height after
 //   ranges      their count, then each as the gap from the previous range's end
@@ -91,14 +93,26 @@ struct Reader {
     int number() { return int(varint()); }
 };
 
-unsigned differingFields(CanvasCell a, CanvasCell b) {
+// A cell's fields as a step stores them.
+struct CellFields {
+    uint8_t glyph, fg, bg, blink;
+};
+
+CellFields fieldsOf(CanvasCell c) {
+    return {c.glyph, uint8_t(blinkingForeground(c.style)), c.style.bg, uint8_t(c.style.blink)};
+}
+
+unsigned differingFields(CanvasCell cellA, CanvasCell cellB) {
+    const CellFields a = fieldsOf(cellA), b = fieldsOf(cellB);
     return (a.glyph != b.glyph ? GLYPH : 0) | (a.fg != b.fg ? FG : 0) | (a.bg != b.bg ? BG : 0) |
            (a.blink != b.blink ? BLINK : 0);
 }
 
 // The fields of fields, packed; a cell's other fields are the same on both sides
-// of a step.
-uint32_t packFields(CanvasCell c, unsigned fields) {
+// of a step. In blink mode a background takes three bits of the four, so the
+// packed values are as short as they were with room for eight.
+uint32_t packFields(CanvasCell cell, unsigned fields) {
+    const CellFields c = fieldsOf(cell);
     uint32_t v = 0;
     int shift = 0;
     const auto put = [&](unsigned field, uint8_t value, int bits) {
@@ -108,12 +122,13 @@ uint32_t packFields(CanvasCell c, unsigned fields) {
     };
     put(GLYPH, c.glyph, 8);
     put(FG, c.fg, 5);
-    put(BG, c.bg, 3);
+    put(BG, c.bg, 4);
     put(BLINK, c.blink, 1);
     return v;
 }
 
-CanvasCell withFields(CanvasCell c, unsigned fields, uint32_t v) {
+CanvasCell withFields(CanvasCell cell, unsigned fields, uint32_t v) {
+    CellFields c = fieldsOf(cell);
     const auto take = [&](unsigned field, uint8_t& value, int bits) {
         if (!(fields & field)) return;
         value = uint8_t(v & ((1u << bits) - 1));
@@ -121,9 +136,10 @@ CanvasCell withFields(CanvasCell c, unsigned fields, uint32_t v) {
     };
     take(GLYPH, c.glyph, 8);
     take(FG, c.fg, 5);
-    take(BG, c.bg, 3);
+    take(BG, c.bg, 4);
     take(BLINK, c.blink, 1);
-    return c;
+    // fg and blink both hold the blink; a step that changed one changed the other.
+    return {c.glyph, {uint8_t(c.fg & 15), c.bg, c.blink != 0}};
 }
 
 // Runs of equal values, written as they end.

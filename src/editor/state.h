@@ -9,7 +9,7 @@
 #include <string>
 #include <utility>
 
-#include "editor/cell.h"
+#include "cell/cell.h"
 #include "editor/screen_view.h"
 
 inline constexpr int CANVAS_COLS = 80;
@@ -55,10 +55,14 @@ struct EditorState {
     Overlay overlay;
     Pen pen;
     // The pen as setColors takes it: the colour, plus 16 while blink is on.
-    int penFg() const { return pen.colour + 16 * pen.blink; }
+    int penFg() const { return blinkingForeground(penStyle()); }
     int penBg() const { return pen.background; }
     // As blinkMap records it.
     int penBlink() const { return pen.blink; }
+    // The style the pen draws in.
+    Style penStyle() const {
+        return {uint8_t(pen.colour), uint8_t(pen.background), pen.blink != 0};
+    }
     int glyphSet = 1; // 1-4
     int insertMode = 0;
     int helpShown = 0;

@@ -77,15 +77,15 @@ LoadedScreen::Row& LoadedScreenSink::row(int row) {
     return screen_.cells[std::size_t(row)];
 }
 
-void LoadedScreenSink::writeSpan(int row, int col, std::string_view glyphs, CellColour colour) {
-    ScreenCell* cell = &this->row(row)[std::size_t(col)];
+void LoadedScreenSink::writeSpan(int row, int col, std::string_view glyphs, Style colour) {
+    CanvasCell* cell = &this->row(row)[std::size_t(col)];
     screen_.ownRows = std::max(screen_.ownRows, row);
-    for (const char glyph : glyphs) *cell++ = {uint8_t(glyph), colour.fg, colour.bg, colour.blink};
+    for (const char glyph : glyphs) *cell++ = {uint8_t(glyph), colour};
 }
 
 void LoadedScreenSink::eraseSpan(int row, int fromCol, int toCol) {
     LoadedScreen::Row& cells = this->row(row);
-    for (int col = fromCol; col <= toCol; ++col) cells[std::size_t(col)] = ScreenCell{};
+    for (int col = fromCol; col <= toCol; ++col) cells[std::size_t(col)] = CanvasCell{};
 }
 
 // The reader gives no row below its limit, the tallest drawing, and counts what

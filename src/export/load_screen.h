@@ -12,20 +12,12 @@
 #include <sys/types.h>
 #include <vector>
 
+#include "cell/cell.h"
 #include "console/io_result.h"
 #include "export/screen_reader.h"
 
-struct ScreenCell {
-    uint8_t glyph = 0; // 0: never written
-    uint8_t fg = 7;    // 0-15
-    uint8_t bg = 0;    // 0-7
-    bool blink = false;
-    bool written() const { return glyph != 0; }
-    bool operator==(const ScreenCell&) const = default;
-};
-
 struct LoadedScreen {
-    using Row = std::array<ScreenCell, CANVAS_COLS + 1>;
+    using Row = std::array<CanvasCell, CANVAS_COLS + 1>;
     std::string prefix = std::string{ESC} + "[0"; // for ansiResetPrefix
     // [row][col], 1-based: rows 1 to rows(), CANVAS_ROWS of them at least, more when
     // the file prints or erases lower down.
@@ -36,7 +28,7 @@ struct LoadedScreen {
     LeftOut leftOut;
 
     int rows() const { return int(cells.size()) - 1; }
-    const ScreenCell& at(int row, int col) const {
+    const CanvasCell& at(int row, int col) const {
         return cells[std::size_t(row)][std::size_t(col)];
     }
     bool operator==(const LoadedScreen&) const = default;
@@ -49,7 +41,7 @@ class LoadedScreenSink : public ScreenSink {
     // rows is taken at once.
     explicit LoadedScreenSink(LoadedScreen& screen, uint64_t inputBytes = 0);
     void header(const std::string& prefix) override { screen_.prefix = prefix; }
-    void writeSpan(int row, int col, std::string_view glyphs, CellColour colour) override;
+    void writeSpan(int row, int col, std::string_view glyphs, Style colour) override;
     void eraseSpan(int row, int fromCol, int toCol) override;
 
   private:

@@ -33,12 +33,11 @@ std::string counted(int n, const char* one, const char* many) {
     return counted(static_cast<uint64_t>(n), one, many);
 }
 
-// As typing records a cell: a blinking cell's foreground holds the colour plus 16.
-CanvasCell canvasCell(const ScreenCell& cell, uint8_t screenBg) {
-    if (!cell.written()) return CanvasCell{0, 7, screenBg, 0};
-    assert(cell.fg <= 15 && cell.bg <= 7);
-    const auto blink = static_cast<uint8_t>(cell.blink ? 1 : 0);
-    return CanvasCell{cell.glyph, static_cast<uint8_t>(cell.fg + 16 * blink), cell.bg, blink};
+// A cell the file never wrote shows the screen's background.
+CanvasCell canvasCell(const CanvasCell& cell, uint8_t screenBg) {
+    if (!cell.written()) return CanvasCell{0, {7, screenBg, false}};
+    assert(cell.style.fg <= 15 && cell.style.bg <= 7);
+    return cell;
 }
 
 std::string joined(const std::vector<std::string>& parts, const char* separator) {

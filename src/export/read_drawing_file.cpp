@@ -43,9 +43,9 @@ DrawingFileCheck newDrawing(const std::string& name) {
 int dimIceBackgrounds(LoadedScreen& screen) {
     int changed = 0;
     for (auto& row : screen.cells) {
-        for (ScreenCell& cell : row) {
-            if (!cell.written() || !cell.blink) continue;
-            cell.blink = false;
+        for (CanvasCell& cell : row) {
+            if (!cell.written() || !cell.style.blink) continue;
+            cell.style.blink = false;
             ++changed;
         }
     }

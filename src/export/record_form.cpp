@@ -120,7 +120,7 @@ void editRecord() {
     }
     setPages(canvasPage, canvasPage);
     editorState.helpShown = 0;
-    setColors(editorState.penFg(), editorState.penBg());
+    setStyle(editorState.penStyle());
     if (answer && *answer != start) {
         HistoryStep step; // undo takes the record back
         editorState.recordFields = encodeRecordFields(*answer);

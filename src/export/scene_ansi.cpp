@@ -8,13 +8,13 @@
 namespace {
 
 constexpr uint8_t BLANK = 32;
-const ScreenCell DEFAULT_BLANK = {BLANK, 7, 0, false};
+const CanvasCell DEFAULT_BLANK = {BLANK, {}};
 
 class SceneWriter {
   public:
     explicit SceneWriter(std::string& out) : out_(out) { out_ += "\x1b[0m"; }
 
-    void cell(const ScreenCell& c) {
+    void cell(const CanvasCell& c) {
         setColours(sceneColoursOf(c));
         out_ += char(writtenGlyph(c));
     }
@@ -31,7 +31,7 @@ class SceneWriter {
     }
 
     void end() {
-        if (!(now_ == SceneColours{})) reset();
+        if (!(now_ == Style{})) reset();
     }
 
   private:
@@ -40,13 +40,13 @@ class SceneWriter {
         now_ = {};
     }
 
-    void setColours(const SceneColours& want) {
+    void setColours(const Style& want) {
         const std::string codes = renditionCodes(now_, want);
         if (!codes.empty()) out_ += "\x1b[" + codes + 'm';
     }
 
     std::string& out_;
-    SceneColours now_;
+    Style now_;
 };
 
 bool rowHoldsAnything(const SceneCells& cells, int row) {
@@ -64,12 +64,12 @@ ShadowSceneCells::ShadowSceneCells(const ShadowCanvas& shadow, int ownRows)
     while (rows_ > own && !rowHoldsAnything(*this, rows_)) --rows_;
 }
 
-ScreenCell ShadowSceneCells::cell(int row, int col) const {
+CanvasCell ShadowSceneCells::cell(int row, int col) const {
     const CanvasCell& c = shadow_.cell(row, col);
     // A cell never typed on shows the background Ctrl+B gave the screen: here it is
     // a blank of that background, as no file-wide colour exists in this format.
-    if (c.glyph == 0 && (c.bg & 7) != 0) return {BLANK, 7, uint8_t(c.bg & 7), false};
-    return {c.glyph, uint8_t(c.fg & 15), uint8_t(c.bg & 7), c.blink == 1};
+    if (!c.written() && c.style.bg != 0) return {BLANK, {7, c.style.bg, false}};
+    return c;
 }
 
 int lastWrittenColumn(const SceneCells& cells, int row) {
@@ -82,7 +82,7 @@ int lastWrittenColumn(const SceneCells& cells, int row) {
 int controlCodesIn(const SceneCells& cells, int row) {
     int codes = 0;
     for (int col = 1; col <= SCENE_COLS; ++col) {
-        const ScreenCell c = cells.cell(row, col);
+        const CanvasCell c = cells.cell(row, col);
         if (c.written() && isSceneControlCode(c.glyph)) ++codes;
     }
     return codes;

@@ -40,7 +40,7 @@ class SceneCells {
   public:
     virtual ~SceneCells() = default;
     virtual int rows() const = 0;
-    virtual ScreenCell cell(int row, int col) const = 0;
+    virtual CanvasCell cell(int row, int col) const = 0;
 };
 
 // The shadow canvas as the file keeps it (fgMap's blink offset taken off, blink
@@ -52,7 +52,7 @@ class ShadowSceneCells : public SceneCells {
   public:
     ShadowSceneCells(const ShadowCanvas& shadow, int ownRows);
     int rows() const override { return rows_; }
-    ScreenCell cell(int row, int col) const override;
+    CanvasCell cell(int row, int col) const override;
 
   private:
     const ShadowCanvas& shadow_;

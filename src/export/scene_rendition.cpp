@@ -4,25 +4,25 @@
 #include "export/ansi_codes.h"
 #include "export/scene_ansi.h"
 
-SceneColours sceneColoursOf(const ScreenCell& cell) {
+Style sceneColoursOf(const CanvasCell& cell) {
     if (!cell.written()) return {};
-    return {cell.fg & 15, cell.bg & 7, cell.blink};
+    return cell.style;
 }
 
-uint8_t writtenGlyph(const ScreenCell& cell) {
+uint8_t writtenGlyph(const CanvasCell& cell) {
     if (!cell.written() || isSceneControlCode(cell.glyph)) return ' ';
     return cell.glyph;
 }
 
-bool isDefaultBlank(const ScreenCell& cell) {
-    return writtenGlyph(cell) == ' ' && sceneColoursOf(cell) == SceneColours{};
+bool isDefaultBlank(const CanvasCell& cell) {
+    return writtenGlyph(cell) == ' ' && sceneColoursOf(cell) == Style{};
 }
 
-bool holdsAnything(const ScreenCell& cell) {
-    return cell.written() && !(cell.glyph == ' ' && sceneColoursOf(cell) == SceneColours{});
+bool holdsAnything(const CanvasCell& cell) {
+    return cell.written() && !(cell.glyph == ' ' && sceneColoursOf(cell) == Style{});
 }
 
-std::string renditionCodes(SceneColours& now, const SceneColours& want) {
+std::string renditionCodes(Style& now, const Style& want) {
     if (want == now) return {};
     std::string codes;
     auto add = [&codes](const std::string& code) { codes += (codes.empty() ? "" : ";") + code; };

@@ -8,28 +8,21 @@
 
 #include "export/load_screen.h"
 
-struct SceneColours {
-    int fg = 7; // 0-15
-    int bg = 0; // 0-7
-    bool blink = false;
-    bool operator==(const SceneColours&) const = default;
-};
-
 // A cell's own colours; a never-written cell's are the defaults.
-SceneColours sceneColoursOf(const ScreenCell& cell);
+Style sceneColoursOf(const CanvasCell& cell);
 
 // The glyph a cell is written as: a blank for a cell never written and for a code
 // every reader acts on (isSceneControlCode).
-uint8_t writtenGlyph(const ScreenCell& cell);
+uint8_t writtenGlyph(const CanvasCell& cell);
 
 // A cell a file may leave out at a row's end, since it reads back as what it is
 // written as: a blank in the default colours (a code written as one among them), or
 // a cell never written.
-bool isDefaultBlank(const ScreenCell& cell);
+bool isDefaultBlank(const CanvasCell& cell);
 
 // Anything drawn, a code that is written as a blank among it.
-bool holdsAnything(const ScreenCell& cell);
+bool holdsAnything(const CanvasCell& cell);
 
 // The codes that take a terminal from now to want ("0;1;31"), "" when they are
 // alike; now becomes want.
-std::string renditionCodes(SceneColours& now, const SceneColours& want);
+std::string renditionCodes(Style& now, const Style& want);

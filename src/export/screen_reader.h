@@ -38,6 +38,7 @@
 #include <string>
 #include <string_view>
 
+#include "cell/style.h"
 #include "editor/state.h"
 
 // Where printing column 80 leaves the cursor, and with it the terminal whose
@@ -63,14 +64,6 @@ struct ReaderOptions {
     // at a terminal's last row; an erase of the display reaches the last rowLimit
     // rows printed on.
     bool rowsPastLimit = false;
-};
-
-// A cell's colours in the editor's numbers.
-struct CellColour {
-    uint8_t fg = 7; // 0-15
-    uint8_t bg = 0; // 0-7
-    bool blink = false;
-    bool operator==(const CellColour&) const = default;
 };
 
 // What came after the end mark: a SAUCE record (the last 128 bytes start with
@@ -111,7 +104,7 @@ class ScreenSink {
     virtual void header(const std::string& prefix) = 0;
     // Cells col .. col + glyphs.size() - 1 of a row, in one colour; glyphs 1-255
     // (a NUL byte prints as the blank 32).
-    virtual void writeSpan(int row, int col, std::string_view glyphs, CellColour colour) = 0;
+    virtual void writeSpan(int row, int col, std::string_view glyphs, Style colour) = 0;
     // An erase took cells fromCol..toCol back to never written: they show the
     // screen's background, as the header's erase left it. Cells never written may
     // be among them.
@@ -239,7 +232,7 @@ class ScreenReader {
     int screenBg_ = 0; // what the cells an erase leaves unwritten show
 
     // The cell colour the rendition gives, worked out once per change.
-    CellColour colour_;
+    Style colour_;
     bool colourBright_ = false, colourNear_ = false;
 
     // The span being printed: consecutive cells of one row in one colour.

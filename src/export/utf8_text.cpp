@@ -11,7 +11,7 @@ class TextWriter {
   public:
     explicit TextWriter(Utf8Text& out) : out_(out) {}
 
-    void cell(const ScreenCell& c) {
+    void cell(const CanvasCell& c) {
         setColours(sceneColoursOf(c));
         appendUtf8(out_.bytes, cp437ToUnicode(writtenGlyph(c)));
     }
@@ -22,7 +22,7 @@ class TextWriter {
     }
 
     void end() {
-        if (!(now_ == SceneColours{})) reset();
+        if (!(now_ == Style{})) reset();
     }
 
   private:
@@ -31,7 +31,7 @@ class TextWriter {
         now_ = {};
     }
 
-    void setColours(const SceneColours& want) {
+    void setColours(const Style& want) {
         std::string codes = renditionCodes(now_, want);
         if (codes.empty()) return;
         if (!started_ && codes[0] != '0') codes.insert(0, "0;");
@@ -40,7 +40,7 @@ class TextWriter {
     }
 
     Utf8Text& out_;
-    SceneColours now_;
+    Style now_;
     bool started_ = false; // a rendition was written
 };
 

@@ -47,7 +47,7 @@ std::string refusalOf(const std::string& path) {
 class LowestRow : public ScreenSink {
   public:
     void header(const std::string&) override {}
-    void writeSpan(int row, int, std::string_view, CellColour) override {
+    void writeSpan(int row, int, std::string_view, Style) override {
         lowest = std::max(lowest, row);
     }
     void eraseSpan(int, int, int) override {}

@@ -223,7 +223,7 @@ TEST(TallDrawing, OnlyADrawingOfOneScreenFitsTheScreenFile) {
     canvas.resize(24);
     EXPECT_FALSE(drawingFitsScreenFile());
     EXPECT_EQ(exportBytes(), oneScreen) << "an empty row adds nothing";
-    canvas.write(24, 1, CanvasCell{'x', 7, 0, 0});
+    canvas.write(24, 1, CanvasCell{'x', {7, 0, false}});
     EXPECT_EQ(exportBytes().substr(0, oneScreen.size() - 1),
               oneScreen.substr(0, oneScreen.size() - 1));
     EXPECT_NE(exportBytes().find("\x1b[24;1H"), std::string::npos);

@@ -35,8 +35,8 @@ std::string canonical(const LoadedScreen& screen) {
     canvas.resetShadow();
     for (int row = 1; row <= CANVAS_ROWS; ++row) {
         for (int col = 1; col <= CANVAS_COLS; ++col) {
-            const ScreenCell& c = screen.at(row, col);
-            if (c.written()) writeShadow(row, col, {c.fg, c.bg, c.glyph, 0});
+            const CanvasCell& c = screen.at(row, col);
+            if (c.written()) writeShadow(row, col, {c.style.fg, c.style.bg, c.glyph, 0});
         }
     }
     return exportBytes(shadowCanvas, screen.prefix);

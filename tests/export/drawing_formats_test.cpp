@@ -38,9 +38,9 @@ std::string harbourRecord(uint8_t flags = 0) {
 // A cell as it comes back from scene ANSI and UTF-8 text: a never-written one as a default blank
 // (or a blank of its sky), the codes every reader acts on as blanks.
 CanvasCell asWritten(CanvasCell c) {
-    if (c.glyph == 0) return {32, 7, c.bg, 0};
+    if (c.glyph == 0) return {32, {7, c.style.bg, false}};
     if (isSceneControlCode(c.glyph)) c.glyph = 32;
-    return {c.glyph, uint8_t(c.fg & 15), c.bg, c.blink};
+    return c;
 }
 
 class DrawingFormats : public EditorTest {
@@ -262,10 +262,9 @@ TEST_F(DrawingFormats, EachFormatOpensToTheSameDrawing) {
                 const int last = ascii || pick(rng) < 30 ? 80 : pick(rng) % 81;
                 for (int col = 1; col <= last; ++col) {
                     if (!ascii && pick(rng) < 20) continue;
-                    const uint8_t blink = pick(rng) % 7 == 0;
+                    const bool blink = pick(rng) % 7 == 0;
                     const auto g = uint8_t(ascii ? 'a' + col % 26 : glyph(rng));
-                    canvas.write(row, col,
-                                 {g, uint8_t(fg(rng) + 16 * blink), uint8_t(bg(rng)), blink});
+                    canvas.write(row, col, {g, {uint8_t(fg(rng)), uint8_t(bg(rng)), blink}});
                 }
             }
             const ShadowCanvas drawn = canvas.shadow();
@@ -358,7 +357,7 @@ TEST_F(DrawingFormats, ATallDrawingUnderAScreenNameIsAskedForAnotherName) {
     file = DrawingFile{"tall.scr", std::nullopt};
     runScript({});
     canvas.resize(30);
-    canvas.write(30, 1, {'w', 7, 0, 0});
+    canvas.write(30, 1, {'w', {7, 0, false}});
     type("\b\b\bans\r");
     try {
         exportScreen();
@@ -432,10 +431,9 @@ TEST_F(DrawingFormats, SceneAnsiOpensToTheSameDrawing) {
             const int last = pick(rng) < 30 ? 80 : pick(rng) % 81;
             for (int col = 1; col <= last; ++col) {
                 if (pick(rng) < 20) continue;
-                const uint8_t blink = pick(rng) % 7 == 0;
-                canvas.write(
-                    row, col,
-                    {uint8_t(glyph(rng)), uint8_t(fg(rng) + 16 * blink), uint8_t(bg(rng)), blink});
+                const bool blink = pick(rng) % 7 == 0;
+                canvas.write(row, col,
+                             {uint8_t(glyph(rng)), {uint8_t(fg(rng)), uint8_t(bg(rng)), blink}});
             }
         }
         editorState.recordFields = encodeRecordFields(
@@ -464,11 +462,11 @@ TEST_F(DrawingFormats, TallSceneAnsiOpensWhole) {
     file = DrawingFile{"t.ans", std::nullopt};
     runScript({});
     canvas.resize(40);
-    canvas.write(40, 80, {'Z', 14, 1, 0});
+    canvas.write(40, 80, {'Z', {14, 1, false}});
     exportScreen();
     reopen("t.ans");
     ASSERT_EQ(canvas.rows(), 40);
-    EXPECT_EQ(canvas.cell(40, 80), (CanvasCell{'Z', 14, 1, 0}));
+    EXPECT_EQ(canvas.cell(40, 80), (CanvasCell{'Z', {14, 1, false}}));
 }
 
 } // namespace

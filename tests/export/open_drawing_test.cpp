@@ -84,9 +84,9 @@ using PutOnCanvas = CommandTest;
 TEST_F(PutOnCanvas, CellsGoToThePageAndTheShadowCanvasAsTypingRecordsThem) {
     LoadedScreen screen;
     screen.prefix = "\x1b[0;1;31";
-    screen.cells[1][1] = {'A', 7, 0, false};
-    screen.cells[23][80] = {219, 12, 1, true};
-    screen.cells[2][5] = {26, 3, 4, false};
+    screen.cells[1][1] = {'A', {7, 0, false}};
+    screen.cells[23][80] = {219, {12, 1, true}};
+    screen.cells[2][5] = {26, {3, 4, false}};
     editorState.modified = 1;
     putOnCanvas(screen);
     EXPECT_EQ(editorState.modified, 0);
@@ -104,7 +104,7 @@ TEST_F(PutOnCanvas, CellsNeverWrittenShowTheHeadersBackgroundAsCtrlBLeavesThem) 
     typeAt(3, 3, "x");
     LoadedScreen screen;
     screen.prefix = "\x1b[0;44;1;33";
-    screen.cells[1][1] = {'A', 7, 0, false};
+    screen.cells[1][1] = {'A', {7, 0, false}};
     putOnCanvas(screen);
     EXPECT_EQ(cell(1, 1), (Cell{'A', 0x07}));
     EXPECT_EQ(cell(3, 3), (Cell{' ', 0x17}));
@@ -135,14 +135,14 @@ void drawRandomly(std::mt19937& rng) {
     for (int row = 1; row <= CANVAS_ROWS; ++row) {
         for (int col = 1; col <= CANVAS_COLS; ++col) {
             if (rng() % 4 >= density) {
-                canvas.write(row, col, CanvasCell{0, 7, uint8_t(screenBg), 0});
+                canvas.write(row, col, CanvasCell{0, {7, uint8_t(screenBg), false}});
                 continue;
             }
             const auto glyph =
                 rng() % 3 ? uint8_t(1 + rng() % 255) : awkward[rng() % std::size(awkward)];
-            const auto blink = uint8_t(rng() % 2);
-            const auto fg = uint8_t(rng() % 16 + 16 * blink);
-            canvas.write(row, col, CanvasCell{glyph, fg, uint8_t(rng() % 8), blink});
+            const bool blink = rng() % 2 != 0;
+            const auto fg = uint8_t(rng() % 16);
+            canvas.write(row, col, CanvasCell{glyph, {fg, uint8_t(rng() % 8), blink}});
         }
     }
 }
@@ -250,7 +250,7 @@ TEST(OpenedNotice, ALongTitleGivesWayNeverACount) {
          "Opened bbs.ans: \"Ansi of t...\" by twenty letters long. / a ...; 1 byte left out"},
         {&bbs,
          {.unknownSequences = 3, .afterEnd = {true, 1}},
-         {.iceCells = 37},
+         {.iceCells = 37, .reading = {}},
          "Opened bbs.ans: 3 sequences, 1 byte left out; 37 iCE backgrounds dimmed"},
         {&wide, {}, {}, "Opened bbs.ans: \"Wide\" by Me / Grp; 160 columns wide, shown 80 wide"},
         {&wideLong,

@@ -61,7 +61,7 @@ TEST_F(ReadDrawingFile, OneByteOverTheLimitIsRefused) {
 TEST_F(ReadDrawingFile, TheLargestExportOpensAgain) {
     resetEditorState();
     for (int row = 1; row <= CANVAS_ROWS; ++row)
-        for (int col = 1; col <= CANVAS_COLS; ++col) canvas.write(row, col, {219, 28, 1, 1});
+        for (int col = 1; col <= CANVAS_COLS; ++col) canvas.write(row, col, {219, {12, 1, true}});
     std::string prefix = std::string{ESC} + "[0";
     for (int i = 0; i < 100; ++i) prefix += i % 2 ? ";44" : ";1;31";
     const std::string bytes = exportBytes(shadowCanvas, prefix);
@@ -71,7 +71,7 @@ TEST_F(ReadDrawingFile, TheLargestExportOpensAgain) {
     EXPECT_EQ(check.refusal, "");
     ASSERT_TRUE(check.file.screen.has_value());
     EXPECT_EQ(*check.file.screen, loadScreen(bytes));
-    EXPECT_EQ(check.file.screen->at(23, 80), (ScreenCell{219, 12, 1, true}));
+    EXPECT_EQ(check.file.screen->at(23, 80), (CanvasCell{219, {12, 1, true}}));
 }
 
 } // namespace

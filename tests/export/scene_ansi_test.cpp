@@ -20,8 +20,8 @@ std::string sceneData(const SceneCells& cells) {
 
 // A cell as it reads back from scene ANSI: never written as the default blank, the
 // codes a reader acts on as blanks in their colours.
-ScreenCell asReadBack(ScreenCell c) {
-    if (!c.written()) return {32, 7, 0, false};
+CanvasCell asReadBack(CanvasCell c) {
+    if (!c.written()) return {32, {7, 0, false}};
     if (isSceneControlCode(c.glyph)) c.glyph = 32;
     return c;
 }
@@ -134,18 +134,18 @@ TEST(SceneAnsi, TrailingDefaultBlanksAreLeftOutOthersAreNot) {
 
 TEST(SceneAnsi, RenditionChanges) {
     struct Case {
-        ScreenCell from, to;
+        CanvasCell from, to;
         const char* between;
     } cases[] = {
-        {{'a', 7, 0, false}, {'b', 7, 0, false}, ""},
-        {{'a', 7, 0, false}, {'b', 4, 0, false}, "\x1b[31m"},
-        {{'a', 7, 0, false}, {'b', 7, 6, false}, "\x1b[43m"},
-        {{'a', 4, 0, false}, {'b', 12, 0, false}, "\x1b[1m"},
-        {{'a', 12, 0, false}, {'b', 4, 0, false}, "\x1b[0;31m"},
-        {{'a', 3, 2, false}, {'b', 3, 2, true}, "\x1b[5m"},
-        {{'a', 3, 2, true}, {'b', 3, 2, false}, "\x1b[0;36;42m"},
-        {{'a', 14, 1, false}, {'b', 9, 1, false}, "\x1b[34m"},
-        {{'a', 15, 7, true}, {'b', 7, 0, false}, "\x1b[0m"},
+        {{'a', {7, 0, false}}, {'b', {7, 0, false}}, ""},
+        {{'a', {7, 0, false}}, {'b', {4, 0, false}}, "\x1b[31m"},
+        {{'a', {7, 0, false}}, {'b', {7, 6, false}}, "\x1b[43m"},
+        {{'a', {4, 0, false}}, {'b', {12, 0, false}}, "\x1b[1m"},
+        {{'a', {12, 0, false}}, {'b', {4, 0, false}}, "\x1b[0;31m"},
+        {{'a', {3, 2, false}}, {'b', {3, 2, true}}, "\x1b[5m"},
+        {{'a', {3, 2, true}}, {'b', {3, 2, false}}, "\x1b[0;36;42m"},
+        {{'a', {14, 1, false}}, {'b', {9, 1, false}}, "\x1b[34m"},
+        {{'a', {15, 7, true}}, {'b', {7, 0, false}}, "\x1b[0m"},
     };
     for (const Case& c : cases) {
         SceneGrid grid(1);
@@ -154,8 +154,8 @@ TEST(SceneAnsi, RenditionChanges) {
         const std::string data = sceneData(grid);
         const size_t a = data.find('a'), b = data.find('b');
         EXPECT_EQ(data.substr(a + 1, b - a - 1), c.between)
-            << int(c.from.fg) << "/" << int(c.from.bg) << " to " << int(c.to.fg) << "/"
-            << int(c.to.bg);
+            << int(c.from.style.fg) << "/" << int(c.from.style.bg) << " to " << int(c.to.style.fg)
+            << "/" << int(c.to.style.bg);
     }
 }
 

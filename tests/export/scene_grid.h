@@ -11,10 +11,10 @@ class SceneGrid : public SceneCells {
   public:
     explicit SceneGrid(int rows) : rows_(rows), cells_(size_t(rows * SCENE_COLS)) {}
     int rows() const override { return rows_; }
-    ScreenCell cell(int row, int col) const override { return cells_[index(row, col)]; }
-    ScreenCell& at(int row, int col) { return cells_[index(row, col)]; }
+    CanvasCell cell(int row, int col) const override { return cells_[index(row, col)]; }
+    CanvasCell& at(int row, int col) { return cells_[index(row, col)]; }
     void put(int row, int col, uint8_t glyph, int fg = 7, int bg = 0, bool blink = false) {
-        at(row, col) = {glyph, uint8_t(fg), uint8_t(bg), blink};
+        at(row, col) = {glyph, {uint8_t(fg), uint8_t(bg), blink}};
     }
     // Fills from col on with text in one colour.
     void text(int row, int col, std::string_view s, int fg = 7, int bg = 0) {
@@ -24,7 +24,7 @@ class SceneGrid : public SceneCells {
   private:
     size_t index(int row, int col) const { return size_t((row - 1) * SCENE_COLS + col - 1); }
     int rows_;
-    std::vector<ScreenCell> cells_;
+    std::vector<CanvasCell> cells_;
 };
 
 // Cells of every kind: never written, blanks, every code 1-255 (the controls among

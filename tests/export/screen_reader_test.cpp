@@ -47,9 +47,11 @@ void putIntoShadow(const LoadedScreen& screen) {
     canvas.resetShadow();
     for (int row = 1; row <= screen.rows(); ++row) {
         for (int col = 1; col <= CANVAS_COLS; ++col) {
-            const ScreenCell& c = screen.at(row, col);
+            const CanvasCell& c = screen.at(row, col);
             if (!c.written()) continue;
-            writeShadow(row, col, {uint8_t(c.fg + (c.blink ? 16 : 0)), c.bg, c.glyph, c.blink});
+            writeShadow(row, col,
+                        {uint8_t(c.style.fg + (c.style.blink ? 16 : 0)), c.style.bg, c.glyph,
+                         c.style.blink});
         }
     }
 }
@@ -115,8 +117,8 @@ TEST_F(ScreenReaderTest, AFileOfTheOldExporterPlaysItsFirstCellBright) {
                             "\x1b[1;1H\x1b[40;37mA\x1b[0m\x1b[1;2H\x1b[40;37mB\x1b[0m\x1a";
     const LoadedScreen screen = loadScreen(old);
     EXPECT_EQ(screen.prefix, "\x1b[0;1;31");
-    EXPECT_EQ(screen.at(1, 1).fg, 15);
-    EXPECT_EQ(screen.at(1, 2).fg, 7);
+    EXPECT_EQ(screen.at(1, 1).style.fg, 15);
+    EXPECT_EQ(screen.at(1, 2).style.fg, 7);
 }
 
 namespace {
@@ -145,11 +147,11 @@ std::string describe(const LoadedScreen& screen) {
     std::string out;
     for (int row = 1; row <= screen.rows(); ++row) {
         for (int col = 1; col <= CANVAS_COLS; ++col) {
-            const ScreenCell& c = screen.at(row, col);
+            const CanvasCell& c = screen.at(row, col);
             if (!c.written()) continue;
             out += std::to_string(row) + "," + std::to_string(col) + ":" + std::to_string(c.glyph) +
-                   "/" + std::to_string(c.fg) + "/" + std::to_string(c.bg) + (c.blink ? "b" : "") +
-                   " ";
+                   "/" + std::to_string(c.style.fg) + "/" + std::to_string(c.style.bg) +
+                   (c.style.blink ? "b" : "") + " ";
         }
     }
     const LeftOut& l = screen.leftOut;
@@ -163,8 +165,8 @@ std::string describe(std::vector<WantCell> cells, const LeftOut& l) {
     LoadedScreen screen;
     for (const WantCell& c : cells) {
         if (c.row > screen.rows()) screen.cells.resize(std::size_t(c.row) + 1);
-        screen.cells[std::size_t(c.row)][std::size_t(c.col)] = {uint8_t(c.glyph), uint8_t(c.fg),
-                                                                uint8_t(c.bg), c.blink};
+        screen.cells[std::size_t(c.row)][std::size_t(c.col)] = {
+            uint8_t(c.glyph), {uint8_t(c.fg), uint8_t(c.bg), c.blink}};
     }
     screen.leftOut = l;
     return describe(screen);
@@ -534,7 +536,7 @@ namespace {
 class RecordingSink : public ScreenSink {
   public:
     void header(const std::string&) override {}
-    void writeSpan(int row, int col, std::string_view glyphs, CellColour colour) override {
+    void writeSpan(int row, int col, std::string_view glyphs, Style colour) override {
         calls += "w" + std::to_string(row) + "," + std::to_string(col) + ":" + std::string(glyphs) +
                  "/" + std::to_string(colour.fg) + " ";
     }

@@ -12,8 +12,8 @@ const std::string BLOCK = "\xE2\x96\x88", BOM = "\xEF\xBB\xBF";
 
 // A cell as it reads back: never written as the default blank, the codes a reader
 // acts on as blanks in their colours.
-ScreenCell asReadBack(ScreenCell c) {
-    if (!c.written()) return {32, 7, 0, false};
+CanvasCell asReadBack(CanvasCell c) {
+    if (!c.written()) return {32, {7, 0, false}};
     if (isSceneControlCode(c.glyph)) c.glyph = 32;
     return c;
 }
@@ -70,7 +70,7 @@ TEST(Utf8Text, RandomDrawingsReadBackTheSame) {
         ASSERT_FALSE(screen.leftOut.any()) << where;
         for (int row = 1; row <= rows; ++row)
             for (int col = 1; col <= SCENE_COLS; ++col)
-                ASSERT_EQ(asReadBack(row <= screen.rows() ? screen.at(row, col) : ScreenCell{}),
+                ASSERT_EQ(asReadBack(row <= screen.rows() ? screen.at(row, col) : CanvasCell{}),
                           asReadBack(grid.cell(row, col)))
                     << where << ", row " << row << ", column " << col;
     }

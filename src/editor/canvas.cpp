@@ -15,21 +15,8 @@ constexpr CanvasCell EMPTY_CELL{};
 
 } // namespace
 
-ShadowCanvas::ShadowCanvas(int rows) {
+ShadowCanvas::ShadowCanvas(int rows) : CellGrid(CANVAS_COLS, rows) {
     assert(rows >= 1 && rows <= MAX_CANVAS_ROWS);
-    Row empty;
-    empty.fill(EMPTY_CELL);
-    rows_.assign(std::size_t(rows), empty);
-}
-
-const CanvasCell& ShadowCanvas::cell(int row, int col) const {
-    assert(row >= 1 && row <= rows() && col >= 1 && col <= CANVAS_COLS);
-    return rows_[std::size_t(row - 1)][std::size_t(col - 1)];
-}
-
-CanvasCell& ShadowCanvas::at(int row, int col) {
-    assert(row >= 1 && row <= rows() && col >= 1 && col <= CANVAS_COLS);
-    return rows_[std::size_t(row - 1)][std::size_t(col - 1)];
 }
 
 CanvasCell penCell(uint8_t glyph) {
@@ -69,9 +56,7 @@ void Canvas::resize(int newRows) {
     for (int r = newRows + 1; r <= rows(); ++r)
         for (int c = 1; c <= CANVAS_COLS; ++c)
             if (cell(r, c) != EMPTY_CELL) write(r, c, EMPTY_CELL);
-    ShadowCanvas::Row empty;
-    empty.fill(EMPTY_CELL);
-    grid_.rows_.resize(std::size_t(newRows), empty);
+    grid_.resize(newRows);
     invalidateCanvasPage();
 }
 

@@ -10,27 +10,23 @@
 // whichever row of the screen shows it.
 #pragma once
 
-#include <array>
 #include <cstdint>
-#include <vector>
 
 #include "cell/cell.h"
+#include "cell/grid.h"
 #include "editor/state.h"
 
 // The most rows a drawing may have.
 inline constexpr int MAX_CANVAS_ROWS = 5000;
 
-// The cells of a drawing, row by row; a drawing of rows() rows, every cell empty,
-// when made. The four maps name the fields of a cell as the export and the tests
+// The drawing's grid: CANVAS_COLS wide, rows() rows, every cell empty when made.
+// The four maps name the fields of a cell as the export and the tests
 // read them: glyphMap the glyph, bgMap the background, blinkMap the blink (0 or 1)
 // and fgMap the foreground in setColors' form, the colour plus 16 for a cell that
 // blinks.
-class ShadowCanvas {
+class ShadowCanvas : public CellGrid {
   public:
     explicit ShadowCanvas(int rows = CANVAS_ROWS);
-
-    int rows() const { return int(rows_.size()); }
-    const CanvasCell& cell(int row, int col) const;
 
     uint8_t fgMap(int row, int col) const {
         return uint8_t(blinkingForeground(cell(row, col).style));
@@ -41,16 +37,9 @@ class ShadowCanvas {
 
     bool operator==(const ShadowCanvas&) const = default;
 
-    // Sets a cell of this grid. The drawing's own grid is given out only const
-    // (Canvas::shadow), so this changes copies of it: the emergency copy of what the
-    // screen shows with a float up.
-    void set(int row, int col, CanvasCell cell) { at(row, col) = cell; }
-
-  private:
-    friend class Canvas;
-    using Row = std::array<CanvasCell, CANVAS_COLS>;
-    CanvasCell& at(int row, int col);
-    std::vector<Row> rows_;
+    // The drawing's own grid is given out only const (Canvas::shadow), so set and at
+    // change copies of it: the emergency copy of what the screen shows with a float
+    // up.
 };
 
 // What one write did: the cell before and after it.

@@ -10,10 +10,9 @@
 #include <utility>
 
 #include "cell/cell.h"
+#include "cell/grid.h"
 #include "editor/screen_view.h"
 
-inline constexpr int CANVAS_COLS = 80;
-inline constexpr int CANVAS_ROWS = 23;
 inline constexpr int STATUS_ROW = 25;
 
 // Page roles.

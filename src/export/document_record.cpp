@@ -104,9 +104,9 @@ DrawingBytes drawingBytes(FileFormat format) {
     return drawingBytes(format, canvas.shadow());
 }
 
-DrawingBytes drawingBytes(FileFormat format, const ShadowCanvas& grid) {
+DrawingBytes drawingBytes(FileFormat format, const CellGrid& grid) {
     if (format == FileFormat::Screen) return {exportBytes(grid, editorState.ansiResetPrefix), 0};
-    const ShadowSceneCells cells(grid, editorState.ownRows);
+    const SceneCells cells(grid, editorState.ownRows);
     if (format == FileFormat::Utf8Text) {
         const Utf8Text text = utf8TextBytes(cells);
         return {text.bytes, text.blankedControls};

@@ -57,7 +57,7 @@ struct DrawingBytes {
 // The file as F2 writes it in format, from the drawing, its prefix and its record.
 DrawingBytes drawingBytes(FileFormat format);
 // The same with cells in place of the drawing's (a copy of it with a float stamped).
-DrawingBytes drawingBytes(FileFormat format, const ShadowCanvas& cells);
+DrawingBytes drawingBytes(FileFormat format, const CellGrid& cells);
 
 // The file as opened: its format and record (none, or as read).
 void openDocument(FileFormat format, const std::optional<Sauce>& record, bool clearIce);

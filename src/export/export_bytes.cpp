@@ -7,16 +7,13 @@
 
 namespace {
 
-void appendCellRecord(std::string& out, const ShadowCanvas& shadow, int row, int col) {
-    // fgMap holds the colour plus 16 for a cell drawn blinking; the record takes
-    // the plain colour from it and the blink from blinkMap, the field kept for it.
-    const int fg = shadow.fgMap(row, col) & 15;
+void appendCellRecord(std::string& out, const CanvasCell& cell, int row, int col) {
     out += ESC;
     out += '[' + std::to_string(row) + ';' + std::to_string(col) + 'H';
     out += ESC;
-    out += '[' + sgrBackground(shadow.bgMap(row, col) & 7) + ';' + sgrForeground(fg);
-    out += shadow.blinkMap(row, col) == 1 ? ";5m" : "m";
-    out += char(shadow.glyphMap(row, col));
+    out += '[' + sgrBackground(cell.style.bg) + ';' + sgrForeground(cell.style.fg);
+    out += cell.style.blink ? ";5m" : "m";
+    out += char(cell.glyph);
     out += ESC;
     out += "[0m";
 }
@@ -83,15 +80,16 @@ std::string boundedPrefix(const std::string& resetPrefix) {
 
 } // namespace
 
-std::string exportBytes(const ShadowCanvas& shadow, const std::string& fullPrefix) {
+std::string exportBytes(const CellGrid& grid, const std::string& fullPrefix) {
     const std::string resetPrefix = boundedPrefix(fullPrefix);
     std::string out = resetPrefix + 'm' + ESC + "[2J";
     // Cell records set colours without a reset first, so a bold left on would make
     // the first written cell play bright while the canvas shows it normal.
     if (headerLeavesBold(resetPrefix)) out += std::string{ESC} + "[0m";
-    for (int row = 1; row <= shadow.rows(); ++row) {
-        for (int col = 1; col <= CANVAS_COLS; ++col) {
-            if (shadow.glyphMap(row, col) != 0) appendCellRecord(out, shadow, row, col);
+    for (int row = 1; row <= grid.rows(); ++row) {
+        for (int col = 1; col <= grid.cols(); ++col) {
+            const CanvasCell& cell = grid.cell(row, col);
+            if (cell.written()) appendCellRecord(out, cell, row, col);
         }
     }
     out += char(END_MARK);
@@ -102,8 +100,8 @@ std::string exportBytes() {
     return exportBytes(shadowCanvas, editorState.ansiResetPrefix);
 }
 
-bool drawingFitsScreenFile(const ShadowCanvas& shadow) {
-    return shadow.rows() <= CANVAS_ROWS;
+bool drawingFitsScreenFile(const CellGrid& grid) {
+    return grid.rows() <= CANVAS_ROWS;
 }
 
 bool drawingFitsScreenFile() {

@@ -19,13 +19,13 @@
 
 inline constexpr size_t HEADER_PARAMETERS_MAX = 16;
 
-std::string exportBytes(const ShadowCanvas& shadow, const std::string& resetPrefix);
+std::string exportBytes(const CellGrid& grid, const std::string& resetPrefix);
 
 // Whether the drawing is a whole screen file: one screen of rows. The bytes of a
 // taller one hold its lower rows' records too (row numbers past 23), which this
 // editor reads back but a screen of 25 rows cannot show: whoever saves in the
 // screen format under a screen file's name asks here first.
-bool drawingFitsScreenFile(const ShadowCanvas& shadow);
+bool drawingFitsScreenFile(const CellGrid& grid);
 
 // From the global records.
 std::string exportBytes();

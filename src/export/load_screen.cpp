@@ -60,32 +60,33 @@ void feedScreenFile(int fd, uint64_t maxBytes, ScreenReader& reader, ScreenFile&
 
 // Art takes some 80 bytes a row and more; room for that many rows is only address
 // space until they are written.
-LoadedScreenSink::LoadedScreenSink(LoadedScreen& screen, uint64_t inputBytes) : screen_(screen) {
-    const uint64_t rows = std::min<uint64_t>(TALL_ROWS_MAX, CANVAS_ROWS + inputBytes / 80);
-    screen_.cells.reserve(size_t(rows) + 1);
+LoadedScreenSink::LoadedScreenSink(LoadedScreen& screen, uint64_t inputBytes)
+    : screen_(screen),
+      reservedRows_(int(std::min<uint64_t>(TALL_ROWS_MAX, CANVAS_ROWS + inputBytes / 80))) {
+    screen_.grid.reserve(reservedRows_);
 }
 
-LoadedScreen::Row& LoadedScreenSink::row(int row) {
+CanvasCell* LoadedScreenSink::row(int row) {
     if (row > screen_.rows()) {
         // Rows come one at a time as the file goes on: room for many at once.
-        auto& cells = screen_.cells;
-        if (std::size_t(row) >= cells.capacity())
-            cells.reserve(std::max(std::size_t(row) + 1, 4 * cells.capacity()));
-        static const LoadedScreen::Row NEVER_WRITTEN{};
-        cells.resize(std::size_t(row) + 1, NEVER_WRITTEN); // copied whole, not cell by cell
+        if (row > reservedRows_) {
+            reservedRows_ = std::max(row, 4 * reservedRows_);
+            screen_.grid.reserve(reservedRows_);
+        }
+        screen_.grid.resize(row);
     }
-    return screen_.cells[std::size_t(row)];
+    return screen_.grid.rowCells(row);
 }
 
 void LoadedScreenSink::writeSpan(int row, int col, std::string_view glyphs, Style colour) {
-    CanvasCell* cell = &this->row(row)[std::size_t(col)];
+    CanvasCell* cell = this->row(row) + (col - 1);
     screen_.ownRows = std::max(screen_.ownRows, row);
     for (const char glyph : glyphs) *cell++ = {uint8_t(glyph), colour};
 }
 
 void LoadedScreenSink::eraseSpan(int row, int fromCol, int toCol) {
-    LoadedScreen::Row& cells = this->row(row);
-    for (int col = fromCol; col <= toCol; ++col) cells[std::size_t(col)] = CanvasCell{};
+    CanvasCell* cells = this->row(row);
+    std::fill(cells + (fromCol - 1), cells + toCol, CanvasCell{});
 }
 
 // The reader gives no row below its limit, the tallest drawing, and counts what

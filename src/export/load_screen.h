@@ -4,7 +4,6 @@
 // file; after the end mark bytes are only counted.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -13,24 +12,22 @@
 #include <vector>
 
 #include "cell/cell.h"
+#include "cell/grid.h"
 #include "console/io_result.h"
 #include "export/screen_reader.h"
 
 struct LoadedScreen {
-    using Row = std::array<CanvasCell, CANVAS_COLS + 1>;
     std::string prefix = std::string{ESC} + "[0"; // for ansiResetPrefix
-    // [row][col], 1-based: rows 1 to rows(), CANVAS_ROWS of them at least, more when
-    // the file prints or erases lower down.
-    std::vector<Row> cells = std::vector<Row>(CANVAS_ROWS + 1);
+    // CANVAS_COLS wide, CANVAS_ROWS rows at least, more when the file prints or
+    // erases lower down.
+    CellGrid grid{CANVAS_COLS, CANVAS_ROWS};
     // The drawing's own height: down to the last row the file printed on, 0 when it
     // printed nothing (drawingFromBytes raises it to a record's line count).
     int ownRows = 0;
     LeftOut leftOut;
 
-    int rows() const { return int(cells.size()) - 1; }
-    const CanvasCell& at(int row, int col) const {
-        return cells[std::size_t(row)][std::size_t(col)];
-    }
+    int rows() const { return grid.rows(); }
+    const CanvasCell& at(int row, int col) const { return grid.cell(row, col); }
     bool operator==(const LoadedScreen&) const = default;
 };
 
@@ -45,8 +42,9 @@ class LoadedScreenSink : public ScreenSink {
     void eraseSpan(int row, int fromCol, int toCol) override;
 
   private:
-    LoadedScreen::Row& row(int row);
+    CanvasCell* row(int row);
     LoadedScreen& screen_;
+    int reservedRows_; // the rows the grid has room for
 };
 
 // How the editor reads a file: rows are the file's own up to the tallest drawing

@@ -42,8 +42,9 @@ DrawingFileCheck newDrawing(const std::string& name) {
 // in on the normal form of its background, not blinking; returns how many did.
 int dimIceBackgrounds(LoadedScreen& screen) {
     int changed = 0;
-    for (auto& row : screen.cells) {
-        for (CanvasCell& cell : row) {
+    for (int row = 1; row <= screen.rows(); ++row) {
+        for (int col = 1; col <= CANVAS_COLS; ++col) {
+            CanvasCell& cell = screen.grid.at(row, col);
             if (!cell.written() || !cell.style.blink) continue;
             cell.style.blink = false;
             ++changed;
@@ -56,7 +57,7 @@ int dimIceBackgrounds(LoadedScreen& screen) {
 // count keeps them, so the drawing opens as tall as it was saved, its own height.
 void keepRecordedRows(LoadedScreen& screen, int lines) {
     if (lines > TALL_ROWS_MAX) return;
-    if (lines > screen.rows()) screen.cells.resize(size_t(lines) + 1);
+    if (lines > screen.rows()) screen.grid.resize(lines);
     screen.ownRows = std::max(screen.ownRows, lines);
 }
 

@@ -1,6 +1,7 @@
 #include "export/scene_ansi.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "export/ansi_codes.h"
 #include "export/scene_rendition.h"
@@ -58,16 +59,15 @@ bool rowHoldsAnything(const SceneCells& cells, int row) {
 
 } // namespace
 
-ShadowSceneCells::ShadowSceneCells(const ShadowCanvas& shadow, int ownRows)
-    : shadow_(shadow), rows_(shadow.rows()) {
+SceneCells::SceneCells(const CellGrid& grid, int ownRows) : grid_(grid), rows_(grid.rows()) {
+    assert(grid.cols() == SCENE_COLS);
     const int own = std::clamp(ownRows, 1, rows_);
     while (rows_ > own && !rowHoldsAnything(*this, rows_)) --rows_;
 }
 
-CanvasCell ShadowSceneCells::cell(int row, int col) const {
-    const CanvasCell& c = shadow_.cell(row, col);
-    // A cell never typed on shows the background Ctrl+B gave the screen: here it is
-    // a blank of that background, as no file-wide colour exists in this format.
+CanvasCell SceneCells::cell(int row, int col) const {
+    const CanvasCell& c = grid_.cell(row, col);
+    // A cell never typed on shows the background Ctrl+B gave the screen.
     if (!c.written() && c.style.bg != 0) return {BLANK, {7, c.style.bg, false}};
     return c;
 }

@@ -27,35 +27,30 @@
 
 #include <string>
 
-#include "editor/canvas.h"
+#include "cell/grid.h"
 #include "export/load_screen.h"
 #include "export/sauce.h"
 
 inline constexpr int SCENE_COLS = 80;
 
-// What the writer reads: rows 1..rows(), columns 1..80, a cell with glyph 0 being
-// never written. The drawing grid, a loaded screen or the shadow canvas stand
-// behind it.
+// A grid of 80 columns as the file keeps it, which the writers read: rows 1 to
+// rows(), each cell as it is written (a cell never written on a coloured
+// background, a Ctrl+B sky, is a blank of that background, as no file-wide colour
+// exists in this format; one never written otherwise stays so, glyph 0).
 class SceneCells {
   public:
-    virtual ~SceneCells() = default;
-    virtual int rows() const = 0;
-    virtual CanvasCell cell(int row, int col) const = 0;
-};
+    // Rows 1 to the drawing's own height (ownRows), or to its last row holding
+    // anything when that lies lower, since nothing drawn is left out. The rows below
+    // both are only the editor's view of the drawing.
+    SceneCells(const CellGrid& grid, int ownRows);
+    // The whole grid.
+    SceneCells(const CellGrid& grid) : SceneCells(grid, grid.rows()) {}
 
-// The shadow canvas as the file keeps it (fgMap's blink offset taken off, blink
-// from blinkMap; a cell never written on a coloured background, a Ctrl+B sky, is a
-// blank of that background): rows 1 to the drawing's own height (ownRows), or to
-// its last row holding anything when that lies lower, since nothing drawn is left
-// out. The rows below both are only the editor's view of the drawing.
-class ShadowSceneCells : public SceneCells {
-  public:
-    ShadowSceneCells(const ShadowCanvas& shadow, int ownRows);
-    int rows() const override { return rows_; }
-    CanvasCell cell(int row, int col) const override;
+    int rows() const { return rows_; }
+    CanvasCell cell(int row, int col) const;
 
   private:
-    const ShadowCanvas& shadow_;
+    const CellGrid& grid_;
     int rows_;
 };
 

@@ -84,9 +84,9 @@ using PutOnCanvas = CommandTest;
 TEST_F(PutOnCanvas, CellsGoToThePageAndTheShadowCanvasAsTypingRecordsThem) {
     LoadedScreen screen;
     screen.prefix = "\x1b[0;1;31";
-    screen.cells[1][1] = {'A', {7, 0, false}};
-    screen.cells[23][80] = {219, {12, 1, true}};
-    screen.cells[2][5] = {26, {3, 4, false}};
+    screen.grid.set(1, 1, {'A', {7, 0, false}});
+    screen.grid.set(23, 80, {219, {12, 1, true}});
+    screen.grid.set(2, 5, {26, {3, 4, false}});
     editorState.modified = 1;
     putOnCanvas(screen);
     EXPECT_EQ(editorState.modified, 0);
@@ -104,7 +104,7 @@ TEST_F(PutOnCanvas, CellsNeverWrittenShowTheHeadersBackgroundAsCtrlBLeavesThem) 
     typeAt(3, 3, "x");
     LoadedScreen screen;
     screen.prefix = "\x1b[0;44;1;33";
-    screen.cells[1][1] = {'A', {7, 0, false}};
+    screen.grid.set(1, 1, {'A', {7, 0, false}});
     putOnCanvas(screen);
     EXPECT_EQ(cell(1, 1), (Cell{'A', 0x07}));
     EXPECT_EQ(cell(3, 3), (Cell{' ', 0x17}));

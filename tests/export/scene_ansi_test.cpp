@@ -194,7 +194,7 @@ TEST(SceneAnsi, ShadowCanvasCellsTakeBlinkFromBlinkMap) {
     SceneGrid grid(23);
     grid.put(2, 5, 219, 12, 1, true);
     grid.put(2, 6, 'q', 4, 1, false);
-    EXPECT_EQ(sceneAnsiBytes(ShadowSceneCells(shadowCanvas, CANVAS_ROWS), Sauce{}).bytes,
+    EXPECT_EQ(sceneAnsiBytes(SceneCells(shadowCanvas, CANVAS_ROWS), Sauce{}).bytes,
               sceneAnsiBytes(grid, Sauce{}).bytes);
     canvas.clear();
 }

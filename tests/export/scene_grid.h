@@ -1,4 +1,4 @@
-// A drawing of 80 columns by any number of rows held in a vector, for the scene
+// A grid of 80 columns by any number of rows, with ways to fill it, for the scene
 // writer's tests; random drawings for the round trips.
 #pragma once
 
@@ -7,12 +7,9 @@
 
 #include "export/scene_ansi.h"
 
-class SceneGrid : public SceneCells {
+class SceneGrid : public CellGrid {
   public:
-    explicit SceneGrid(int rows) : rows_(rows), cells_(size_t(rows * SCENE_COLS)) {}
-    int rows() const override { return rows_; }
-    CanvasCell cell(int row, int col) const override { return cells_[index(row, col)]; }
-    CanvasCell& at(int row, int col) { return cells_[index(row, col)]; }
+    explicit SceneGrid(int rows) : CellGrid(SCENE_COLS, rows) {}
     void put(int row, int col, uint8_t glyph, int fg = 7, int bg = 0, bool blink = false) {
         at(row, col) = {glyph, {uint8_t(fg), uint8_t(bg), blink}};
     }
@@ -20,11 +17,6 @@ class SceneGrid : public SceneCells {
     void text(int row, int col, std::string_view s, int fg = 7, int bg = 0) {
         for (char ch : s) put(row, col++, uint8_t(ch), fg, bg);
     }
-
-  private:
-    size_t index(int row, int col) const { return size_t((row - 1) * SCENE_COLS + col - 1); }
-    int rows_;
-    std::vector<CanvasCell> cells_;
 };
 
 // Cells of every kind: never written, blanks, every code 1-255 (the controls among

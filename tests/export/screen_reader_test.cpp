@@ -164,9 +164,8 @@ std::string describe(const LoadedScreen& screen) {
 std::string describe(std::vector<WantCell> cells, const LeftOut& l) {
     LoadedScreen screen;
     for (const WantCell& c : cells) {
-        if (c.row > screen.rows()) screen.cells.resize(std::size_t(c.row) + 1);
-        screen.cells[std::size_t(c.row)][std::size_t(c.col)] = {
-            uint8_t(c.glyph), {uint8_t(c.fg), uint8_t(c.bg), c.blink}};
+        if (c.row > screen.rows()) screen.grid.resize(c.row);
+        screen.grid.set(c.row, c.col, {uint8_t(c.glyph), {uint8_t(c.fg), uint8_t(c.bg), c.blink}});
     }
     screen.leftOut = l;
     return describe(screen);

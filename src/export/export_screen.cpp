@@ -1,10 +1,10 @@
 #include "export/export_screen.h"
 
 #include "console/console.h"
+#include "console/printable_text.h"
 #include "editor/history.h"
 #include "editor/main_loop.h"
 #include "editor/notice.h"
-#include "editor/printable_text.h"
 #include "editor/state.h"
 #include "export/save_as.h"
 #include "export/save_file.h"

@@ -2,8 +2,8 @@
 
 #include <sys/stat.h>
 
+#include "console/printable_text.h"
 #include "editor/canvas.h"
-#include "editor/printable_text.h"
 #include "editor/state.h"
 #include "export/document_record.h"
 #include "export/export_bytes.h"

@@ -13,10 +13,10 @@
 #include <utility>
 #include <vector>
 
+#include "console/printable_text.h"
 #include "editor/canvas.h"
 #include "editor/history.h"
 #include "editor/notice.h"
-#include "editor/printable_text.h"
 #include "export/document_record.h"
 #include "export/keep_drawing.h"
 #include "export/save_file.h"

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/printable_text.h"
 #include "editor/canvas.h"
 #include "editor/line_edit.h"
 #include "editor/notice.h"
-#include "editor/printable_text.h"
 #include "export/document_record.h"
 #include "export/export_screen.h"
 

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "cell/half_blocks.h"
 #include "console/console.h"
 #include "editor/canvas.h"
 #include "editor/history.h"
@@ -12,7 +13,6 @@
 #include "editor/screen_view.h"
 #include "editor/state.h"
 #include "editor/tools.h"
-#include "glyphs/half_blocks.h"
 
 namespace {
 

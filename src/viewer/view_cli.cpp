@@ -4,7 +4,7 @@
 #include <optional>
 #include <unistd.h>
 
-#include "editor/printable_text.h"
+#include "console/printable_text.h"
 #include "export/load_screen.h"
 #include "export/sauce.h"
 #include "export/text_encoding.h"

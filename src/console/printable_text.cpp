@@ -1,4 +1,4 @@
-#include "editor/printable_text.h"
+#include "console/printable_text.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,5 +1,5 @@
 // Half-block pixels: what a cell shows, and the cell that shows two pixels.
-#include "glyphs/half_blocks.h"
+#include "cell/half_blocks.h"
 
 #include <gtest/gtest.h>
 

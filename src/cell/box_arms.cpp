@@ -1,4 +1,4 @@
-#include "glyphs/box_arms.h"
+#include "cell/box_arms.h"
 
 #include <array>
 #include <cstddef>

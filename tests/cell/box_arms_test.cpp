@@ -1,5 +1,5 @@
 // Box-line junctions: the arms of each glyph and what joining two lines in a cell draws.
-#include "glyphs/box_arms.h"
+#include "cell/box_arms.h"
 
 #include <gtest/gtest.h>
 

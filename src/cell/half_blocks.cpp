@@ -1,4 +1,4 @@
-#include "glyphs/half_blocks.h"
+#include "cell/half_blocks.h"
 
 namespace {
 

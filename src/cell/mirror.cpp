@@ -1,4 +1,4 @@
-#include "glyphs/mirror.h"
+#include "cell/mirror.h"
 
 #include <array>
 #include <span>

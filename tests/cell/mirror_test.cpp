@@ -1,5 +1,5 @@
 // Flipping glyphs: the mirror pairs of each axis, and a flip twice changes nothing.
-#include "glyphs/mirror.h"
+#include "cell/mirror.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "export/export_bytes.h"
+#include "editor/canvas.h"
+#include "files/document_record.h"
+#include "format/export_bytes.h"
 #include "key_timing.h"
 #include "startup.h"
 #include "writing_terminal.h"

@@ -7,7 +7,7 @@
 
 #include "console/printable_text.h"
 #include "console/terminfo_terminal.h"
-#include "export/read_drawing_file.h"
+#include "files/read_drawing_file.h"
 #include "startup.h"
 
 namespace {

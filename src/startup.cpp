@@ -11,8 +11,8 @@
 #include "editor/notice.h"
 #include "editor/state.h"
 #include "editor/status_line.h"
-#include "export/keep_drawing.h"
-#include "export/open_drawing.h"
+#include "files/keep_drawing.h"
+#include "files/open_drawing.h"
 #include "glyphs/help_page.h"
 #include "screens/title_screen.h"
 

@@ -10,7 +10,7 @@
 #include "editor/notice.h"
 #include "editor/screen_view.h"
 #include "editor/state.h"
-#include "export/screen_reader.h"
+#include "format/screen_reader.h"
 
 namespace {
 

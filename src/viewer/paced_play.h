@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "export/screen_reader.h"
+#include "format/screen_reader.h"
 #include "viewer/screen_player.h"
 
 inline constexpr int MIN_BAUD = 300;

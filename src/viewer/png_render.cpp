@@ -11,8 +11,8 @@
 #include <unistd.h>
 
 #include "console/io_result.h"
-#include "export/load_screen.h"
-#include "export/sauce.h"
+#include "format/load_screen.h"
+#include "format/sauce.h"
 #include "viewer/png_target.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "cell/style.h"
 #include "console/cp437.h"
-#include "export/ansi_codes.h"
+#include "format/ansi_codes.h"
 
 namespace {
 

@@ -28,7 +28,7 @@
 #include <string_view>
 #include <vector>
 
-#include "export/load_screen.h"
+#include "format/load_screen.h"
 
 // How bright foregrounds (colours 8-15) are asked for: as bold plus the colour where
 // the terminal has 8 colours, as the bright colour itself (90-97) where it has 16 or

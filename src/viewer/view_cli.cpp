@@ -5,9 +5,9 @@
 #include <unistd.h>
 
 #include "console/printable_text.h"
-#include "export/load_screen.h"
-#include "export/sauce.h"
-#include "export/text_encoding.h"
+#include "format/load_screen.h"
+#include "format/sauce.h"
+#include "format/text_encoding.h"
 #include "viewer/control_check.h"
 #include "viewer/paced_play.h"
 #include "viewer/png_render.h"

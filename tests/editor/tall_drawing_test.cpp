@@ -8,11 +8,12 @@
 #include "editor/history.h"
 #include "editor/screen_view.h"
 #include "editor_fixture.h"
-#include "export/export_bytes.h"
-#include "export/keep_drawing.h"
-#include "export/load_screen.h"
-#include "export/temp_dir.h"
+#include "files/document_record.h"
+#include "files/keep_drawing.h"
+#include "format/export_bytes.h"
+#include "format/load_screen.h"
 #include "glyphs/scatter.h"
+#include "support/temp_dir.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 
 #include "editor/notice.h"
 #include "editor/state.h"
-#include "export/export_bytes.h"
-#include "export/load_screen.h"
-#include "export/open_drawing.h"
+#include "files/open_drawing.h"
+#include "format/export_bytes.h"
+#include "format/load_screen.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view in(reinterpret_cast<const char*>(data), size);

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "export/load_screen.h"
+#include "format/load_screen.h"
 
 namespace {
 

@@ -92,8 +92,8 @@ struct LeftOut {
     bool operator==(const LeftOut&) const = default;
 };
 
-// Where the cells go: LoadedScreenSink keeps them in a 23-row screen for the
-// editor's loader, the viewer's window plays them. Rows are 1 to the row limit,
+// Where the cells go: LoadedScreenSink keeps them in a grid that grows with them
+// (the editor's loader), the viewer's window plays them. Rows are 1 to the row limit,
 // columns 1-80, spans never cross a row.
 class ScreenSink {
   public:

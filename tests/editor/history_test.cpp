@@ -142,6 +142,28 @@ TEST_F(HistoryTest, RandomStepsAreUndoneAndRedoneExactlyAndModifiedFollowsTheCom
 
 // An opened file: what was before it cannot come back, its own writes (a new
 // height among them) are no step, and it is the saved drawing.
+// Every style a cell may hold, 16 backgrounds among them, comes back from a step that
+// changed only backgrounds and from one that changed everything.
+TEST_F(HistoryTest, EveryStyleComesBackExactly) {
+    for (int i = 0; i < 16 * 16 * 2; ++i)
+        canvas.write(1 + i / CANVAS_COLS, 1 + i % CANVAS_COLS,
+                     {uint8_t('a' + i % 26), {uint8_t(i % 16), uint8_t(i / 16 % 16), i >= 256}});
+    const Document before = current();
+    recolourAll(3);
+    const Document recoloured = current();
+    {
+        HistoryStep step;
+        for (int r = 1; r <= canvas.rows(); ++r)
+            for (int c = 1; c <= CANVAS_COLS; ++c) canvas.write(r, c, {'#', {15, 15, true}});
+    }
+    ASSERT_TRUE(undoStep());
+    EXPECT_EQ(current(), recoloured);
+    ASSERT_TRUE(undoStep());
+    EXPECT_EQ(current(), before);
+    ASSERT_TRUE(redoStep());
+    EXPECT_EQ(current(), recoloured);
+}
+
 TEST_F(HistoryTest, AHistoryStartIsTheOldestDrawingUndoAndRedoReach) {
     fillText(1);
     recolourAll(2);

@@ -12,32 +12,54 @@
 // conversions below are blink mode's.
 #pragma once
 
+#include <cassert>
 #include <cstdint>
 #include <string>
 
-struct Style {
-    uint8_t fg = 7; // 0-15
-    uint8_t bg = 0; // 0-15; 0-7 in blink mode
-    bool blink = false;
+// A value of one small word, so that a cell holding it (a glyph and a style) is
+// one word the compiler keeps in a register as it goes from the drawing to a
+// function and back: a style of three separate fields inside a cell made g++ build
+// every cell passed by value in memory, a byte at a time, and read it back whole.
+class Style {
+  public:
+    // 7 on 0, steady: what an empty cell and a reset show.
+    constexpr Style() = default;
+    constexpr Style(int fg, int bg, bool blink = false)
+        : bits_(uint16_t(fg | bg << 4 | (blink ? BLINK : 0))) {
+        assert(fg >= 0 && fg <= 15 && bg >= 0 && bg <= 15);
+    }
+
+    constexpr uint8_t fg() const { return uint8_t(bits_ & 15); }
+    constexpr uint8_t bg() const { return uint8_t(bits_ >> 4 & 15); }
+    constexpr bool blink() const { return (bits_ & BLINK) != 0; }
+
+    constexpr Style withFg(int fg) const { return {fg, bg(), blink()}; }
+    constexpr Style withBg(int bg) const { return {fg(), bg, blink()}; }
+    constexpr Style withBlink(bool blink) const { return {fg(), bg(), blink}; }
+
     bool operator==(const Style&) const = default;
+
+  private:
+    static constexpr unsigned BLINK = 1u << 8;
+    uint16_t bits_ = 7; // bits 0-3 the foreground, 4-7 the background, 8 the blink
 };
 
 // The attribute byte: bit 7 the blink, bits 6-4 the background, bits 3-0 the
 // foreground.
 constexpr uint8_t attributeOf(Style s) {
-    return uint8_t((s.blink ? 0x80 : 0) | (s.bg & 7) << 4 | (s.fg & 15));
+    return uint8_t((s.blink() ? 0x80 : 0) | (s.bg() & 7) << 4 | s.fg());
 }
 constexpr Style styleOfAttribute(uint8_t attribute) {
-    return {uint8_t(attribute & 15), uint8_t(attribute >> 4 & 7), (attribute & 0x80) != 0};
+    return {attribute & 15, attribute >> 4 & 7, (attribute & 0x80) != 0};
 }
 
 // The foreground as setColors takes it and fgMap records it: the colour, plus 16
 // while the cell blinks; and the style such a foreground and a background make.
 constexpr int blinkingForeground(Style s) {
-    return s.fg + (s.blink ? 16 : 0);
+    return s.fg() + (s.blink() ? 16 : 0);
 }
 constexpr Style styleOfColours(int blinkingFg, int bg) {
-    return {uint8_t(blinkingFg & 15), uint8_t(bg), blinkingFg >= 16};
+    return {blinkingFg & 15, bg, blinkingFg >= 16};
 }
 
 // The terminal's colour number of a PC colour 0-15 (setaf and setab take it): the

@@ -45,7 +45,7 @@ void recolourBackground() {
         for (int c = 1; c <= CANVAS_COLS; ++c) {
             // Each cell keeps its glyph, its foreground and its blink.
             CanvasCell cell = canvas.cell(r, c);
-            cell.style.bg = uint8_t(bg);
+            cell.style = cell.style.withBg(bg);
             canvas.write(r, c, cell);
         }
     }
@@ -64,8 +64,7 @@ void recolourForeground() {
             // Cells that show a blank keep their colours, those never written too.
             CanvasCell cell = canvas.cell(r, c);
             if (cell.glyph == 0 || cell.glyph == BLANK) continue;
-            cell.style.fg = uint8_t(fg);
-            cell.style.blink = false;
+            cell.style = cell.style.withFg(fg).withBlink(false);
             canvas.write(r, c, cell);
         }
     }

@@ -134,7 +134,7 @@ void setColors(int fg, int bg) {
 }
 
 void setStyle(Style style) {
-    assert(style.fg <= 15 && style.bg <= 7);
+    assert(style.fg() <= 15 && style.bg() <= 7);
     consoleCore.attr = attributeOf(style);
 }
 

@@ -131,22 +131,22 @@ void TerminalWriter::forget() {
 
 TerminalWriter::Rendition TerminalWriter::renditionOf(uint8_t attr) const {
     const Style style = styleOfAttribute(attr);
-    const bool bright = (style.fg & 8) != 0;
+    const bool bright = (style.fg() & 8) != 0;
     Rendition r;
-    r.blink = style.blink && !s_.blink.empty();
+    r.blink = style.blink() && !s_.blink.empty();
     switch (s_.colours) {
     case ColourMode::Sixteen:
-        r.fg = ansiColour(style.fg);
-        r.bg = ansiColour(style.bg);
+        r.fg = ansiColour(style.fg());
+        r.bg = ansiColour(style.bg());
         break;
     case ColourMode::Eight:
-        r.fg = ansiColour(style.fg & 7);
-        r.bg = ansiColour(style.bg);
+        r.fg = ansiColour(style.fg() & 7);
+        r.bg = ansiColour(style.bg());
         r.bold = bright;
         break;
     case ColourMode::Monochrome:
         r.bold = bright;
-        r.reverse = style.bg != 0 && !s_.reverse.empty();
+        r.reverse = style.bg() != 0 && !s_.reverse.empty();
         break;
     }
     r.bold = r.bold && !s_.bold.empty();

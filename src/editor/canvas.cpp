@@ -29,7 +29,7 @@ CanvasCell Canvas::cellOrEmpty(int row, int col) const {
 }
 
 CanvasChange Canvas::write(int row, int col, CanvasCell after) {
-    assert(after.style.fg <= 15 && after.style.bg <= 15);
+    assert(after.style.fg() <= 15 && after.style.bg() <= 15);
     CanvasCell& stored = grid_.at(row, col);
     const CanvasChange change{{row, col}, stored, after};
     stored = after;

@@ -31,9 +31,9 @@ class ShadowCanvas : public CellGrid {
     uint8_t fgMap(int row, int col) const {
         return uint8_t(blinkingForeground(cell(row, col).style));
     }
-    uint8_t bgMap(int row, int col) const { return cell(row, col).style.bg; }
+    uint8_t bgMap(int row, int col) const { return cell(row, col).style.bg(); }
     uint8_t glyphMap(int row, int col) const { return cell(row, col).glyph; }
-    uint8_t blinkMap(int row, int col) const { return cell(row, col).style.blink ? 1 : 0; }
+    uint8_t blinkMap(int row, int col) const { return cell(row, col).style.blink() ? 1 : 0; }
 
     bool operator==(const ShadowCanvas&) const = default;
 

@@ -93,53 +93,43 @@ struct Reader {
     int number() { return int(varint()); }
 };
 
-// A cell's fields as a step stores them.
-struct CellFields {
-    uint8_t glyph, fg, bg, blink;
-};
-
-CellFields fieldsOf(CanvasCell c) {
-    return {c.glyph, uint8_t(blinkingForeground(c.style)), c.style.bg, uint8_t(c.style.blink)};
-}
-
-unsigned differingFields(CanvasCell cellA, CanvasCell cellB) {
-    const CellFields a = fieldsOf(cellA), b = fieldsOf(cellB);
-    return (a.glyph != b.glyph ? GLYPH : 0) | (a.fg != b.fg ? FG : 0) | (a.bg != b.bg ? BG : 0) |
-           (a.blink != b.blink ? BLINK : 0);
+unsigned differingFields(CanvasCell a, CanvasCell b) {
+    const bool blink = a.style.blink() != b.style.blink();
+    return (a.glyph != b.glyph ? GLYPH : 0) | (a.style.fg() != b.style.fg() || blink ? FG : 0) |
+           (a.style.bg() != b.style.bg() ? BG : 0) | (blink ? BLINK : 0);
 }
 
 // The fields of fields, packed; a cell's other fields are the same on both sides
 // of a step. In blink mode a background takes three bits of the four, so the
 // packed values are as short as they were with room for eight.
-uint32_t packFields(CanvasCell cell, unsigned fields) {
-    const CellFields c = fieldsOf(cell);
+uint32_t packFields(CanvasCell c, unsigned fields) {
     uint32_t v = 0;
     int shift = 0;
-    const auto put = [&](unsigned field, uint8_t value, int bits) {
+    const auto put = [&](unsigned field, unsigned value, int bits) {
         if (!(fields & field)) return;
-        v |= uint32_t(value) << shift;
+        v |= value << shift;
         shift += bits;
     };
     put(GLYPH, c.glyph, 8);
-    put(FG, c.fg, 5);
-    put(BG, c.bg, 4);
-    put(BLINK, c.blink, 1);
+    put(FG, unsigned(blinkingForeground(c.style)), 5);
+    put(BG, c.style.bg(), 4);
+    put(BLINK, c.style.blink(), 1);
     return v;
 }
 
-CanvasCell withFields(CanvasCell cell, unsigned fields, uint32_t v) {
-    CellFields c = fieldsOf(cell);
-    const auto take = [&](unsigned field, uint8_t& value, int bits) {
-        if (!(fields & field)) return;
-        value = uint8_t(v & ((1u << bits) - 1));
+CanvasCell withFields(CanvasCell c, unsigned fields, uint32_t v) {
+    const auto take = [&](unsigned field, int bits, unsigned had) {
+        if (!(fields & field)) return had;
+        const unsigned value = v & ((1u << bits) - 1);
         v >>= bits;
+        return value;
     };
-    take(GLYPH, c.glyph, 8);
-    take(FG, c.fg, 5);
-    take(BG, c.bg, 4);
-    take(BLINK, c.blink, 1);
+    const auto glyph = uint8_t(take(GLYPH, 8, c.glyph));
+    const unsigned fg = take(FG, 5, unsigned(blinkingForeground(c.style)));
+    const auto bg = uint8_t(take(BG, 4, c.style.bg()));
     // fg and blink both hold the blink; a step that changed one changed the other.
-    return {c.glyph, {uint8_t(c.fg & 15), c.bg, c.blink != 0}};
+    const bool blink = take(BLINK, 1, c.style.blink()) != 0;
+    return {glyph, {uint8_t(fg & 15), bg, blink}};
 }
 
 // Runs of equal values, written as they end.

@@ -17,7 +17,7 @@ Cell& pageCell(PageCells& page, int row, int col) {
 // its normal form as the background.
 Cell reversed(Cell c) {
     const Style style = styleOfAttribute(c.attr);
-    return {c.ch, attributeOf({style.bg, uint8_t(style.fg & 7), style.blink})};
+    return {c.ch, attributeOf({style.bg(), uint8_t(style.fg() & 7), style.blink()})};
 }
 
 // The view's top row as near to top as the drawing lets it be: the last screen

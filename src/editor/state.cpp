@@ -11,7 +11,7 @@ EditorState editorState;
 
 DecodedAttr decodeAttr(int attribute) {
     const Style style = styleOfAttribute(uint8_t(attribute));
-    return DecodedAttr{style.blink ? 1 : 0, style.bg, style.fg};
+    return DecodedAttr{style.blink() ? 1 : 0, style.bg(), style.fg()};
 }
 
 void resetEditorState() {

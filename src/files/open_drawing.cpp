@@ -36,7 +36,7 @@ std::string counted(int n, const char* one, const char* many) {
 // A cell the file never wrote shows the screen's background.
 CanvasCell canvasCell(const CanvasCell& cell, uint8_t screenBg) {
     if (!cell.written()) return CanvasCell{0, {7, screenBg, false}};
-    assert(cell.style.fg <= 15 && cell.style.bg <= 7);
+    assert(cell.style.fg() <= 15 && cell.style.bg() <= 7);
     return cell;
 }
 

@@ -45,8 +45,8 @@ int dimIceBackgrounds(LoadedScreen& screen) {
     for (int row = 1; row <= screen.rows(); ++row) {
         for (int col = 1; col <= CANVAS_COLS; ++col) {
             CanvasCell& cell = screen.grid.at(row, col);
-            if (!cell.written() || !cell.style.blink) continue;
-            cell.style.blink = false;
+            if (!cell.written() || !cell.style.blink()) continue;
+            cell.style = cell.style.withBlink(false);
             ++changed;
         }
     }

@@ -21,13 +21,13 @@ class SceneWriter {
     }
 
     void lineBreak() {
-        if (now_.bg != 0) reset();
+        if (now_.bg() != 0) reset();
         out_ += "\r\n";
     }
 
     // The rest of the row, erased in the default background.
     void eraseRest() {
-        if (now_.bg != 0) reset();
+        if (now_.bg() != 0) reset();
         out_ += "\x1b[K";
     }
 
@@ -68,7 +68,7 @@ SceneCells::SceneCells(const CellGrid& grid, int ownRows) : grid_(grid), rows_(g
 CanvasCell SceneCells::cell(int row, int col) const {
     const CanvasCell& c = grid_.cell(row, col);
     // A cell never typed on shows the background Ctrl+B gave the screen.
-    if (!c.written() && c.style.bg != 0) return {BLANK, {7, c.style.bg, false}};
+    if (!c.written() && c.style.bg() != 0) return {BLANK, {7, c.style.bg(), false}};
     return c;
 }
 
@@ -107,7 +107,7 @@ SceneAnsi sceneAnsiBytes(const SceneCells& cells, const Sauce& sauce, bool clear
         // That wrap scrolls at the foot of the screen while the first cell's
         // background is set, and the terminal fills the new line with it: the rest
         // of a row that ends short is erased again.
-        if (afterFullRow && last < SCENE_COLS && sceneColoursOf(cells.cell(row, 1)).bg != 0)
+        if (afterFullRow && last < SCENE_COLS && sceneColoursOf(cells.cell(row, 1)).bg() != 0)
             writer.eraseRest();
         afterFullRow = last == SCENE_COLS;
         if (!afterFullRow) writer.lineBreak();

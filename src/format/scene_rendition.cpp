@@ -27,14 +27,14 @@ std::string renditionCodes(Style& now, const Style& want) {
     std::string codes;
     auto add = [&codes](const std::string& code) { codes += (codes.empty() ? "" : ";") + code; };
     // Bold and blink go off only with a reset, which takes every code back.
-    if ((now.fg >= 8 && want.fg < 8) || (now.blink && !want.blink)) {
+    if ((now.fg() >= 8 && want.fg() < 8) || (now.blink() && !want.blink())) {
         add("0");
         now = {};
     }
-    if (want.fg >= 8 && now.fg < 8) add("1");
-    if (want.blink && !now.blink) add("5");
-    if ((want.fg & 7) != (now.fg & 7)) add(sgrForeground(want.fg & 7));
-    if (want.bg != now.bg) add(sgrBackground(want.bg));
+    if (want.fg() >= 8 && now.fg() < 8) add("1");
+    if (want.blink() && !now.blink()) add("5");
+    if ((want.fg() & 7) != (now.fg() & 7)) add(sgrForeground(want.fg() & 7));
+    if (want.bg() != now.bg()) add(sgrBackground(want.bg()));
     now = want;
     return codes;
 }

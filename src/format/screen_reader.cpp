@@ -940,7 +940,7 @@ void ScreenReader::eraseRange(int row, int fromCol, int toCol) {
     flushSpan();
     if (row < 1 || (row > options_.rowLimit && !options_.rowsPastLimit) || fromCol > toCol) return;
     const Rendition& r = rendition_;
-    const bool unwrite = !r.reverse() && !r.brightBg() && colour_.bg == screenBg_;
+    const bool unwrite = !r.reverse() && !r.brightBg() && colour_.bg() == screenBg_;
     if (unwrite) {
         sink_.eraseSpan(row, fromCol, toCol);
         return;

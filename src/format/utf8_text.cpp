@@ -17,7 +17,7 @@ class TextWriter {
     }
 
     void lineBreak() {
-        if (now_.bg != 0) reset();
+        if (now_.bg() != 0) reset();
         out_.bytes += "\r\n";
     }
 

@@ -194,14 +194,14 @@ PixelPos pixelCursor() {
 
 uint8_t pixelColour(PixelPos p) {
     const CanvasCell cell = canvas.cell(rowOf(p), p.x);
-    const HalfPixels pixels = pixelsOf(cell.glyph, cell.style.fg, cell.style.bg);
+    const HalfPixels pixels = pixelsOf(cell.glyph, cell.style.fg(), cell.style.bg());
     return upper(p) ? pixels.upper : pixels.lower;
 }
 
 bool paintPixel(PixelPos p, uint8_t colour) {
     const int row = rowOf(p);
     const CanvasCell cell = canvas.cell(row, p.x);
-    HalfPixels pixels = pixelsOf(cell.glyph, cell.style.fg, cell.style.bg);
+    HalfPixels pixels = pixelsOf(cell.glyph, cell.style.fg(), cell.style.bg());
     (upper(p) ? pixels.upper : pixels.lower) = colour;
     const PixelCell drawn = cellOfPixels(pixels, upper(p));
     canvas.write(row, p.x, CanvasCell{drawn.glyph, {drawn.fg, drawn.bg, false}});

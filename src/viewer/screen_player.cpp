@@ -157,9 +157,9 @@ void ScreenPlayer::playRow(int row, const Row& cells) {
         }
         // Whole blocks, then the cursor steps back over what they hold beyond the
         // text: a row's buffer has room for the overshoot.
-        const int blink = c.style.blink ? 1 : 0;
-        std::memcpy(at, sgr.block[c.style.fg][c.style.bg][blink].data(), RENDITION_BLOCK);
-        at += sgr.text[c.style.fg][c.style.bg][blink].size();
+        const int blink = c.style.blink() ? 1 : 0;
+        std::memcpy(at, sgr.block[c.style.fg()][c.style.bg()][blink].data(), RENDITION_BLOCK);
+        at += sgr.text[c.style.fg()][c.style.bg()][blink].size();
         std::memcpy(at, utf8.bytes[c.glyph].data(), 4);
         at += utf8.length[c.glyph];
         std::memcpy(at, CELL_END.data(), 4);
@@ -180,7 +180,7 @@ void ScreenPlayer::writeLine(const Row& cells) {
     for (int col = 1; col <= last; ++col) {
         const CanvasCell& c = cells[size_t(col - 1)];
         const std::string* wanted =
-            c.written() ? &sgr.fromReset[c.style.fg][c.style.bg][c.style.blink ? 1 : 0]
+            c.written() ? &sgr.fromReset[c.style.fg()][c.style.bg()][c.style.blink() ? 1 : 0]
                         : &screenRendition_;
         if (*wanted != *now) out_ += *(now = wanted);
         if (c.written())
@@ -217,7 +217,7 @@ std::string screenRenditionOf(const std::string& prefix) {
 
 void appendCells(std::string& out, std::string_view glyphs, Style colour, TerminalColours colours) {
     const Utf8Glyphs& utf8 = utf8Glyphs();
-    out += renditions(colours).text[colour.fg][colour.bg][colour.blink ? 1 : 0];
+    out += renditions(colours).text[colour.fg()][colour.bg()][colour.blink() ? 1 : 0];
     for (const char glyph : glyphs) {
         const auto code = uint8_t(glyph == 0 ? ' ' : glyph);
         out.append(utf8.bytes[code].data(), utf8.length[code]);

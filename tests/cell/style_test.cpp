@@ -36,7 +36,23 @@ TEST(Style, AttributeAndBlinkingForeground) {
         EXPECT_EQ(attributeOf(c.style), c.attribute);
         EXPECT_EQ(styleOfAttribute(c.attribute), c.style);
         EXPECT_EQ(blinkingForeground(c.style), c.blinkingFg);
-        EXPECT_EQ(styleOfColours(c.blinkingFg, c.style.bg), c.style);
+        EXPECT_EQ(styleOfColours(c.blinkingFg, c.style.bg()), c.style);
     }
     for (int a = 0; a < 256; ++a) EXPECT_EQ(attributeOf(styleOfAttribute(uint8_t(a))), a) << a;
+}
+
+// Each field of its own: 16 foregrounds and 16 backgrounds, and a change of one
+// leaves the others.
+TEST(Style, FieldsChangeOneAtATime) {
+    for (int fg = 0; fg < 16; ++fg)
+        for (int bg = 0; bg < 16; ++bg) {
+            const Style s(fg, bg, (fg + bg) % 2 == 0);
+            EXPECT_EQ(s.fg(), fg);
+            EXPECT_EQ(s.bg(), bg);
+            EXPECT_EQ(s.blink(), (fg + bg) % 2 == 0);
+            EXPECT_EQ(s.withFg(15 - fg), Style(15 - fg, bg, s.blink()));
+            EXPECT_EQ(s.withBg(15 - bg), Style(fg, 15 - bg, s.blink()));
+            EXPECT_EQ(s.withBlink(!s.blink()), Style(fg, bg, !s.blink()));
+        }
+    EXPECT_EQ(Style{}, Style(7, 0, false)) << "7 on 0, steady";
 }

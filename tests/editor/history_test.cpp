@@ -60,7 +60,7 @@ void recolourAll(int bg) {
     for (int r = 1; r <= canvas.rows(); ++r)
         for (int c = 1; c <= CANVAS_COLS; ++c) {
             CanvasCell cell = canvas.cell(r, c);
-            cell.style.bg = uint8_t(bg);
+            cell.style = cell.style.withBg(bg);
             canvas.write(r, c, cell);
         }
 }

@@ -183,7 +183,7 @@ TEST_F(ToolsTogetherTest, PixelsAtRow4999OfA5000RowDrawing) {
     EXPECT_EQ(canvas.cell(4999, 1), (CanvasCell{223, {12, 0, false}})) << "▀ red over black";
     runScript(after(at4999, {" "}));
     EXPECT_EQ(canvas.cell(4999, 1).glyph, 219) << "both pixels red";
-    EXPECT_EQ(canvas.cell(4999, 1).style.fg, 12);
+    EXPECT_EQ(canvas.cell(4999, 1).style.fg(), 12);
     runScript(after(at4999, {" ", ALT_U}));
     EXPECT_EQ(canvas.cell(4999, 1), (CanvasCell{223, {12, 0, false}}));
     // Down twice more reaches the drawing's last pixel and stops there.

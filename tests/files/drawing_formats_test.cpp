@@ -38,7 +38,7 @@ std::string harbourRecord(uint8_t flags = 0) {
 // A cell as it comes back from scene ANSI and UTF-8 text: a never-written one as a default blank
 // (or a blank of its sky), the codes every reader acts on as blanks.
 CanvasCell asWritten(CanvasCell c) {
-    if (c.glyph == 0) return {32, {7, c.style.bg, false}};
+    if (c.glyph == 0) return {32, {7, c.style.bg(), false}};
     if (isSceneControlCode(c.glyph)) c.glyph = 32;
     return c;
 }

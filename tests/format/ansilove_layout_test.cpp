@@ -36,7 +36,7 @@ std::string canonical(const LoadedScreen& screen) {
     for (int row = 1; row <= CANVAS_ROWS; ++row) {
         for (int col = 1; col <= CANVAS_COLS; ++col) {
             const CanvasCell& c = screen.at(row, col);
-            if (c.written()) writeShadow(row, col, {c.style.fg, c.style.bg, c.glyph, 0});
+            if (c.written()) writeShadow(row, col, {c.style.fg(), c.style.bg(), c.glyph, 0});
         }
     }
     return exportBytes(shadowCanvas, screen.prefix);

@@ -154,8 +154,8 @@ TEST(SceneAnsi, RenditionChanges) {
         const std::string data = sceneData(grid);
         const size_t a = data.find('a'), b = data.find('b');
         EXPECT_EQ(data.substr(a + 1, b - a - 1), c.between)
-            << int(c.from.style.fg) << "/" << int(c.from.style.bg) << " to " << int(c.to.style.fg)
-            << "/" << int(c.to.style.bg);
+            << int(c.from.style.fg()) << "/" << int(c.from.style.bg()) << " to "
+            << int(c.to.style.fg()) << "/" << int(c.to.style.bg());
     }
 }
 

@@ -23,10 +23,10 @@ std::string positionedCells(const SceneGrid& grid) {
             if (!c.written()) c = {32, {7, 0, false}};
             if (isSceneControlCode(c.glyph)) c.glyph = 32;
             out += "\x1b[" + std::to_string(row) + ';' + std::to_string(col) + "H\x1b[0;";
-            if (c.style.fg >= 8) out += "1;";
-            if (c.style.blink) out += "5;";
-            out += '3' + std::to_string(ansiColour(c.style.fg & 7)) + ";4" +
-                   std::to_string(ansiColour(c.style.bg)) + 'm' + char(c.glyph);
+            if (c.style.fg() >= 8) out += "1;";
+            if (c.style.blink()) out += "5;";
+            out += '3' + std::to_string(ansiColour(c.style.fg() & 7)) + ";4" +
+                   std::to_string(ansiColour(c.style.bg())) + 'm' + char(c.glyph);
         }
     }
     return out + '\x1a';

@@ -50,8 +50,8 @@ void putIntoShadow(const LoadedScreen& screen) {
             const CanvasCell& c = screen.at(row, col);
             if (!c.written()) continue;
             writeShadow(row, col,
-                        {uint8_t(c.style.fg + (c.style.blink ? 16 : 0)), c.style.bg, c.glyph,
-                         c.style.blink});
+                        {uint8_t(c.style.fg() + (c.style.blink() ? 16 : 0)), c.style.bg(), c.glyph,
+                         c.style.blink()});
         }
     }
 }
@@ -117,8 +117,8 @@ TEST_F(ScreenReaderTest, AFileOfTheOldExporterPlaysItsFirstCellBright) {
                             "\x1b[1;1H\x1b[40;37mA\x1b[0m\x1b[1;2H\x1b[40;37mB\x1b[0m\x1a";
     const LoadedScreen screen = loadScreen(old);
     EXPECT_EQ(screen.prefix, "\x1b[0;1;31");
-    EXPECT_EQ(screen.at(1, 1).style.fg, 15);
-    EXPECT_EQ(screen.at(1, 2).style.fg, 7);
+    EXPECT_EQ(screen.at(1, 1).style.fg(), 15);
+    EXPECT_EQ(screen.at(1, 2).style.fg(), 7);
 }
 
 namespace {
@@ -150,8 +150,8 @@ std::string describe(const LoadedScreen& screen) {
             const CanvasCell& c = screen.at(row, col);
             if (!c.written()) continue;
             out += std::to_string(row) + "," + std::to_string(col) + ":" + std::to_string(c.glyph) +
-                   "/" + std::to_string(c.style.fg) + "/" + std::to_string(c.style.bg) +
-                   (c.style.blink ? "b" : "") + " ";
+                   "/" + std::to_string(c.style.fg()) + "/" + std::to_string(c.style.bg()) +
+                   (c.style.blink() ? "b" : "") + " ";
         }
     }
     const LeftOut& l = screen.leftOut;
@@ -537,7 +537,7 @@ class RecordingSink : public ScreenSink {
     void header(const std::string&) override {}
     void writeSpan(int row, int col, std::string_view glyphs, Style colour) override {
         calls += "w" + std::to_string(row) + "," + std::to_string(col) + ":" + std::string(glyphs) +
-                 "/" + std::to_string(colour.fg) + " ";
+                 "/" + std::to_string(colour.fg()) + " ";
     }
     void eraseSpan(int row, int fromCol, int toCol) override {
         calls += "e" + std::to_string(row) + "," + std::to_string(fromCol) + "-" +

@@ -26,7 +26,7 @@ class CheckingSink : public LoadedScreenSink {
     void writeSpan(int row, int col, std::string_view glyphs, Style c) override {
         if (!headerGiven_ || glyphs.empty() || !onCanvas(row, col) ||
             !onCanvas(row, col + int(glyphs.size()) - 1) || glyphs.find('\0') != glyphs.npos ||
-            c.fg > 15 || c.bg > 7)
+            c.fg() > 15 || c.bg() > 7)
             std::abort();
         LoadedScreenSink::writeSpan(row, col, glyphs, c);
     }

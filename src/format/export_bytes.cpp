@@ -11,7 +11,10 @@ void appendCellRecord(std::string& out, const CanvasCell& cell, int row, int col
     out += ESC;
     out += '[' + std::to_string(row) + ';' + std::to_string(col) + 'H';
     out += ESC;
-    out += '[' + sgrBackground(cell.style.bg()) + ';' + sgrForeground(cell.style.fg());
+    out += '[';
+    out += sgrBackground(cell.style.bg());
+    out += ';';
+    out += sgrForeground(cell.style.fg());
     out += cell.style.blink() ? ";5m" : "m";
     out += char(cell.glyph);
     out += ESC;

@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "export/export_bytes.h"
+#include "editor/canvas.h"
+#include "files/document_record.h"
+#include "format/export_bytes.h"
 #include "key_timing.h"
 #include "startup.h"
 #include "writing_terminal.h"
@@ -45,7 +47,7 @@ int main() {
 
     resetEditorState();
     for (int r = 1; r <= 23; ++r)
-        for (int c = 1; c <= 80; ++c) canvas.write(r, c, CanvasCell{219, 28, 7, 1});
+        for (int c = 1; c <= 80; ++c) canvas.write(r, c, CanvasCell{219, {12, 7, true}});
     auto t0 = Clock::now();
     std::size_t size = 0;
     for (int i = 0; i < 100; ++i) size = exportBytes().size();

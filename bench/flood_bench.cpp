@@ -25,7 +25,7 @@ void drawComb() {
     for (int row = 2; row <= canvas.rows(); row += 2) {
         const int gap = (row / 2) % 2 == 0 ? 1 : CANVAS_COLS;
         for (int col = 1; col <= CANVAS_COLS; ++col)
-            if (col != gap) canvas.write(row, col, CanvasCell{'#', 7, 0, 0});
+            if (col != gap) canvas.write(row, col, CanvasCell{'#', {7, 0, false}});
     }
 }
 

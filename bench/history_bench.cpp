@@ -76,9 +76,10 @@ void makeDrawing(Drawing d) {
     if (d.fill == Fill::empty) return;
     for (int i = 0; i < d.rows * CANVAS_COLS; ++i) {
         const auto glyph = uint8_t('a' + i % 7);
-        const CanvasCell cell = d.fill == Fill::text
-                                    ? CanvasCell{glyph, 7, 1, 0}
-                                    : CanvasCell{glyph, uint8_t(i % 15 + 1), uint8_t(i / 3 % 8), 0};
+        const CanvasCell cell =
+            d.fill == Fill::text
+                ? CanvasCell{glyph, {7, 1, false}}
+                : CanvasCell{glyph, {uint8_t(i % 15 + 1), uint8_t(i / 3 % 8), false}};
         canvas.write(i / CANVAS_COLS + 1, i % CANVAS_COLS + 1, cell);
     }
 }

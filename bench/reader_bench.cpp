@@ -31,8 +31,8 @@
 #include <string>
 #include <vector>
 
-#include "export/load_screen.h"
-#include "export/read_drawing_file.h"
+#include "files/read_drawing_file.h"
+#include "format/load_screen.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <unistd.h>
 
+#include "console/printable_text.h"
 #include "console/terminfo_terminal.h"
-#include "editor/printable_text.h"
-#include "export/read_drawing_file.h"
+#include "files/read_drawing_file.h"
 #include "startup.h"
 
 namespace {

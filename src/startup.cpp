@@ -11,8 +11,8 @@
 #include "editor/notice.h"
 #include "editor/state.h"
 #include "editor/status_line.h"
-#include "export/keep_drawing.h"
-#include "export/open_drawing.h"
+#include "files/keep_drawing.h"
+#include "files/open_drawing.h"
 #include "glyphs/help_page.h"
 #include "screens/title_screen.h"
 
@@ -28,7 +28,7 @@ void startEditor(Terminal& terminal, const DrawingFile& file) {
     const std::string leftOut = openDrawing(file);
     drawHelpPage();
     setPages(canvasPage, canvasPage);
-    setColors(editorState.penFg(), editorState.penBg());
+    setStyle(editorState.penStyle());
     drawStatusLine();
     registerKeyEvents();
     // Until the next key, as any notice.

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "console/terminal.h"
-#include "export/read_drawing_file.h"
+#include "files/read_drawing_file.h"
 
 // The file is the one the command line named, already read (readDrawingFile); by
 // default an empty drawing that F2 saves as TESSERAN.SCR in the current directory.

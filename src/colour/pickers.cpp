@@ -85,7 +85,7 @@ void drawMenu(int entries, bool background, std::string_view question) {
     setColors(7, 0);
     moveCursor(QUESTION_ROW, QUESTION_COL);
     putText(question);
-    setColors(editorState.penFg(), editorState.penBg());
+    setStyle(editorState.penStyle());
 }
 
 bool accepted(Key key, std::string_view keys) {

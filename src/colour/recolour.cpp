@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "cell/style.h"
 #include "colour/pickers.h"
 #include "console/console.h"
-#include "editor/ansi_colours.h"
 #include "editor/canvas.h"
 #include "editor/history.h"
 #include "editor/screen_view.h"
@@ -22,16 +22,16 @@ void startScan() {
 void endScan() {
     moveToEditingPosition();
     setCursorShape(1, 0, 7);
-    setColors(editorState.penFg(), editorState.penBg());
+    setStyle(editorState.penStyle());
 }
 
 // The prefix takes its parameters with the separator in front: ";44", ";1;31".
 std::string backgroundCode(int bg) {
-    return ";4" + std::to_string(ANSI_COLOUR_DIGIT[bg]);
+    return ";" + sgrBackground(bg);
 }
 
 std::string foregroundCode(int fg) {
-    return ";" + ansiForegroundCode(fg);
+    return ";" + sgrForeground(fg);
 }
 
 } // namespace
@@ -43,11 +43,9 @@ void recolourBackground() {
     startScan();
     for (int r = 1; r <= canvas.rows(); ++r) {
         for (int c = 1; c <= CANVAS_COLS; ++c) {
-            // Each cell keeps its glyph and foreground; a cell shown blinking is
-            // recorded blinking.
+            // Each cell keeps its glyph, its foreground and its blink.
             CanvasCell cell = canvas.cell(r, c);
-            cell.bg = uint8_t(bg);
-            if (cell.fg >= 16) cell.blink = 1;
+            cell.style = cell.style.withBg(bg);
             canvas.write(r, c, cell);
         }
     }
@@ -66,8 +64,7 @@ void recolourForeground() {
             // Cells that show a blank keep their colours, those never written too.
             CanvasCell cell = canvas.cell(r, c);
             if (cell.glyph == 0 || cell.glyph == BLANK) continue;
-            cell.fg = uint8_t(fg);
-            cell.blink = 0;
+            cell.style = cell.style.withFg(fg).withBlink(false);
             canvas.write(r, c, cell);
         }
     }

@@ -130,8 +130,12 @@ void clearRows(int first, int last) {
 
 void setColors(int fg, int bg) {
     assert(fg >= 0 && fg <= 31 && bg >= 0 && bg <= 7);
-    int blink = fg >= 16 ? 1 : 0;
-    consoleCore.attr = uint8_t(blink << 7 | bg << 4 | (fg & 15));
+    setStyle(styleOfColours(fg, bg));
+}
+
+void setStyle(Style style) {
+    assert(style.fg() <= 15 && style.bg() <= 7);
+    consoleCore.attr = attributeOf(style);
 }
 
 void setAttr(int attr) {

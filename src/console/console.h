@@ -20,6 +20,7 @@
 #include <string>
 #include <string_view>
 
+#include "cell/style.h"
 #include "console/terminal.h"
 
 // Number of key events: 1-10 are F1-F10, 11 Up, 12 Left, 13 Right, 14 Down.
@@ -41,7 +42,10 @@ void clearScreen();
 // Rows first to last (1-25) of the active page blank in the current attribute; the
 // cursor stays where it is.
 void clearRows(int first, int last);
+// The colours the next text is written in: fg 0-31 (16-31 blinking: the colour
+// plus 16), bg 0-7; or a style.
 void setColors(int fg, int bg);
+void setStyle(Style style);
 // Sets the current attribute byte itself, in the form readCellAttr and
 // currentAttr return (bit 7 blink, bits 6-4 background, bits 3-0 foreground).
 void setAttr(int attr);

@@ -7,7 +7,7 @@
 #include <optional>
 #include <utility>
 
-#include "console/colour_order.h"
+#include "cell/style.h"
 
 namespace {
 
@@ -130,23 +130,23 @@ void TerminalWriter::forget() {
 }
 
 TerminalWriter::Rendition TerminalWriter::renditionOf(uint8_t attr) const {
-    int fg = attr & 0x0f;
-    int bg = (attr >> 4) & 0x07;
+    const Style style = styleOfAttribute(attr);
+    const bool bright = (style.fg() & 8) != 0;
     Rendition r;
-    r.blink = (attr & 0x80) != 0 && !s_.blink.empty();
+    r.blink = style.blink() && !s_.blink.empty();
     switch (s_.colours) {
     case ColourMode::Sixteen:
-        r.fg = ANSI_COLOUR_DIGIT[std::size_t(fg & 7)] + (fg & 8);
-        r.bg = ANSI_COLOUR_DIGIT[std::size_t(bg)];
+        r.fg = ansiColour(style.fg());
+        r.bg = ansiColour(style.bg());
         break;
     case ColourMode::Eight:
-        r.fg = ANSI_COLOUR_DIGIT[std::size_t(fg & 7)];
-        r.bg = ANSI_COLOUR_DIGIT[std::size_t(bg)];
-        r.bold = (fg & 8) != 0;
+        r.fg = ansiColour(style.fg() & 7);
+        r.bg = ansiColour(style.bg());
+        r.bold = bright;
         break;
     case ColourMode::Monochrome:
-        r.bold = (fg & 8) != 0;
-        r.reverse = bg != 0 && !s_.reverse.empty();
+        r.bold = bright;
+        r.reverse = style.bg() != 0 && !s_.reverse.empty();
         break;
     }
     r.bold = r.bold && !s_.bold.empty();

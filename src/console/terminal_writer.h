@@ -33,8 +33,11 @@ struct TerminalStrings {
     ColourMode colours = ColourMode::Monochrome;
     std::string resetRendition; // sgr0
     std::string bold, blink, reverse;
-    std::array<std::string, 16> foreground; // terminal colour numbers (red 1, blue 4)
-    std::array<std::string, 8> background;
+    // By the terminal's colour number (red 1, blue 4; ansiColour), 8-15 the bright
+    // ones. A drawing in blink mode has eight backgrounds, so 8-15 of background stay
+    // unused.
+    std::array<std::string, 16> foreground;
+    std::array<std::string, 16> background;
     std::string clear;            // erases the screen and homes the cursor
     std::string clearToEnd;       // el: erases from the cursor to the end of the row
     bool backgroundErase = false; // bce: erased cells take the current background

@@ -1,9 +1,9 @@
 #include "editor/block_edits.h"
 
+#include "cell/box_arms.h"
 #include "editor/canvas.h"
 #include "editor/history.h"
 #include "editor/state.h"
-#include "glyphs/box_arms.h"
 
 namespace {
 

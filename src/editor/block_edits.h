@@ -2,8 +2,8 @@
 // written through canvas.write.
 #pragma once
 
+#include "cell/cell.h"
 #include "editor/canvas.h"
-#include "editor/cell.h"
 #include "editor/clipboard.h"
 
 // Corners inside the drawing, from top-left to bottom-right.

@@ -15,26 +15,13 @@ constexpr CanvasCell EMPTY_CELL{};
 
 } // namespace
 
-ShadowCanvas::ShadowCanvas(int rows) {
+ShadowCanvas::ShadowCanvas(int rows) : CellGrid(CANVAS_COLS, rows) {
     assert(rows >= 1 && rows <= MAX_CANVAS_ROWS);
-    Row empty;
-    empty.fill(EMPTY_CELL);
-    rows_.assign(std::size_t(rows), empty);
-}
-
-const CanvasCell& ShadowCanvas::cell(int row, int col) const {
-    assert(row >= 1 && row <= rows() && col >= 1 && col <= CANVAS_COLS);
-    return rows_[std::size_t(row - 1)][std::size_t(col - 1)];
-}
-
-CanvasCell& ShadowCanvas::at(int row, int col) {
-    assert(row >= 1 && row <= rows() && col >= 1 && col <= CANVAS_COLS);
-    return rows_[std::size_t(row - 1)][std::size_t(col - 1)];
 }
 
 CanvasCell penCell(uint8_t glyph) {
     const EditorState& s = editorState;
-    return {glyph, uint8_t(s.penFg()), uint8_t(s.penBg()), uint8_t(s.penBlink())};
+    return {glyph, s.penStyle()};
 }
 
 CanvasCell Canvas::cellOrEmpty(int row, int col) const {
@@ -42,7 +29,7 @@ CanvasCell Canvas::cellOrEmpty(int row, int col) const {
 }
 
 CanvasChange Canvas::write(int row, int col, CanvasCell after) {
-    assert(after.fg <= 31 && after.bg <= 7 && after.blink <= 1);
+    assert(after.style.fg() <= 15 && after.style.bg() <= 15);
     CanvasCell& stored = grid_.at(row, col);
     const CanvasChange change{{row, col}, stored, after};
     stored = after;
@@ -59,7 +46,7 @@ void Canvas::clear() {
     // Rows 1-23 are the composition's: they show the empty drawing.
     DrawElsewhere keep;
     setPages(canvasPage, visiblePage());
-    setColors(EMPTY_CELL.fg, EMPTY_CELL.bg);
+    setStyle(EMPTY_CELL.style);
     clearRows(VIEW_ROWS + 1, SCREEN_ROWS);
 }
 
@@ -69,9 +56,7 @@ void Canvas::resize(int newRows) {
     for (int r = newRows + 1; r <= rows(); ++r)
         for (int c = 1; c <= CANVAS_COLS; ++c)
             if (cell(r, c) != EMPTY_CELL) write(r, c, EMPTY_CELL);
-    ShadowCanvas::Row empty;
-    empty.fill(EMPTY_CELL);
-    grid_.rows_.resize(std::size_t(newRows), empty);
+    grid_.resize(newRows);
     invalidateCanvasPage();
 }
 

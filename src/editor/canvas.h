@@ -10,43 +10,36 @@
 // whichever row of the screen shows it.
 #pragma once
 
-#include <array>
 #include <cstdint>
-#include <vector>
 
-#include "editor/cell.h"
+#include "cell/cell.h"
+#include "cell/grid.h"
 #include "editor/state.h"
 
 // The most rows a drawing may have.
 inline constexpr int MAX_CANVAS_ROWS = 5000;
 
-// The cells of a drawing, row by row; a drawing of rows() rows, every cell empty,
-// when made. The four maps name the fields of a cell as the export and the tests
-// read them: fgMap(row, col) is cell(row, col).fg, and so on.
-class ShadowCanvas {
+// The drawing's grid: CANVAS_COLS wide, rows() rows, every cell empty when made.
+// The four maps name the fields of a cell as the export and the tests
+// read them: glyphMap the glyph, bgMap the background, blinkMap the blink (0 or 1)
+// and fgMap the foreground in setColors' form, the colour plus 16 for a cell that
+// blinks.
+class ShadowCanvas : public CellGrid {
   public:
     explicit ShadowCanvas(int rows = CANVAS_ROWS);
 
-    int rows() const { return int(rows_.size()); }
-    const CanvasCell& cell(int row, int col) const;
-
-    uint8_t fgMap(int row, int col) const { return cell(row, col).fg; }
-    uint8_t bgMap(int row, int col) const { return cell(row, col).bg; }
+    uint8_t fgMap(int row, int col) const {
+        return uint8_t(blinkingForeground(cell(row, col).style));
+    }
+    uint8_t bgMap(int row, int col) const { return cell(row, col).style.bg(); }
     uint8_t glyphMap(int row, int col) const { return cell(row, col).glyph; }
-    uint8_t blinkMap(int row, int col) const { return cell(row, col).blink; }
+    uint8_t blinkMap(int row, int col) const { return cell(row, col).style.blink() ? 1 : 0; }
 
     bool operator==(const ShadowCanvas&) const = default;
 
-    // Sets a cell of this grid. The drawing's own grid is given out only const
-    // (Canvas::shadow), so this changes copies of it: the emergency copy of what the
-    // screen shows with a float up.
-    void set(int row, int col, CanvasCell cell) { at(row, col) = cell; }
-
-  private:
-    friend class Canvas;
-    using Row = std::array<CanvasCell, CANVAS_COLS>;
-    CanvasCell& at(int row, int col);
-    std::vector<Row> rows_;
+    // The drawing's own grid is given out only const (Canvas::shadow), so set and at
+    // change copies of it: the emergency copy of what the screen shows with a float
+    // up.
 };
 
 // What one write did: the cell before and after it.
@@ -56,7 +49,7 @@ struct CanvasChange {
     CanvasCell after;
 };
 
-// The cell the pen draws glyph as: its colours, and its blink for the export.
+// The cell the pen draws glyph as: in its colours, blinking while blink is on.
 CanvasCell penCell(uint8_t glyph);
 
 class Canvas {

@@ -1,8 +1,8 @@
 #include "editor/clipboard.h"
 
+#include "cell/mirror.h"
 #include "console/cp437.h"
 #include "editor/canvas.h"
-#include "glyphs/mirror.h"
 
 CellBlock editorClipboard;
 

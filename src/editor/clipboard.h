@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/cell.h"
+#include "cell/cell.h"
 
 struct CellBlock {
     int rows = 0;

@@ -20,7 +20,7 @@ void showEditingPosition() {
 }
 
 void backToPen() {
-    if (activePage() == canvasPage) setColors(editorState.penFg(), editorState.penBg());
+    if (activePage() == canvasPage) setStyle(editorState.penStyle());
     showEditingPosition();
 }
 

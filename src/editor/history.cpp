@@ -4,7 +4,9 @@
 // body, every number an unsigned LEB128 varint:
 //
 //   flags       a byte: 1 the prefix changed, 2 the height did; the fields its
-//               cells changed (glyph 1, fg 2, bg 4, blink 8) shifted left by 2
+//               cells changed (glyph 1, fg 2, bg 4, blink 8) shifted left by 2,
+//               fg being the foreground as fgMap holds it (the colour plus 16
+//               while blinking: 5 bits), bg any of 16 (4 bits)
 //   positions   editing position before (row, column) and after
 //   height      when it changed: the height before, the height after
 //   ranges      their count, then each as the gap from the previous range's end
@@ -92,38 +94,42 @@ struct Reader {
 };
 
 unsigned differingFields(CanvasCell a, CanvasCell b) {
-    return (a.glyph != b.glyph ? GLYPH : 0) | (a.fg != b.fg ? FG : 0) | (a.bg != b.bg ? BG : 0) |
-           (a.blink != b.blink ? BLINK : 0);
+    const bool blink = a.style.blink() != b.style.blink();
+    return (a.glyph != b.glyph ? GLYPH : 0) | (a.style.fg() != b.style.fg() || blink ? FG : 0) |
+           (a.style.bg() != b.style.bg() ? BG : 0) | (blink ? BLINK : 0);
 }
 
 // The fields of fields, packed; a cell's other fields are the same on both sides
-// of a step.
+// of a step. In blink mode a background takes three bits of the four, so the
+// packed values are as short as they were with room for eight.
 uint32_t packFields(CanvasCell c, unsigned fields) {
     uint32_t v = 0;
     int shift = 0;
-    const auto put = [&](unsigned field, uint8_t value, int bits) {
+    const auto put = [&](unsigned field, unsigned value, int bits) {
         if (!(fields & field)) return;
-        v |= uint32_t(value) << shift;
+        v |= value << shift;
         shift += bits;
     };
     put(GLYPH, c.glyph, 8);
-    put(FG, c.fg, 5);
-    put(BG, c.bg, 3);
-    put(BLINK, c.blink, 1);
+    put(FG, unsigned(blinkingForeground(c.style)), 5);
+    put(BG, c.style.bg(), 4);
+    put(BLINK, c.style.blink(), 1);
     return v;
 }
 
 CanvasCell withFields(CanvasCell c, unsigned fields, uint32_t v) {
-    const auto take = [&](unsigned field, uint8_t& value, int bits) {
-        if (!(fields & field)) return;
-        value = uint8_t(v & ((1u << bits) - 1));
+    const auto take = [&](unsigned field, int bits, unsigned had) {
+        if (!(fields & field)) return had;
+        const unsigned value = v & ((1u << bits) - 1);
         v >>= bits;
+        return value;
     };
-    take(GLYPH, c.glyph, 8);
-    take(FG, c.fg, 5);
-    take(BG, c.bg, 3);
-    take(BLINK, c.blink, 1);
-    return c;
+    const auto glyph = uint8_t(take(GLYPH, 8, c.glyph));
+    const unsigned fg = take(FG, 5, unsigned(blinkingForeground(c.style)));
+    const auto bg = uint8_t(take(BG, 4, c.style.bg()));
+    // fg and blink both hold the blink; a step that changed one changed the other.
+    const bool blink = take(BLINK, 1, c.style.blink()) != 0;
+    return {glyph, {uint8_t(fg & 15), bg, blink}};
 }
 
 // Runs of equal values, written as they end.

@@ -1,7 +1,7 @@
 #include "editor/line_edit.h"
 
 #include "console/cp437.h"
-#include "editor/printable_text.h"
+#include "console/printable_text.h"
 
 namespace {
 

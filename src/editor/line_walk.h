@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "editor/cell.h"
+#include "cell/cell.h"
 
 // visit(ScreenPos) for every point from `from` to `to`.
 template <typename Visit> void walkLine(ScreenPos from, ScreenPos to, Visit visit) {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "console/console.h"
-#include "editor/printable_text.h"
+#include "console/printable_text.h"
 #include "editor/screen_view.h"
 #include "editor/state.h"
 

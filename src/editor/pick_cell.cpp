@@ -17,7 +17,7 @@ std::string trimmed(std::string_view name) {
 
 void pickCellAt(ScreenPos at) {
     const CanvasCell cell = canvas.cell(at.row, at.col);
-    editorState.pen = {cell.fg & 15, cell.bg & 7, cell.blink != 0 ? 1 : 0};
+    editorState.pen = {cell.style.fg(), cell.style.bg(), cell.style.blink() ? 1 : 0};
     std::string text = "Picked " + trimmed(COLOUR_NAMES[std::size_t(editorState.pen.colour)]) +
                        " on " + trimmed(COLOUR_NAMES[std::size_t(editorState.pen.background)]);
     if (editorState.pen.blink) text += ", blinking";

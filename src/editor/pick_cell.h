@@ -4,7 +4,7 @@
 // says what was picked.
 #pragma once
 
-#include "editor/cell.h"
+#include "cell/cell.h"
 
 void pickCellAt(ScreenPos at);
 

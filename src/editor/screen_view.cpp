@@ -16,8 +16,8 @@ Cell& pageCell(PageCells& page, int row, int col) {
 // Foreground and background change places; blink stays, a bright foreground gives
 // its normal form as the background.
 Cell reversed(Cell c) {
-    const int fg = c.attr & 15, bg = c.attr >> 4 & 7;
-    return {c.ch, uint8_t((c.attr & 0x80) | (fg & 7) << 4 | bg)};
+    const Style style = styleOfAttribute(c.attr);
+    return {c.ch, attributeOf({style.bg(), uint8_t(style.fg() & 7), style.blink()})};
 }
 
 // The view's top row as near to top as the drawing lets it be: the last screen
@@ -91,9 +91,7 @@ void moveToEditingPosition() {
 }
 
 Cell shownCell(CanvasCell cell) {
-    const int blink = cell.fg >= 16 ? 1 : 0;
-    return {cell.glyph != 0 ? cell.glyph : uint8_t(' '),
-            uint8_t(blink << 7 | cell.bg << 4 | (cell.fg & 15))};
+    return {cell.written() ? cell.glyph : uint8_t(' '), attributeOf(cell.style)};
 }
 
 void composeCanvasPage(PageCells& page) {

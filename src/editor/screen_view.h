@@ -16,8 +16,8 @@
 
 #include <vector>
 
+#include "cell/cell.h"
 #include "console/terminal.h"
-#include "editor/cell.h"
 
 // The screen rows the drawing is shown on: 1 to VIEW_ROWS.
 inline constexpr int VIEW_ROWS = 23;

@@ -10,7 +10,8 @@
 EditorState editorState;
 
 DecodedAttr decodeAttr(int attribute) {
-    return DecodedAttr{(attribute >> 7) & 1, (attribute >> 4) & 7, attribute & 15};
+    const Style style = styleOfAttribute(uint8_t(attribute));
+    return DecodedAttr{style.blink() ? 1 : 0, style.bg(), style.fg()};
 }
 
 void resetEditorState() {

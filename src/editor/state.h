@@ -9,11 +9,12 @@
 #include <string>
 #include <utility>
 
-#include "editor/cell.h"
+#include "cell/cell.h"
+#include "cell/grid.h"
 #include "editor/screen_view.h"
+#include "format/ansi_codes.h"
+#include "format/file_format.h"
 
-inline constexpr int CANVAS_COLS = 80;
-inline constexpr int CANVAS_ROWS = 23;
 inline constexpr int STATUS_ROW = 25;
 
 // Page roles.
@@ -29,14 +30,8 @@ inline constexpr int recordFormPage = 6; // the SAUCE record's form (Alt+I)
 // so no other screen may borrow it.
 inline constexpr int moreKeysPage = 7;
 
-inline constexpr char ESC = 27;
-
 // Where F2 saves when the command line names no file: the current directory.
 inline constexpr const char* EXPORT_FILE_NAME = "TESSERAN.SCR";
-
-// What F2 writes (export/document_record.h): our screen file, the archives' scene
-// ANSI with a SAUCE record, or UTF-8 text for today's terminals.
-enum class FileFormat { Screen, Scene, Utf8Text };
 
 // The colours and the blink switch the next character is drawn with, kept as one
 // value so that the blink shown and the blink recorded cannot part.
@@ -55,10 +50,14 @@ struct EditorState {
     Overlay overlay;
     Pen pen;
     // The pen as setColors takes it: the colour, plus 16 while blink is on.
-    int penFg() const { return pen.colour + 16 * pen.blink; }
+    int penFg() const { return blinkingForeground(penStyle()); }
     int penBg() const { return pen.background; }
     // As blinkMap records it.
     int penBlink() const { return pen.blink; }
+    // The style the pen draws in.
+    Style penStyle() const {
+        return {uint8_t(pen.colour), uint8_t(pen.background), pen.blink != 0};
+    }
     int glyphSet = 1; // 1-4
     int insertMode = 0;
     int helpShown = 0;
@@ -78,7 +77,7 @@ struct EditorState {
     std::string recordRead;
     bool clearIce = false;
     // The title, author, group and comments of the file's SAUCE record as the export
-    // encodes them (export/document_record.h); part of the document like the prefix:
+    // encodes them (files/document_record.h); part of the document like the prefix:
     // the history keeps its changes and modified sees them.
     std::string recordFields;
     // The drawing's own height, which scene ANSI keeps however tall the canvas shows

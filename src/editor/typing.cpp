@@ -65,7 +65,7 @@ void insertShift() {
     const int row = editorState.cursorRow, from = editorState.cursorCol;
     setCursorShape(0);
     for (int i = CANVAS_COLS; i > from; --i) canvas.write(row, i, canvas.cell(row, i - 1));
-    setColors(editorState.penFg(), editorState.penBg());
+    setStyle(editorState.penStyle());
     moveToEditingPosition();
     setCursorShape(1, 0, 7);
 }
@@ -81,7 +81,7 @@ void deleteLeft() {
     last.glyph = ' ';
     canvas.write(row, CANVAS_COLS, last);
     setCursorShape(1, 0, 7);
-    setColors(editorState.penFg(), editorState.penBg());
+    setStyle(editorState.penStyle());
     editorState.cursorCol = from - 1;
 }
 

@@ -33,7 +33,7 @@ void drawTable(int chosen) {
         if (glyph == chosen)
             setColors(editorState.penBg(), editorState.pen.colour & 7);
         else
-            setColors(editorState.penFg(), editorState.penBg());
+            setStyle(editorState.penStyle());
         putGlyph(uint8_t(glyph));
     }
     setColors(7, 0);

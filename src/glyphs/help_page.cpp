@@ -130,7 +130,7 @@ void drawKeyMap() {
     }
     editorState.helpBusy = 0;
     setPages(canvasPage, canvasPage);
-    setColors(editorState.penFg(), editorState.penBg());
+    setStyle(editorState.penStyle());
 }
 
 void toggleHelp() {

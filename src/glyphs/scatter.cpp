@@ -66,7 +66,7 @@ void restoreHelpPage() {
     drawHelpPage();
     drawKeyMap();
     setPages(canvasPage, canvasPage);
-    setColors(s.penFg(), s.penBg());
+    setStyle(s.penStyle());
     moveToEditingPosition();
     finishHelpRedraw();
 }
@@ -110,7 +110,7 @@ void scatterGlyphs() {
     }
 
     setPages(canvasPage, canvasPage);
-    setColors(s.penFg(), s.penBg());
+    setStyle(s.penStyle());
     // Esc at either prompt leaves the drawing, and whether it was saved, as it was.
     if (slot) {
         uint8_t glyph = glyphTable[s.glyphSet][*slot];

@@ -10,7 +10,7 @@
 #include "editor/notice.h"
 #include "editor/screen_view.h"
 #include "editor/state.h"
-#include "export/screen_reader.h"
+#include "format/screen_reader.h"
 
 namespace {
 
@@ -61,7 +61,7 @@ void resizeDrawing(int rows) {
     if (screenBg > 0)
         for (int r = before + 1; r <= rows; ++r)
             for (int c = 1; c <= CANVAS_COLS; ++c)
-                canvas.write(r, c, CanvasCell{0, 7, uint8_t(screenBg), 0});
+                canvas.write(r, c, CanvasCell{0, {7, uint8_t(screenBg), false}});
     if (editorState.cursorRow > rows) editorState.cursorRow = rows;
 }
 
@@ -75,5 +75,5 @@ void askDrawingRows() {
         endPrompt();
     }
     if (rows) resizeDrawing(*rows);
-    setColors(editorState.penFg(), editorState.penBg());
+    setStyle(editorState.penStyle());
 }

@@ -85,7 +85,7 @@ void confirmExit() {
     if (answer.code == 'Y' || answer.code == 'y') leaveEditor();
     setPages(canvasPage, canvasPage);
     editorState.helpShown = 0;
-    setColors(editorState.penFg(), editorState.penBg());
+    setStyle(editorState.penStyle());
 }
 
 void leaveEditor() {

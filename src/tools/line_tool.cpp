@@ -3,13 +3,13 @@
 #include <map>
 #include <utility>
 
+#include "cell/box_arms.h"
 #include "editor/canvas.h"
 #include "editor/history.h"
 #include "editor/main_loop.h"
 #include "editor/notice.h"
 #include "editor/state.h"
 #include "editor/tools.h"
-#include "glyphs/box_arms.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "cell/half_blocks.h"
 #include "console/console.h"
 #include "editor/canvas.h"
 #include "editor/history.h"
@@ -12,7 +13,6 @@
 #include "editor/screen_view.h"
 #include "editor/state.h"
 #include "editor/tools.h"
-#include "glyphs/half_blocks.h"
 
 namespace {
 
@@ -194,17 +194,17 @@ PixelPos pixelCursor() {
 
 uint8_t pixelColour(PixelPos p) {
     const CanvasCell cell = canvas.cell(rowOf(p), p.x);
-    const HalfPixels pixels = pixelsOf(cell.glyph, cell.fg, cell.bg);
+    const HalfPixels pixels = pixelsOf(cell.glyph, cell.style.fg(), cell.style.bg());
     return upper(p) ? pixels.upper : pixels.lower;
 }
 
 bool paintPixel(PixelPos p, uint8_t colour) {
     const int row = rowOf(p);
     const CanvasCell cell = canvas.cell(row, p.x);
-    HalfPixels pixels = pixelsOf(cell.glyph, cell.fg, cell.bg);
+    HalfPixels pixels = pixelsOf(cell.glyph, cell.style.fg(), cell.style.bg());
     (upper(p) ? pixels.upper : pixels.lower) = colour;
     const PixelCell drawn = cellOfPixels(pixels, upper(p));
-    canvas.write(row, p.x, CanvasCell{drawn.glyph, drawn.fg, drawn.bg, 0});
+    canvas.write(row, p.x, CanvasCell{drawn.glyph, {drawn.fg, drawn.bg, false}});
     return drawn.approximated;
 }
 

@@ -12,7 +12,7 @@ std::vector<ControlCell> findControlCells(const LoadedScreen& screen) {
     std::vector<ControlCell> cells;
     for (int row = 1; row <= screen.rows(); ++row) {
         for (int col = 1; col <= CANVAS_COLS; ++col) {
-            const ScreenCell& c = screen.at(row, col);
+            const CanvasCell& c = screen.at(row, col);
             if (c.written() && actsAsControl(c.glyph)) cells.push_back({row, col, c.glyph});
         }
     }

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "export/load_screen.h"
+#include "format/load_screen.h"
 
 struct ControlCell {
     int row;

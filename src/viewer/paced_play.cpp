@@ -39,7 +39,7 @@ template <typename Draw> void PacedScreen::drawAt(int row, int col, Draw draw) {
 
 // Fed a byte at a time, the reader gives a cell at a time: the bytes sent do not
 // depend on how the file is cut into steps.
-void PacedScreen::writeSpan(int row, int col, std::string_view glyphs, CellColour colour) {
+void PacedScreen::writeSpan(int row, int col, std::string_view glyphs, Style colour) {
     drawAt(row, col, [&] { appendCells(out_, glyphs, colour, colours_); });
 }
 

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "export/screen_reader.h"
+#include "format/screen_reader.h"
 #include "viewer/screen_player.h"
 
 inline constexpr int MIN_BAUD = 300;
@@ -33,7 +33,7 @@ class PacedScreen : public ScreenSink {
   public:
     PacedScreen(std::string& out, TerminalColours colours) : out_(out), colours_(colours) {}
     void header(const std::string& prefix) override;
-    void writeSpan(int row, int col, std::string_view glyphs, CellColour colour) override;
+    void writeSpan(int row, int col, std::string_view glyphs, Style colour) override;
     void eraseSpan(int row, int fromCol, int toCol) override;
     // What ends the playback, whole or stopped: the attributes reset and the
     // cursor below what is shown.

@@ -11,8 +11,8 @@
 #include <unistd.h>
 
 #include "console/io_result.h"
-#include "export/load_screen.h"
-#include "export/sauce.h"
+#include "format/load_screen.h"
+#include "format/sauce.h"
 #include "viewer/png_target.h"
 
 namespace {
@@ -47,7 +47,7 @@ std::string refusalOf(const std::string& path) {
 class LowestRow : public ScreenSink {
   public:
     void header(const std::string&) override {}
-    void writeSpan(int row, int, std::string_view, CellColour) override {
+    void writeSpan(int row, int, std::string_view, Style) override {
         lowest = std::max(lowest, row);
     }
     void eraseSpan(int, int, int) override {}

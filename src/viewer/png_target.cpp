@@ -6,7 +6,7 @@
 #include <unistd.h>
 
 #include "console/io_result.h"
-#include "export/save_file.h"
+#include "format/save_file.h"
 
 namespace {
 

@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "cell/style.h"
 #include "console/cp437.h"
-#include "export/ansi_codes.h"
+#include "format/ansi_codes.h"
 
 namespace {
 
@@ -28,8 +29,7 @@ const Utf8Glyphs& utf8Glyphs() {
 }
 
 std::string foregroundCode(int fg, TerminalColours colours) {
-    if (colours == TerminalColours::Eight || fg < 8) return ansiForegroundCode(fg);
-    return std::string{'9', char('0' + ANSI_COLOUR_DIGIT[size_t(fg - 8)])};
+    return colours == TerminalColours::Eight ? sgrForeground(fg) : sgrBrightForeground(fg);
 }
 
 // The rendition of every colour pair and blink, as the records write it; also in
@@ -45,7 +45,7 @@ struct Renditions {
             for (int bg = 0; bg < 8; ++bg)
                 for (int blink = 0; blink < 2; ++blink) {
                     std::string& t = text[fg][bg][blink];
-                    t = "\x1b[" + ansiBackgroundCode(bg) + foregroundCode(fg, colours) +
+                    t = "\x1b[" + sgrBackground(bg) + ';' + foregroundCode(fg, colours) +
                         (blink ? ";5m" : "m");
                     std::copy(t.begin(), t.end(), block[fg][bg][blink].begin());
                     fromReset[fg][bg][blink] = "\x1b[0;" + t.substr(2);
@@ -79,7 +79,7 @@ size_t ScreenPlayer::slot(int row) {
     return size_t((row - 1) % TALL_ROWS_MAX);
 }
 
-void ScreenPlayer::writeSpan(int row, int col, std::string_view glyphs, CellColour colour) {
+void ScreenPlayer::writeSpan(int row, int col, std::string_view glyphs, Style colour) {
     if (row < base_) return;
     if (row >= base_ + TALL_ROWS_MAX) playUpTo(row - TALL_ROWS_MAX);
     const size_t at = slot(row);
@@ -89,15 +89,15 @@ void ScreenPlayer::writeSpan(int row, int col, std::string_view glyphs, CellColo
     }
     used_[at] = true;
     lowest_ = std::max(lowest_, row);
-    ScreenCell* cell = &rows_[at][size_t(col - 1)];
-    for (const char glyph : glyphs) *cell++ = {uint8_t(glyph), colour.fg, colour.bg, colour.blink};
+    CanvasCell* cell = &rows_[at][size_t(col - 1)];
+    for (const char glyph : glyphs) *cell++ = {uint8_t(glyph), colour};
 }
 
 void ScreenPlayer::eraseSpan(int row, int fromCol, int toCol) {
     if (row < base_ || row >= base_ + TALL_ROWS_MAX) return;
     const size_t at = slot(row);
     if (at >= rows_.size() || !used_[at]) return;
-    std::fill(rows_[at].begin() + (fromCol - 1), rows_[at].begin() + toCol, ScreenCell{});
+    std::fill(rows_[at].begin() + (fromCol - 1), rows_[at].begin() + toCol, CanvasCell{});
 }
 
 void ScreenPlayer::playUpTo(int lastRow) {
@@ -139,7 +139,7 @@ void ScreenPlayer::playRow(int row, const Row& cells) {
     const Utf8Glyphs& utf8 = utf8Glyphs();
     const Renditions& sgr = renditions(colours_);
     for (int col = 1; col <= CANVAS_COLS; ++col) {
-        const ScreenCell& c = cells[size_t(col - 1)];
+        const CanvasCell& c = cells[size_t(col - 1)];
         if (!c.written()) continue;
         if (!below) {
             put("\x1b[");
@@ -157,9 +157,9 @@ void ScreenPlayer::playRow(int row, const Row& cells) {
         }
         // Whole blocks, then the cursor steps back over what they hold beyond the
         // text: a row's buffer has room for the overshoot.
-        const int blink = c.blink ? 1 : 0;
-        std::memcpy(at, sgr.block[c.fg][c.bg][blink].data(), RENDITION_BLOCK);
-        at += sgr.text[c.fg][c.bg][blink].size();
+        const int blink = c.style.blink() ? 1 : 0;
+        std::memcpy(at, sgr.block[c.style.fg()][c.style.bg()][blink].data(), RENDITION_BLOCK);
+        at += sgr.text[c.style.fg()][c.style.bg()][blink].size();
         std::memcpy(at, utf8.bytes[c.glyph].data(), 4);
         at += utf8.length[c.glyph];
         std::memcpy(at, CELL_END.data(), 4);
@@ -178,9 +178,10 @@ void ScreenPlayer::writeLine(const Row& cells) {
     const Renditions& sgr = renditions(colours_);
     const std::string* now = &RESET;
     for (int col = 1; col <= last; ++col) {
-        const ScreenCell& c = cells[size_t(col - 1)];
+        const CanvasCell& c = cells[size_t(col - 1)];
         const std::string* wanted =
-            c.written() ? &sgr.fromReset[c.fg][c.bg][c.blink ? 1 : 0] : &screenRendition_;
+            c.written() ? &sgr.fromReset[c.style.fg()][c.style.bg()][c.style.blink() ? 1 : 0]
+                        : &screenRendition_;
         if (*wanted != *now) out_ += *(now = wanted);
         if (c.written())
             out_.append(utf8.bytes[c.glyph].data(), utf8.length[c.glyph]);
@@ -210,14 +211,13 @@ void ScreenPlayer::flushOutput() {
 std::string screenRenditionOf(const std::string& prefix) {
     const int bg = prefixBackground(prefix);
     std::string rendition = "\x1b[0";
-    if (bg >= 0) rendition += ";4" + std::to_string(ANSI_COLOUR_DIGIT[size_t(bg)]);
+    if (bg >= 0) rendition += ";" + sgrBackground(bg);
     return rendition + "m";
 }
 
-void appendCells(std::string& out, std::string_view glyphs, CellColour colour,
-                 TerminalColours colours) {
+void appendCells(std::string& out, std::string_view glyphs, Style colour, TerminalColours colours) {
     const Utf8Glyphs& utf8 = utf8Glyphs();
-    out += renditions(colours).text[colour.fg][colour.bg][colour.blink ? 1 : 0];
+    out += renditions(colours).text[colour.fg()][colour.bg()][colour.blink() ? 1 : 0];
     for (const char glyph : glyphs) {
         const auto code = uint8_t(glyph == 0 ? ' ' : glyph);
         out.append(utf8.bytes[code].data(), utf8.length[code]);
@@ -231,9 +231,9 @@ std::string playScreen(const LoadedScreen& screen, TerminalColours colours) {
     player.header(screen.prefix);
     for (int row = 1; row <= CANVAS_ROWS; ++row) {
         for (int col = 1; col <= CANVAS_COLS; ++col) {
-            const ScreenCell& c = screen.at(row, col);
+            const CanvasCell& c = screen.at(row, col);
             const char glyph = char(c.glyph);
-            if (c.written()) player.writeSpan(row, col, {&glyph, 1}, {c.fg, c.bg, c.blink});
+            if (c.written()) player.writeSpan(row, col, {&glyph, 1}, c.style);
         }
     }
     player.finish();

@@ -28,7 +28,7 @@
 #include <string_view>
 #include <vector>
 
-#include "export/load_screen.h"
+#include "format/load_screen.h"
 
 // How bright foregrounds (colours 8-15) are asked for: as bold plus the colour where
 // the terminal has 8 colours, as the bright colour itself (90-97) where it has 16 or
@@ -50,18 +50,18 @@ class ScreenPlayer : public ScreenSink {
     ScreenPlayer(TerminalColours colours, Output output, PlayLayout layout = PlayLayout::Screen);
 
     void header(const std::string& prefix) override;
-    void writeSpan(int row, int col, std::string_view glyphs, CellColour colour) override;
+    void writeSpan(int row, int col, std::string_view glyphs, Style colour) override;
     void eraseSpan(int row, int fromCol, int toCol) override;
     // Plays the rows still held (on the screen at least to row 23) and the tail.
     void finish();
 
   private:
-    using Row = std::array<ScreenCell, CANVAS_COLS>;
+    using Row = std::array<CanvasCell, CANVAS_COLS>;
     static size_t slot(int row);
     void playUpTo(int lastRow);
     void playRow(int row, const Row& cells);
     void writeLine(const Row& cells);
-    void appendRendition(const ScreenCell& cell);
+    void appendRendition(const CanvasCell& cell);
     void flushOutput();
 
     TerminalColours colours_;
@@ -83,8 +83,7 @@ std::string screenRenditionOf(const std::string& prefix);
 
 // A run of cells in one colour where the cursor stands: the rendition, the UTF-8
 // forms of the glyphs, the reset.
-void appendCells(std::string& out, std::string_view glyphs, CellColour colour,
-                 TerminalColours colours);
+void appendCells(std::string& out, std::string_view glyphs, Style colour, TerminalColours colours);
 
 std::string playScreen(const LoadedScreen& screen, TerminalColours colours);
 std::string playScreen(std::string_view file, TerminalColours colours = TerminalColours::Eight,

@@ -4,10 +4,10 @@
 #include <optional>
 #include <unistd.h>
 
-#include "editor/printable_text.h"
-#include "export/load_screen.h"
-#include "export/sauce.h"
-#include "export/text_encoding.h"
+#include "console/printable_text.h"
+#include "format/load_screen.h"
+#include "format/sauce.h"
+#include "format/text_encoding.h"
 #include "viewer/control_check.h"
 #include "viewer/paced_play.h"
 #include "viewer/png_render.h"

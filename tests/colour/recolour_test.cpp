@@ -12,8 +12,8 @@
 #include "editor/history.h"
 #include "editor/state.h"
 #include "editor/status_line.h"
-#include "export/temp_dir.h"
 #include "support/screen_checks.h"
+#include "support/temp_dir.h"
 
 namespace {
 

@@ -10,8 +10,9 @@
 #include "editor/clipboard.h"
 #include "editor/command_fixture.h"
 #include "editor/history.h"
-#include "export/export_bytes.h"
-#include "export/temp_dir.h"
+#include "files/document_record.h"
+#include "format/export_bytes.h"
+#include "support/temp_dir.h"
 
 namespace {
 

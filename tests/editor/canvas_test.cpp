@@ -25,7 +25,7 @@ TEST_F(CanvasTest, WritesTheCanvasPageWhicheverPageIsActive) {
     setPages(warningPage, warningPage);
     setColors(15, 0);
     moveCursor(12, 48);
-    CanvasChange change = canvas.write(5, 9, CanvasCell{'Q', 20, 1, 1});
+    CanvasChange change = canvas.write(5, 9, CanvasCell{'Q', {4, 1, true}});
     EXPECT_EQ(pageCell(canvasPage, 5, 9), (Cell{'Q', 0x80 | 1 << 4 | 4}));
     EXPECT_EQ(shadowAt(5, 9), (Shadow{20, 1, 'Q', 1}));
     EXPECT_EQ(pageCell(warningPage, 5, 9), (Cell{32, 7}));
@@ -37,19 +37,19 @@ TEST_F(CanvasTest, WritesTheCanvasPageWhicheverPageIsActive) {
     EXPECT_EQ(cursorView().row, 12) << "the shown cursor stays on the warning";
     EXPECT_EQ(change.pos, (ScreenPos{5, 9}));
     EXPECT_EQ(change.before, CanvasCell{});
-    EXPECT_EQ(change.after, (CanvasCell{'Q', 20, 1, 1}));
+    EXPECT_EQ(change.after, (CanvasCell{'Q', {4, 1, true}}));
 }
 
 TEST_F(CanvasTest, GlyphsAreDrawnAsThemselvesAndNothingWrittenShowsABlank) {
-    canvas.write(23, 80, CanvasCell{12, 7, 0, 0}); // a form feed would clear the page
-    canvas.write(1, 1, CanvasCell{0, 14, 4, 0});   // never written, recoloured
+    canvas.write(23, 80, CanvasCell{12, {7, 0, false}}); // a form feed would clear the page
+    canvas.write(1, 1, CanvasCell{0, {14, 4, false}});   // never written, recoloured
     EXPECT_EQ(pageCell(canvasPage, 23, 80), (Cell{12, 7}));
     EXPECT_EQ(pageCell(canvasPage, 1, 1), (Cell{32, 4 << 4 | 14}));
     EXPECT_EQ(pageText(canvasPage, 24), std::string(80, ' ')) << "nothing scrolled";
 }
 
 TEST_F(CanvasTest, ClearEmptiesPageAndShadowAndLeavesColoursAndCursor) {
-    canvas.write(3, 3, CanvasCell{'x', 4, 2, 0});
+    canvas.write(3, 3, CanvasCell{'x', {4, 2, false}});
     setColors(9, 1);
     moveCursor(7, 7);
     canvas.clear();
@@ -70,12 +70,12 @@ void expectPageShowsDrawing() {
 // Text that reaches column 80 of row 24 scrolls the page, as a PC screen does; the
 // drawing is not on the page to be scrolled, and the next frame shows it unmoved.
 TEST_F(CanvasTest, AScrollOfTheCanvasPageLeavesTheDrawingAndWhatIsShownOfIt) {
-    canvas.write(1, 1, CanvasCell{'A', 14, 1, 0});
-    canvas.write(23, 5, CanvasCell{'Z', 7, 0, 0});
+    canvas.write(1, 1, CanvasCell{'A', {14, 1, false}});
+    canvas.write(23, 5, CanvasCell{'Z', {7, 0, false}});
     moveCursor(24, 1);
     putText(std::string(80, '-'));
     EXPECT_EQ(cursorRow(), 24) << "the page did scroll";
-    EXPECT_EQ(canvas.cell(1, 1), (CanvasCell{'A', 14, 1, 0}));
+    EXPECT_EQ(canvas.cell(1, 1), (CanvasCell{'A', {14, 1, false}}));
     expectPageShowsDrawing();
     waitForInputUpTo(0);
     EXPECT_EQ(cellAt(term.frame, 1, 1), (Cell{'A', 1 << 4 | 14}));
@@ -85,25 +85,25 @@ TEST_F(CanvasTest, AScrollOfTheCanvasPageLeavesTheDrawingAndWhatIsShownOfIt) {
 
 // A tool's preview stands over the drawing without changing it, and goes with clear.
 TEST_F(CanvasTest, TheOverlayShowsOverTheDrawingAndLeavesIt) {
-    canvas.write(4, 10, CanvasCell{'x', 12, 2, 0});
-    canvas.write(4, 11, CanvasCell{'y', 20, 1, 1});
+    canvas.write(4, 10, CanvasCell{'x', {12, 2, false}});
+    canvas.write(4, 11, CanvasCell{'y', {4, 1, true}});
     Overlay& overlay = editorState.overlay;
-    overlay.put({4, 10}, CanvasCell{'#', 15, 4, 0});
+    overlay.put({4, 10}, CanvasCell{'#', {15, 4, false}});
     overlay.highlight({4, 11});
-    overlay.highlight({5, 1});                      // a cell never written: blank, in 0 on 7
-    overlay.put({24, 1}, CanvasCell{'!', 7, 0, 0}); // below the view: not shown
+    overlay.highlight({5, 1});                            // a cell never written: blank, in 0 on 7
+    overlay.put({24, 1}, CanvasCell{'!', {7, 0, false}}); // below the view: not shown
     EXPECT_EQ(pageCell(canvasPage, 4, 10), (Cell{'#', 4 << 4 | 15}));
     EXPECT_EQ(pageCell(canvasPage, 4, 11), (Cell{'y', 0x80 | 4 << 4 | 1})) << "blink kept";
     EXPECT_EQ(pageCell(canvasPage, 5, 1), (Cell{' ', 7 << 4}));
     EXPECT_EQ(pageText(canvasPage, 24, 1, 1), " ");
-    EXPECT_EQ(canvas.cell(4, 10), (CanvasCell{'x', 12, 2, 0})) << "the drawing is untouched";
+    EXPECT_EQ(canvas.cell(4, 10), (CanvasCell{'x', {12, 2, false}})) << "the drawing is untouched";
     overlay.clear();
     expectPageShowsDrawing();
 }
 
 // The height is part of the drawing: a resize is a step of the history like a write.
 TEST_F(CanvasTest, ResizeGoesThroughTheHistory) {
-    canvas.write(20, 3, CanvasCell{'q', 7, 0, 0});
+    canvas.write(20, 3, CanvasCell{'q', {7, 0, false}});
     markSaved();
     canvas.resize(10);
     EXPECT_EQ(canvas.rows(), 10);
@@ -114,7 +114,7 @@ TEST_F(CanvasTest, ResizeGoesThroughTheHistory) {
     editorState.cursorCol = 80;
     {
         HistoryStep step; // a key typed far down a tall drawing
-        canvas.write(400, 80, CanvasCell{'w', 7, 0, 0});
+        canvas.write(400, 80, CanvasCell{'w', {7, 0, false}});
         editorState.cursorRow = 300;
         editorState.cursorCol = 1;
     }

@@ -7,9 +7,9 @@
 #include "colour/recolour.h"
 #include "editor/command_fixture.h"
 #include "editor/history.h"
-#include "export/temp_dir.h"
 #include "glyphs/help_page.h"
 #include "glyphs/scatter.h"
+#include "support/temp_dir.h"
 
 namespace {
 

@@ -50,7 +50,8 @@ void fillText(int bg) {
     for (int r = 1; r <= canvas.rows(); ++r)
         for (int c = 1; c <= CANVAS_COLS; ++c)
             canvas.write(
-                r, c, {uint8_t('a' + (r * CANVAS_COLS + c) % 7), uint8_t(r % 16), uint8_t(bg), 0});
+                r, c,
+                {uint8_t('a' + (r * CANVAS_COLS + c) % 7), {uint8_t(r % 16), uint8_t(bg), false}});
 }
 
 // As Ctrl+B does it: every cell's background, the rest kept.
@@ -59,7 +60,7 @@ void recolourAll(int bg) {
     for (int r = 1; r <= canvas.rows(); ++r)
         for (int c = 1; c <= CANVAS_COLS; ++c) {
             CanvasCell cell = canvas.cell(r, c);
-            cell.bg = uint8_t(bg);
+            cell.style = cell.style.withBg(bg);
             canvas.write(r, c, cell);
         }
 }
@@ -70,8 +71,8 @@ TEST_F(HistoryTest, RandomStepsAreUndoneAndRedoneExactlyAndModifiedFollowsTheCom
     // Few glyphs, so that neighbours are often equal and runs form.
     const auto anyCell = [&] {
         static constexpr uint8_t GLYPHS[] = {0, 'a', 'b', 219};
-        return CanvasCell{GLYPHS[pick(0, 3)], uint8_t(pick(0, 31)), uint8_t(pick(0, 7)),
-                          uint8_t(pick(0, 1))};
+        return CanvasCell{GLYPHS[pick(0, 3)],
+                          {uint8_t(pick(0, 15)), uint8_t(pick(0, 7)), pick(0, 1) == 1}};
     };
     const auto anyPos = [&] { return ScreenPos{pick(1, canvas.rows()), pick(1, CANVAS_COLS)}; };
 
@@ -141,6 +142,28 @@ TEST_F(HistoryTest, RandomStepsAreUndoneAndRedoneExactlyAndModifiedFollowsTheCom
 
 // An opened file: what was before it cannot come back, its own writes (a new
 // height among them) are no step, and it is the saved drawing.
+// Every style a cell may hold, 16 backgrounds among them, comes back from a step that
+// changed only backgrounds and from one that changed everything.
+TEST_F(HistoryTest, EveryStyleComesBackExactly) {
+    for (int i = 0; i < 16 * 16 * 2; ++i)
+        canvas.write(1 + i / CANVAS_COLS, 1 + i % CANVAS_COLS,
+                     {uint8_t('a' + i % 26), {uint8_t(i % 16), uint8_t(i / 16 % 16), i >= 256}});
+    const Document before = current();
+    recolourAll(3);
+    const Document recoloured = current();
+    {
+        HistoryStep step;
+        for (int r = 1; r <= canvas.rows(); ++r)
+            for (int c = 1; c <= CANVAS_COLS; ++c) canvas.write(r, c, {'#', {15, 15, true}});
+    }
+    ASSERT_TRUE(undoStep());
+    EXPECT_EQ(current(), recoloured);
+    ASSERT_TRUE(undoStep());
+    EXPECT_EQ(current(), before);
+    ASSERT_TRUE(redoStep());
+    EXPECT_EQ(current(), recoloured);
+}
+
 TEST_F(HistoryTest, AHistoryStartIsTheOldestDrawingUndoAndRedoReach) {
     fillText(1);
     recolourAll(2);
@@ -204,7 +227,7 @@ TEST_F(HistoryTest, AStepOfOneValueCostsItsRunsNotItsCells) {
         HistoryStep step;
         for (int i = 0; i < MAX_CANVAS_ROWS * CANVAS_COLS; ++i)
             canvas.write(i / CANVAS_COLS + 1, i % CANVAS_COLS + 1,
-                         {'#', 7, uint8_t(i / 5 % 7 + 1), 0});
+                         {'#', {7, uint8_t(i / 5 % 7 + 1), false}});
     }
     const std::size_t before = historyBytes();
     recolourAll(0);

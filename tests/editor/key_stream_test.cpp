@@ -23,8 +23,8 @@
 #include "editor/screen_view.h"
 #include "editor/status_line.h"
 #include "editor_fixture.h"
-#include "export/ansi_reader.h"
-#include "export/temp_dir.h"
+#include "format/ansi_reader.h"
+#include "support/temp_dir.h"
 
 namespace {
 

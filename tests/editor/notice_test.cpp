@@ -4,7 +4,7 @@
 #include "editor/command_fixture.h"
 #include "editor/notice.h"
 #include "editor_fixture.h"
-#include "export/temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace {
 

@@ -8,11 +8,12 @@
 #include "editor/history.h"
 #include "editor/screen_view.h"
 #include "editor_fixture.h"
-#include "export/export_bytes.h"
-#include "export/keep_drawing.h"
-#include "export/load_screen.h"
-#include "export/temp_dir.h"
+#include "files/document_record.h"
+#include "files/keep_drawing.h"
+#include "format/export_bytes.h"
+#include "format/load_screen.h"
 #include "glyphs/scatter.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -223,7 +224,7 @@ TEST(TallDrawing, OnlyADrawingOfOneScreenFitsTheScreenFile) {
     canvas.resize(24);
     EXPECT_FALSE(drawingFitsScreenFile());
     EXPECT_EQ(exportBytes(), oneScreen) << "an empty row adds nothing";
-    canvas.write(24, 1, CanvasCell{'x', 7, 0, 0});
+    canvas.write(24, 1, CanvasCell{'x', {7, 0, false}});
     EXPECT_EQ(exportBytes().substr(0, oneScreen.size() - 1),
               oneScreen.substr(0, oneScreen.size() - 1));
     EXPECT_NE(exportBytes().find("\x1b[24;1H"), std::string::npos);

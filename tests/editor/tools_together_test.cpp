@@ -180,16 +180,16 @@ TEST_F(ToolsTogetherTest, PixelsAtRow4999OfA5000RowDrawing) {
     EXPECT_EQ(status(26), "PIXELS x 1 y 9998 lower   ");
     EXPECT_EQ(editorState.cursorRow, 4999);
     EXPECT_EQ(editorState.view.top(), 5000 - 22);
-    EXPECT_EQ(canvas.cell(4999, 1), (CanvasCell{223, 12, 0, 0})) << "▀ red over black";
+    EXPECT_EQ(canvas.cell(4999, 1), (CanvasCell{223, {12, 0, false}})) << "▀ red over black";
     runScript(after(at4999, {" "}));
     EXPECT_EQ(canvas.cell(4999, 1).glyph, 219) << "both pixels red";
-    EXPECT_EQ(canvas.cell(4999, 1).fg, 12);
+    EXPECT_EQ(canvas.cell(4999, 1).style.fg(), 12);
     runScript(after(at4999, {" ", ALT_U}));
-    EXPECT_EQ(canvas.cell(4999, 1), (CanvasCell{223, 12, 0, 0}));
+    EXPECT_EQ(canvas.cell(4999, 1), (CanvasCell{223, {12, 0, false}}));
     // Down twice more reaches the drawing's last pixel and stops there.
     runScript(after(at4999, {DOWN + DOWN + DOWN, " "}));
     EXPECT_EQ(status(20), "PIXELS x 1 y 10000 l");
-    EXPECT_EQ(canvas.cell(5000, 1), (CanvasCell{220, 12, 0, 0})) << "▄ red under black";
+    EXPECT_EQ(canvas.cell(5000, 1), (CanvasCell{220, {12, 0, false}})) << "▄ red under black";
 }
 
 TEST_F(ToolsTogetherTest, ThePixelCursorFollowsTheEditingPositionMovedWithoutIt) {

@@ -8,9 +8,9 @@
 
 #include "editor/command_fixture.h"
 #include "editor/history.h"
-#include "export/export_bytes.h"
-#include "export/load_screen.h"
-#include "export/temp_dir.h"
+#include "format/export_bytes.h"
+#include "format/load_screen.h"
+#include "support/temp_dir.h"
 
 namespace {
 

@@ -6,11 +6,12 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "editor/canvas.h"
 #include "editor/notice.h"
 #include "editor/state.h"
-#include "export/export_bytes.h"
-#include "export/load_screen.h"
-#include "export/open_drawing.h"
+#include "files/open_drawing.h"
+#include "format/export_bytes.h"
+#include "format/load_screen.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view in(reinterpret_cast<const char*>(data), size);
@@ -26,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     again.ownRows = loaded.ownRows;
     // Rows below the last written cell (only erased, say) have no records to tell them.
     if (again.rows() > loaded.rows()) std::abort();
-    again.cells.resize(loaded.cells.size());
+    again.grid.resize(loaded.rows());
     if (!(again == loaded)) std::abort();
     return 0;
 }

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "export/load_screen.h"
+#include "format/load_screen.h"
 
 namespace {
 
@@ -23,10 +23,10 @@ class CheckingSink : public LoadedScreenSink {
         headerGiven_ = true;
         LoadedScreenSink::header(prefix);
     }
-    void writeSpan(int row, int col, std::string_view glyphs, CellColour c) override {
+    void writeSpan(int row, int col, std::string_view glyphs, Style c) override {
         if (!headerGiven_ || glyphs.empty() || !onCanvas(row, col) ||
             !onCanvas(row, col + int(glyphs.size()) - 1) || glyphs.find('\0') != glyphs.npos ||
-            c.fg > 15 || c.bg > 7)
+            c.fg() > 15 || c.bg() > 7)
             std::abort();
         LoadedScreenSink::writeSpan(row, col, glyphs, c);
     }

@@ -13,10 +13,10 @@
 #include "editor/editor_fixture.h"
 #include "editor/glyph_sets.h"
 #include "editor/state.h"
-#include "export/temp_dir.h"
 #include "glyphs/help_page.h"
 #include "glyphs/random.h"
 #include "support/screen_checks.h"
+#include "support/temp_dir.h"
 
 namespace {
 

@@ -4,8 +4,9 @@
 #include <string>
 
 #include "editor/command_fixture.h"
-#include "export/export_bytes.h"
-#include "export/temp_dir.h"
+#include "files/document_record.h"
+#include "format/export_bytes.h"
+#include "support/temp_dir.h"
 
 namespace {
 

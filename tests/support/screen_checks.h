@@ -63,22 +63,22 @@ inline std::ostream& operator<<(std::ostream& os, const Shadow& s) {
 }
 
 inline Shadow shadowAt(int row, int col) {
-    const CanvasCell c = canvas.cell(row, col);
-    return {c.fg, c.bg, c.glyph, c.blink};
+    return {shadowCanvas.fgMap(row, col), shadowCanvas.bgMap(row, col),
+            shadowCanvas.glyphMap(row, col), shadowCanvas.blinkMap(row, col)};
 }
 
-// Puts a cell into the drawing the way every command does, page and shadow canvas
-// together; fg and blink are taken as given, so they may disagree.
+// Puts a cell into the drawing the way every command does, through canvas.write.
+// A cell blinks or not, whatever fg's 16 says: blink decides, as it does in the files.
 inline void writeShadow(int row, int col, Shadow s) {
     canvas.write(row, col,
-                 CanvasCell{uint8_t(s.glyph), uint8_t(s.fg), uint8_t(s.bg), uint8_t(s.blink)});
+                 CanvasCell{uint8_t(s.glyph), {uint8_t(s.fg & 15), uint8_t(s.bg), s.blink != 0}});
 }
 
 // Puts text into the drawing from (row, col) in the given colours, one cell a
 // character, through canvas.write.
 inline void drawText(int row, int col, std::string_view text, int fg = 7, int bg = 0) {
     for (char ch : text)
-        canvas.write(row, col++, CanvasCell{uint8_t(ch), uint8_t(fg), uint8_t(bg), 0});
+        canvas.write(row, col++, CanvasCell{uint8_t(ch), {uint8_t(fg), uint8_t(bg), false}});
 }
 
 // Every cell as an empty drawing has it: foreground 7, background 0, nothing

@@ -6,9 +6,10 @@
 
 #include "console/vt_screen.h"
 #include "editor/state.h"
-#include "export/export_bytes.h"
-#include "export/temp_dir.h"
+#include "files/document_record.h"
+#include "format/export_bytes.h"
 #include "support/screen_checks.h"
+#include "support/temp_dir.h"
 #include "viewer/control_check.h"
 #include "viewer/paced_play.h"
 #include "viewer/screen_player.h"

@@ -2,7 +2,8 @@
 #include <string>
 
 #include "editor/state.h"
-#include "export/export_bytes.h"
+#include "files/document_record.h"
+#include "format/export_bytes.h"
 #include "support/screen_checks.h"
 #include "viewer/screen_player.h"
 

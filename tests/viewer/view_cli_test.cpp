@@ -4,10 +4,11 @@
 #include <sys/stat.h>
 
 #include "editor/state.h"
-#include "export/export_bytes.h"
-#include "export/sauce.h"
-#include "export/temp_dir.h"
+#include "files/document_record.h"
+#include "format/export_bytes.h"
+#include "format/sauce.h"
 #include "support/screen_checks.h"
+#include "support/temp_dir.h"
 #include "viewer/control_check.h"
 #include "viewer/png_render.h"
 #include "viewer/screen_player.h"

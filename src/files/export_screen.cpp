@@ -1,0 +1,84 @@
+#include "files/export_screen.h"
+
+#include "console/console.h"
+#include "console/printable_text.h"
+#include "editor/history.h"
+#include "editor/main_loop.h"
+#include "editor/notice.h"
+#include "editor/state.h"
+#include "files/save_as.h"
+#include "files/save_questions.h"
+#include "format/save_file.h"
+
+namespace {
+
+// The names shrink to make room for the reason, but not below this: a reason too
+// long for the rest (no system message is) is cut at its end instead.
+constexpr size_t MIN_NAME_ROOM = 12;
+
+} // namespace
+
+std::string exportFailureNotice(const std::string& name, const std::string& systemMessage,
+                                bool backupFailed) {
+    // The reason is what the user acts on: it stays whole, and the names take what
+    // room is left.
+    const std::string step =
+        backupFailed ? std::string{"backing up to "} + NOTICE_OTHER_NAME + ": " : "";
+    return fitNotice(std::string{"Could not save "} + NOTICE_NAME + ": " + step +
+                         printableText(systemMessage),
+                     name, backupPath(resolvedTarget(name)), MIN_NAME_ROOM);
+}
+
+std::string exportSavedNotice(const std::string& name, size_t bytes, bool oldKept,
+                              const std::string& backupName, FileFormat format,
+                              int blankedControls) {
+    const std::string words = formatWords(format);
+    const std::string as = words.empty() ? "" : " as " + words;
+    const std::string kept = oldKept ? std::string{"; the old one is "} + NOTICE_OTHER_NAME : "";
+    const std::string blanked =
+        blankedControls > 0
+            ? "; " + withThousands(static_cast<unsigned long long>(blankedControls)) +
+                  (blankedControls == 1 ? " control code" : " control codes") + " as blanks"
+            : "";
+    return fitNotice(std::string{"Saved "} + NOTICE_NAME + as + " (" + withThousands(bytes) +
+                         " bytes)" + kept + blanked,
+                     name, backupName.empty() ? backupPath(name) : backupName);
+}
+
+bool saveDrawing(const std::string& name, FileFormat format, bool anotherFile) {
+    bool keepOther = false;
+    if (!confirmSave(name, keepOther, anotherFile)) return false;
+    const DrawingBytes out = drawingBytes(format);
+    SaveOutcome outcome;
+    if (editorState.savedOnce && !keepOther && !anotherFile)
+        outcome.result = saveFileWhole(name, out.bytes);
+    else
+        outcome = saveFileKeepingOld(name, out.bytes);
+    if (!outcome.result) {
+        showNotice(exportFailureNotice(name, outcome.result.message(), outcome.backupFailed));
+        return false;
+    }
+    editorState.savedOnce = true;
+    editorState.saveName = name;
+    editorState.fileFormat = format;
+    guardSavedFile(name);
+    showNotice(exportSavedNotice(name, out.bytes.size(), outcome.oldKept, outcome.backupName,
+                                 format, out.blankedControls),
+               NoticeKind::info);
+    showEditingPosition();
+    markSaved();
+    return true;
+}
+
+void exportScreen() {
+    // A screen file holds 23 rows: a taller drawing is not cut to fit, nor written
+    // in another format behind the same name; it goes under a name of its own.
+    if (!drawingFits(editorState.fileFormat)) {
+        if (visiblePage() != canvasPage)
+            showNotice("Not saved: a screen file holds 23 rows. F2 here asks for another name");
+        else
+            saveAs();
+        return;
+    }
+    saveDrawing(editorState.saveName, editorState.fileFormat, false);
+}

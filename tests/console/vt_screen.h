@@ -291,6 +291,9 @@ class VtScreen {
         case 'b':
             for (int i = 0; i < n && !last_.empty(); ++i) put(last_);
             break;
+        case 's': // XTSAVE; the unprivate form (the cursor saved) is not kept here
+            if (!isPrivate) ++unknown;
+            break;
         case 'r': {
             if (isPrivate) break; // XTRESTORE
             std::vector<int> edges = params(0);

@@ -3,9 +3,10 @@
 // - tesseran-view of a 16 MiB file of ANSI art (colour changes every few cells,
 //   code page 437 blocks, moves forward, full rows without CR LF, 24-bit colours;
 //   some 57,000 rows, so the viewer's window slides) written into a pseudo-terminal
-//   that is read as fast as it can be, against `cat` writing the viewer's own output
-//   into the same kind of pseudo-terminal: like for like, the same bytes reach the
-//   terminal. Target: at most 1.2 times cat's time.
+//   that is read as fast as it can be, against `cat` writing what the viewer wrote
+//   to such a pseudo-terminal into the same kind of pseudo-terminal: like for like,
+//   the same bytes reach the terminal (the viewer writes otherwise to a pipe).
+//   Target: at most 1.2 times cat's time.
 // - Opening a 1 MiB file: reading it into the 23-row screen the editor puts on its
 //   canvas (loadScreenFile), the work opening adds before the first frame.
 //   Target: at most 10 ms.
@@ -86,9 +87,9 @@ bool writeFile(const std::string& path, const std::string& bytes) {
 }
 
 // Runs argv with its standard output on a new pseudo-terminal, reads everything
-// it writes there and returns the milliseconds until it has exited and its output
-// is read.
-double runOnPty(const std::vector<std::string>& argv) {
+// it writes there (kept in `output` where given) and returns the milliseconds until
+// it has exited and its output is read.
+double runOnPty(const std::vector<std::string>& argv, std::string* output = nullptr) {
     int master = -1, slave = -1;
     winsize size{25, 80, 0, 0};
     if (openpty(&master, &slave, nullptr, nullptr, &size) != 0) {
@@ -113,6 +114,7 @@ double runOnPty(const std::vector<std::string>& argv) {
     for (;;) {
         const ssize_t n = read(master, buf, sizeof buf);
         if (n <= 0) break; // EIO once the child has closed the terminal
+        if (output) output->append(buf, size_t(n));
     }
     int status = 0;
     waitpid(pid, &status, 0);
@@ -141,8 +143,11 @@ int main(int argc, char** argv) {
     const std::string bytes = sceneArt(16u << 20);
     if (!writeFile(art, bytes) || !writeFile(mebibyte, bytes.substr(0, 1u << 20))) return 1;
 
-    // The viewer's own bytes, taken from a pipe, for cat to write.
+    // What the viewer writes to a terminal, for cat to write; and, to show the
+    // difference, what it writes to a pipe.
     std::string own;
+    runOnPty({viewer, art}, &own);
+    std::size_t piped = 0;
     {
         int fds[2];
         if (pipe(fds) != 0) return 1;
@@ -155,7 +160,7 @@ int main(int argc, char** argv) {
         }
         close(fds[1]);
         char buf[1 << 16];
-        for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) own.append(buf, size_t(n));
+        for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) piped += size_t(n);
         close(fds[0]);
         waitpid(pid, nullptr, 0);
     }
@@ -178,7 +183,8 @@ int main(int argc, char** argv) {
     const double view = median(viewMs), cat = median(catMs);
     std::printf("tesseran-view, %zu MiB of art (%zu bytes out), through a pty: %.1f ms\n",
                 bytes.size() >> 20, own.size(), view);
-    std::printf("cat of the viewer's own output, through a pty:             %.1f ms\n", cat);
+    std::printf("cat of what the viewer wrote to a pty, through a pty:      %.1f ms\n", cat);
+    std::printf("(the viewer writes %zu bytes of the same art to a pipe)\n", piped);
     const double ratio = median(ratios);
     std::printf("viewer / cat: %.2f (target <= 1.20) %s\n", ratio, ratio <= 1.2 ? "ok" : "MISSED");
 

@@ -125,6 +125,7 @@ struct Sample {
     double screenMs = 0, cpuMs = 0;
     bool replayed = true;
     FormUse writerForms, shortestForms;
+    std::string written, shortestBytes; // for BENCH_SHOW
 };
 
 Sample sampleOf(const VtScreen& before, const Burst& b, double cpuMs) {
@@ -138,6 +139,8 @@ Sample sampleOf(const VtScreen& before, const Burst& b, double cpuMs) {
     s.cpuMs = cpuMs;
     s.writerForms = formsOf(before, b.bytes);
     s.shortestForms = formsOf(before, best.bytes);
+    s.written = b.bytes;
+    s.shortestBytes = best.bytes;
     return s;
 }
 
@@ -184,6 +187,35 @@ struct Figure {
 bool allMet = true;
 std::vector<Figure> printed; // every figure, for the forms below
 
+// The bytes with ESC and the other controls made visible.
+std::string visible(const std::string& bytes) {
+    std::string out;
+    for (char ch : bytes) {
+        if (ch == '\x1b')
+            out += "\\e";
+        else if (ch == '\t')
+            out += "\\t";
+        else if (ch == '\r')
+            out += "\\r";
+        else if (ch == '\n')
+            out += "\\n";
+        else if ((unsigned char)ch < 32)
+            out += "\\x" + std::to_string(int(ch));
+        else
+            out += ch;
+    }
+    return out;
+}
+
+// BENCH_SHOW=name prints the writer's and the shortest's bytes of that figure's
+// first sample, to see where they differ.
+void show(const Figure& f) {
+    const char* name = std::getenv("BENCH_SHOW");
+    if (name == nullptr || f.name != name || f.samples.empty()) return;
+    std::printf("  writer:   %s\n  shortest: %s\n", visible(f.samples[0].written).c_str(),
+                visible(f.samples[0].shortestBytes).c_str());
+}
+
 void print(const Figure& f) {
     std::vector<std::size_t> bytes, credit, minimum;
     std::vector<double> screenMs, cpuMs;
@@ -221,6 +253,7 @@ void print(const Figure& f) {
     if (f.cpuLimitMs > 0) met = met && cpu < f.cpuLimitMs;
     met = met && replayed;
     if (f.target != Target::None) allMet = allMet && met;
+    show(f);
     std::printf("%-46s %7zu %6zu %7zu %5.2f %-9s %8.3f %8.3f %s\n", f.name.c_str(), b,
                 median(credit), m, m ? double(b) / double(m) : 0.0, target.c_str(),
                 median(screenMs), cpu,
@@ -296,16 +329,17 @@ bool repeats(const std::string& glyph) {
 // Whole-screen changes of the drawing now on the canvas: a full redraw, F1 there
 // and back, F9 there and back, Ctrl+B as two keys with the menu drawn between. The
 // help page and the menus are held to 1.1x the shortest; the changes of the whole
-// canvas to 1.2x where the shortest may repeat the canvas's glyph (or, for the ▒
-// canvas, where the terminal answered yes) and to 1.1x elsewhere.
+// canvas to 1.2x where the shortest may repeat the canvas's glyph and to 1.1x
+// elsewhere; help and back on a canvas of a UTF-8 glyph to 1.2x wherever the
+// terminal answered yes.
 void wholeScreenFigures(const std::string& what, const std::string& glyph, std::vector<Figure>& out,
                         int rounds) {
-    const bool yes = answers != Answers::None;
-    const double whole = repeats(glyph) || (glyph.size() > 1 && yes) ? 1.2 : 1.1;
+    const double whole = repeats(glyph) ? 1.2 : 1.1;
+    const double helpAndBack = glyph.size() > 1 && answers != Answers::None ? 1.2 : whole;
     Figure redraw{what + ": full redraw", Target::Factor, whole};
     Figure help{what + ": F1 to the help page", Target::Factor, 1.1};
     Figure helpBack{what + ": F1 back", Target::Factor, whole};
-    Figure helpBoth{what + ": F1 there and back", Target::Factor, whole, 0, 0}; // two frames
+    Figure helpBoth{what + ": F1 there and back", Target::Factor, helpAndBack, 0, 0}; // 2 frames
     Figure menu{what + ": F9 to the menu", Target::Factor, 1.1};
     Figure menuBack{what + ": F9 back", Target::Factor, whole};
     Figure ctrlB{what + ": Ctrl+B, the menu", Target::Factor, 1.1};
@@ -396,6 +430,8 @@ const char* whyLeftOut(const std::string& form) {
         {"cuu, cud, cub", "not among the writer's motions (cup, cuf, cub1, cuf1, cuu1, cr, lf)"},
         {"rep across rows", "the writer's runs end at the end of their row"},
         {"ed", "a screen of blanks is cleared whole (clear), never erased from the cursor"},
+        {"il, dl", "the writer scrolls in a region (csr) where the entry has one, dl and il only "
+                   "where it has none"},
     };
     auto it = reasons.find(form);
     return it == reasons.end() ? "" : it->second;

@@ -51,7 +51,7 @@ if [ -x "$build/flood_bench" ]; then
 fi
 if [ -x "$build/reader_bench" ] && [ -x "$build/tesseran-view" ]; then
   section "the loader and the viewer against cat"
-  run "$build/reader_bench" "$build/tesseran-view" || status=1
+  run "$build/reader_bench" "$build/tesseran-view" "$build/tesseran" || status=1
 fi
 
 # Peers, measured in this run where they are installed; none is installed by this.
@@ -65,15 +65,24 @@ for peer in aewan cadubi; do
 done
 
 section "summary"
-missed=$(grep -cE 'MISSED|REPLAY FAILED' "$log" || true)
-{
-  if [ "$missed" -eq 0 ] && [ "$status" -eq 0 ]; then
-    echo "all targets met"
-  else
-    echo "$missed targets missed:"
-    awk '/^== /{s=substr($0,4)} /MISSED|REPLAY FAILED/{print "  [" s "] " $0}' "$log"
-  fi
-} | tee -a "$log"
+# The targets missed (each marked MISSED above; not the benchmarks' own closing
+# lines), counted by section; taken whole before the summary goes into the log.
+per_section=$(awk '
+  /^== / { s = substr($0, 4) }
+  /(MISSED|REPLAY FAILED)/ && !/[Tt][Aa][Rr][Gg][Ee][Tt][Ss] MISSED/ {
+    if (!(s in n)) order[++k] = s
+    n[s]++
+  }
+  END { for (i = 1; i <= k; ++i) printf "  %3d in %s\n", n[order[i]], order[i] }
+' "$log")
+missed=$(grep -E '(MISSED|REPLAY FAILED)' "$log" | grep -vciE 'targets MISSED' || true)
+if [ "$missed" -eq 0 ] && [ "$status" -eq 0 ]; then
+  summary="all targets met"
+else
+  summary="$missed targets missed (each marked MISSED above):
+$per_section"
+fi
+printf '%s\n' "$summary" | tee -a "$log"
 
 load_after=$(cut -d' ' -f1-3 /proc/loadavg)
 cache_value() { sed -n "s/^$1:[A-Z]*=//p" "$build/CMakeCache.txt" 2>/dev/null; }

@@ -282,8 +282,7 @@ void startProgram(const std::vector<std::string>& argv, const std::string& dir) 
 double startUpMs(const std::string& binary, const std::string& dir) {
     const auto t0 = Clock::now();
     startProgram({binary}, dir);
-    pty.awaitOutput(5000);
-    const double ms = pty.drain(t0, 50, 2000).lastByteMs;
+    const double ms = pty.drainUntilShown(t0, 50).lastByteMs;
     pty.stop();
     return ms;
 }
@@ -393,8 +392,7 @@ void tallFigures(const std::string& binary, const std::string& dir, std::vector<
         f << tallDrawing();
     }
     startProgram({binary, file}, dir);
-    pty.awaitOutput(5000);
-    pty.drain(Clock::now(), 100);
+    pty.drainUntilShown(Clock::now(), 100);
     settle(" ", 500); // ends the title
     const double whole = repeats("A") ? 1.2 : 1.1;
     Figure down{"5,000 rows: a row down (Down at the foot)", Target::TwiceMinimum, 0, 0, 5};
@@ -463,8 +461,8 @@ void printForms() {
     if (present(caps.rep) && !caps.repeatsWideGlyphs)
         std::printf("  (rep of a UTF-8 glyph: left out by both, the terminal not known to repeat "
                     "one; tmux 3.3 repeats ASCII only)\n");
-    std::printf("ESC ( B with ASCII already in G0 (the entry's sgr0 designates it): %d bytes in "
-                "the writer's output\n",
+    std::printf("ESC ( B sent with ASCII already in G0 (within the entry's sgr0, or a repaint's "
+                "resets): %d bytes\n",
                 designation);
 }
 
@@ -486,8 +484,7 @@ int peerMain(const std::string& name, const std::string& binary, const std::stri
     std::vector<double> startUps;
     for (int i = 0; i < 3; ++i) startUps.push_back(startUpMs(binary, dir));
     startProgram({binary}, dir);
-    pty.awaitOutput(5000);
-    pty.drain(Clock::now(), 300);
+    pty.drainUntilShown(Clock::now(), 300);
     Figure typed{name + ": typed letter"}, redraw{name + ": full redraw"};
     typed.cpuLimitMs = redraw.cpuLimitMs = 0;
     for (int i = 0; i < 10; ++i) typed.samples.push_back(measureKey("a", 100));
@@ -548,8 +545,7 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 7; ++i) startUps.push_back(startUpMs(binary, dir));
 
     startProgram({binary}, dir);
-    pty.awaitOutput(5000);
-    pty.drain(Clock::now(), 50);
+    pty.drainUntilShown(Clock::now(), 50);
     const double titleCpu = idleCpuPercent(2.0); // the title stays 3 s
     settle(" ", 300);                            // a key ends the title; it is not typed
 

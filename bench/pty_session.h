@@ -105,12 +105,6 @@ class PtySession {
 
     bool running() const { return child_ > 0; }
 
-    // Waits up to ms for the first byte.
-    bool awaitOutput(int ms) {
-        pollfd p{master_, POLLIN, 0};
-        return poll(&p, 1, ms) > 0;
-    }
-
     // Reads until the program has been quiet for quietMs, replaying what it writes
     // and answering its questions in their place in the stream.
     Burst drain(Clock::time_point since, int quietMs, int limitMs = 20000) {
@@ -127,6 +121,27 @@ class PtySession {
             if (b.lastByteMs > limitMs) break;
         }
         return b;
+    }
+
+    // Reads until the screen shows something (a program may ask the terminal
+    // questions first and wait for answers that do not come) and then has been
+    // quiet for quietMs; the time is that of the last byte.
+    Burst drainUntilShown(Clock::time_point since, int quietMs, int limitMs = 5000) {
+        Burst all;
+        while (msSince(since) < limitMs) {
+            const Burst b = drain(since, quietMs, limitMs);
+            all.bytes += b.bytes;
+            if (b.lastByteMs >= 0) all.lastByteMs = b.lastByteMs;
+            if (showsSomething()) break;
+        }
+        return all;
+    }
+
+    bool showsSomething() const {
+        for (int r = 1; r <= screen.rows(); ++r)
+            for (int c = 1; c <= screen.cols(); ++c)
+                if (screen.at(r, c).text != " " || screen.at(r, c).bg >= 0) return true;
+        return false;
     }
 
     void send(const std::string& keys) {

@@ -8,22 +8,27 @@
 // the wrap pending), the rendition in force, and what an erase has left ahead: the
 // rest of the row, or of the screen, blank in one background (el, ed), so that
 // cells written over them count against that. From a state the next cell is
-// written (in its own rendition, or for a blank any rendition of its background:
-// the one in force or one the picture uses, so that the SGR may serve the glyphs
-// after it), a run of alike cells is written by rep (across rows where the
-// terminal wraps), blanks are erased (ech, el, el1, ed), or the cursor moves by the
-// cheapest motion to the next cell that needs changing. A few cells that need no
-// change may be written over where that is cheaper than moving past them. The
-// search also starts, where rows 1-23 of the new picture are rows of the old one
-// shifted, from a scroll of that region (csr with ind, indn, ri or rin, or dl and
-// il), the rows that came in still to be written. Finally the cursor goes to its
-// place and its visibility is set.
+// written (in its own rendition; a blank in the one in force with the blank's
+// background, or in the next glyph's with it, so that one SGR may serve both), a
+// run of alike cells is written by rep (across rows where the terminal wraps),
+// blanks are erased (ech, el, el1, ed), or the cursor moves by the cheapest motion
+// to the next cell that needs changing. A few cells that need no change may be
+// written over where that is cheaper than moving past them. The search also
+// starts, where rows 1-23 of the new picture are rows of the old one shifted, from
+// a scroll of that region (csr with ind, indn, ri or rin, or dl and il), the rows
+// that came in still to be written. Finally the cursor goes to its place and its
+// visibility is set. States that cannot beat a way already found (a byte at least
+// for every run of glyphs still to write) are not followed, and of two states alike
+// but for the pen the one that can reach the other's pen for no more is kept.
 //
-// Not searched: writing cells out of row order, a rendition change that an empty
-// parameter would shorten, tab stops other than the entry's own (`it`).
+// Not searched: writing cells out of row order; a blank in other renditions than
+// those two; a rendition change that an empty parameter would shorten; rep right
+// after a glyph in the last column (a terminal may end the pending wrap there, as
+// the emulator does); tab stops other than the entry's own (`it`).
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cstdint>
 #include <string>
@@ -117,7 +122,8 @@ class Search {
         relax(Node{0, NOTHING, -1, penOf(start.pen), cell, start.wrapPending(), startCost, -1, ""});
     }
 
-    // The best bytes after `prefix`, or false where none was found.
+    // The bytes of the cheapest way found (the start's own cost aside), or false
+    // where none beats the bound.
     bool run(std::string& out) {
         for (int f = 0; f <= n_; ++f)
             for (int bucket = 0; bucket < 6; ++bucket) {
@@ -134,8 +140,6 @@ class Search {
         for (auto it = steps.rbegin(); it != steps.rend(); ++it) out += **it;
         return true;
     }
-
-    int cost() const { return bestCost_; }
 
   private:
     const SearchCaps& caps_;

@@ -199,7 +199,7 @@ std::string visible(const std::string& bytes) {
             out += "\\r";
         else if (ch == '\n')
             out += "\\n";
-        else if ((unsigned char)ch < 32)
+        else if (static_cast<unsigned char>(ch) < 32)
             out += "\\x" + std::to_string(int(ch));
         else
             out += ch;

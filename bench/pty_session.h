@@ -155,8 +155,8 @@ class PtySession {
 
     void resize(int rows, int cols) {
         winsize ws{};
-        ws.ws_row = (unsigned short)rows;
-        ws.ws_col = (unsigned short)cols;
+        ws.ws_row = static_cast<unsigned short>(rows);
+        ws.ws_col = static_cast<unsigned short>(cols);
         ioctl(master_, TIOCSWINSZ, &ws);
     }
 

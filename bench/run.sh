@@ -88,7 +88,10 @@ load_after=$(cut -d' ' -f1-3 /proc/loadavg)
 cache_value() { sed -n "s/^$1:[A-Z]*=//p" "$build/CMakeCache.txt" 2>/dev/null; }
 compiler=$("$(cache_value CMAKE_CXX_COMPILER)" --version 2>/dev/null | head -1 || true)
 commit=$(git -C "$source_dir" rev-parse --short HEAD 2>/dev/null || echo unknown)
-if [ -n "$(git -C "$source_dir" status --porcelain 2>/dev/null)" ]; then commit="$commit (with changes)"; fi
+# Changes other than the figures of an earlier run.
+if [ -n "$(git -C "$source_dir" status --porcelain -- . ':!docs/BENCH.md' 2>/dev/null)" ]; then
+  commit="$commit (with changes)"
+fi
 {
   cat <<EOF
 # Figures

@@ -1,6 +1,7 @@
 # make run      builds the editor and the viewer if needed and starts the editor
 # make test     builds everything and runs every test (unit and end-to-end)
-# make bench    builds the programs and benchmarks and runs the benchmarks
+# make bench    builds the programs and benchmarks, runs the benchmarks and
+#               writes their figures to docs/BENCH.md
 # make install  builds the two programs and installs them under PREFIX
 # make key-docs writes the key table of the help's second page into the README
 #               and the man page (a test checks that they agree)

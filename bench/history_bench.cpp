@@ -210,6 +210,61 @@ bool reportLargestStep() {
     return ok;
 }
 
+// The process's memory through a history that has reached its budget: the whole
+// colourful 5,000-row drawing flipped as a block (H) over and over, each step the
+// runs of every cell, until the oldest steps have been dropped; then every step
+// undone and every one redone. Targets: the history's bytes, undo and redo
+// together, within the budget all the way; and the process's growth no more than
+// the budget and what the process held apart from the history when it was full.
+bool reportWalk() {
+    std::fflush(stdout);
+    if (pid_t child = fork(); child != 0) {
+        int status = 0;
+        waitpid(child, &status, 0);
+        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+    HeadlessTerminal term;
+    std::vector<std::string> chunks = {"\x1b"
+                                       "a",
+                                       "\x1b[1;5F", "\x1b[F"}; // the block
+    for (int i = 0; i < 120; ++i) chunks.push_back("h");
+    long base = 0, full = 0, undoing = 0, redoing = 0;
+    std::size_t steps = 0, bytes = 0, most = 0;
+    runEditor(term, {MAX_CANVAS_ROWS, Fill::colourful}, chunks, [&](int done) {
+        if (done == 3) base = residentKb();
+        if (done != int(chunks.size())) return;
+        full = residentKb();
+        steps = undoableSteps();
+        bytes = historyBytes();
+        most = bytes;
+        undoing = full;
+        while (undoStep()) {
+            undoing = std::max(undoing, residentKb());
+            most = std::max(most, historyBytes());
+        }
+        redoing = residentKb();
+        while (redoStep()) {
+            redoing = std::max(redoing, residentKb());
+            most = std::max(most, historyBytes());
+        }
+    });
+    const long budgetKb = long(HISTORY_BUDGET >> 10);
+    const long apart = full - base - long(bytes >> 10); // the process beyond the history
+    const long allowed = budgetKb + std::max(0L, apart);
+    const long grown = std::max({full, undoing, redoing}) - base;
+    const bool ok = most <= HISTORY_BUDGET && grown <= allowed;
+    std::printf("120 flips of a whole 5000-row block, colourful: %zu steps kept; history bytes "
+                "(undo and redo) %zu full, at most %zu through undoing and redoing them all "
+                "(target <= %zu)\n",
+                steps, bytes, most, HISTORY_BUDGET);
+    std::printf("  RSS +kB: %ld with the history full, at most %ld while undoing them all, %ld "
+                "while redoing them all (target <= %ld: the budget and the %ld kB apart from the "
+                "history when full) %s\n",
+                full - base, undoing - base, redoing - base, allowed, apart, ok ? "ok" : "MISSED");
+    std::fflush(stdout);
+    _exit(ok ? 0 : 1);
+}
+
 // A key's CPU: the chunks of a round in turn, the marked one measured from its
 // release to the editor's next wait, frame included.
 struct CpuScenario {
@@ -298,6 +353,7 @@ int main() {
         "background at most 1 MB, a Ctrl+B on 5,000 rows of one background 64 KB)\n",
         RUN_BYTES, STEP_BYTES);
     ok &= reportLargestStep();
+    ok &= reportWalk();
     std::printf("\n");
 
     ok &= reportCpu({

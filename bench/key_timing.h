@@ -27,6 +27,7 @@ struct Scenario {
     std::vector<std::string> after;   // chunks after each measured key
     std::string key;                  // the measured chunk
     int rounds;
+    const DrawingFile* drawing = nullptr; // opened as if named on the command line
 };
 
 // Runs the editor once: the setup chunks, then for each round the round's setup and
@@ -62,7 +63,10 @@ inline double runScenario(const Scenario& s) {
         previousWait = now;
     };
     try {
-        startEditor(term);
+        if (s.drawing)
+            startEditor(term, *s.drawing);
+        else
+            startEditor(term);
     } catch (const ScriptEnd&) {
     } catch (const ProgramQuit&) {
     }

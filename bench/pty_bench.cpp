@@ -1,468 +1,52 @@
 // Drives the real editor in a pseudo-terminal as a user would, one key at a time,
 // and measures what the user's terminal gets: for each kind of change the bytes
 // written, beside the shortest byte sequence that makes the same change on the
-// screen, the time until the screen is updated and the CPU time the editor spent;
-// also start-up, idle CPU during and after the title, export and memory.
+// screen, the bytes the writer spends on things no screen shows (credits, apart),
+// the time until the screen is updated and the CPU time the editor spent; also
+// start-up, idle CPU during and after the title, export and memory; and a view
+// moving over a drawing of 5,000 rows, by a row, a screen and to the end.
 //
 // Every byte the editor writes is replayed through a small terminal emulator
 // (tests/console/vt_screen.h), so the screen before and after each key is known;
-// the shortest sequence is worked out from those two screens (see minimumBytes).
-// Each figure is the median of repeated samples.
+// the shortest sequence is searched from those two screens over the forms of the
+// TERM's terminfo entry (shortest_sequence.h) and replayed to check it. Each figure
+// is the median of repeated samples.
 //
-// usage: [BENCH_TERM=xterm] pty_bench path/to/tesseran [idle-seconds]
-#include <fcntl.h>
-#include <poll.h>
-#include <pty.h>
-#include <signal.h>
-#include <sys/ioctl.h>
+// The terminal answers the editor's questions as BENCH_ANSWERS says (pty_session.h):
+// none (the default), yes (a terminal that repeats UTF-8 glyphs and has
+// synchronized output) or xterm (a real xterm: XTERM_VERSION is set for this run
+// alone). The shortest repeats a UTF-8 glyph only where the terminal is known to.
+//
+// usage: [BENCH_TERM=xterm-256color] [BENCH_ANSWERS=none|yes|xterm]
+//        pty_bench path/to/tesseran [idle-seconds]
+//        pty_bench --peer NAME path/to/program   (a peer's figures, no targets)
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <fstream>
-#include <functional>
+#include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
-#include "console/terminal_writer.h"
-#include "console/vt_screen.h"
-#include "console/xterm_strings.h"
+#include "console/terminfo_strings.h"
+#include "pty_session.h"
+#include "screen_forms.h"
+#include "shortest_sequence.h"
+#include "terminfo_caps.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-int masterFd = -1;
-pid_t child = -1;
-VtScreen screen;
-
-double msSince(Clock::time_point t) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
-}
-
-// CPU time the editor has used, in nanoseconds (scheduler accounting).
-long long cpuNs() {
-    std::ifstream f("/proc/" + std::to_string(child) + "/schedstat");
-    long long ns = 0;
-    f >> ns;
-    return ns;
-}
-
-long peakRssKb() {
-    std::ifstream f("/proc/" + std::to_string(child) + "/status");
-    std::string line;
-    while (std::getline(f, line))
-        if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
-    return -1;
-}
-
-struct Burst {
-    std::size_t bytes = 0;
-    double lastByteMs = -1;
-};
-
-// Reads the editor's output until it has been quiet for quietMs, replaying it.
-Burst drain(Clock::time_point since, int quietMs, int limitMs = 20000) {
-    Burst b;
-    char buf[65536];
-    for (;;) {
-        pollfd p{masterFd, POLLIN, 0};
-        if (poll(&p, 1, quietMs) <= 0) break;
-        ssize_t n = read(masterFd, buf, sizeof buf);
-        if (n <= 0) break;
-        b.lastByteMs = msSince(since);
-        b.bytes += std::size_t(n);
-        screen.feed(std::string_view(buf, std::size_t(n)));
-        if (b.lastByteMs > limitMs) break;
-    }
-    return b;
-}
-
-void send(const std::string& keys) {
-    std::size_t off = 0;
-    while (off < keys.size()) {
-        ssize_t n = write(masterFd, keys.data() + off, keys.size() - off);
-        if (n <= 0) break;
-        off += std::size_t(n);
-    }
-}
-
-// One key (or key sequence) and its settled screen, the output replayed.
-void settle(const std::string& keys, int quietMs = 60) {
-    send(keys);
-    drain(Clock::now(), quietMs);
-}
-
-// --- The shortest sequence ----------------------------------------------------
-// Worked out from the screens before and after, on the TERM's sequences: every cell
-// whose look changed (a blank shows only its background) is written in row order,
-// each run of alike cells by the cheapest of writing it, repeating its first cell
-// (REP, where the entry has it), or for blanks erasing (ECH where the entry has it,
-// EL, EL1, ED; with bce or in the default background), each reached by the cheapest
-// of the absolute move, CR, LF, BS, cursor-forward or rewriting the cells between,
-// in the cheapest SGR from the rendition in force (changing only what differs, or
-// resetting first). Also tried: clearing the screen first in the most common
-// background and, where asked, scrolling rows 1-23 in a region (IND or SU, RI or SD)
-// first; the shortest counts. Finally the cursor goes to its place, and a change of
-// its visibility costs its sequence. Greedy, run by run.
-
-struct Caps {
-    bool rep = false, ech = false, bce = false;
-};
-Caps caps;
-
-Caps capsOf(const std::string& term) {
-    if (term.rfind("xterm", 0) == 0) return {true, true, true};
-    return {}; // tmux's and screen's entries: none of the three
-}
-
-int digits(int n) {
-    return n >= 1000 ? 4 : n >= 100 ? 3 : n >= 10 ? 2 : 1;
-}
-
-bool isBlank(const VtCell& c) {
-    return c.text == " " && !c.reverse;
-}
-
-bool looksSame(const VtCell& a, const VtCell& b) {
-    if (isBlank(a) && isBlank(b)) return a.bg == b.bg;
-    return a == b;
-}
-
-std::size_t sgrCost(const VtCell& from, const VtCell& to) {
-    auto paramsFor = [](const VtCell& a, const VtCell& b) {
-        std::size_t chars = 0, count = 0;
-        auto add = [&](std::size_t n) { chars += n, ++count; };
-        if (a.fg != b.fg) add(2);
-        if (a.bg != b.bg) add(b.bg < 0 ? 2 : (b.bg >= 8 ? 3 : 2));
-        if (a.bold != b.bold) add(b.bold ? 1 : 2);
-        if (a.blink != b.blink) add(b.blink ? 1 : 2);
-        if (a.reverse != b.reverse) add(b.reverse ? 1 : 2);
-        return count == 0 ? 0 : 2 + chars + count; // ESC [ ... m, separators
-    };
-    VtCell plain;
-    plain.text = to.text;
-    VtCell fromText = from;
-    fromText.text = to.text;
-    if (fromText == to) return 0;
-    std::size_t diff = paramsFor(fromText, to);
-    std::size_t reset = paramsFor(plain, to);
-    reset = reset == 0 ? 3 : reset + 2; // "0;" in front, or ESC [ m alone
-    return std::min(diff, reset);
-}
-
-std::size_t moveCost(const VtScreen& after, int r0, int c0, const VtCell& pen, int r, int c) {
-    if (r0 == r && c0 == c) return 0;
-    std::size_t best = r == 1 && c == 1 ? 3 : std::size_t(4 + digits(r) + digits(c));
-    auto horizontal = [&](int from) -> std::size_t {
-        if (from == c) return 0;
-        if (c < from) return std::size_t(from - c);
-        std::size_t cuf = c - from == 1 ? 3 : std::size_t(3 + digits(c - from));
-        std::size_t gap = 0;
-        for (int k = from; k < c; ++k) {
-            VtCell cell = after.at(r, k);
-            VtCell penWithText = pen;
-            penWithText.text = cell.text;
-            if (!(cell == penWithText) && !(isBlank(cell) && cell.bg == pen.bg)) return cuf;
-            gap += cell.text.size();
-        }
-        return std::min(cuf, gap);
-    };
-    std::size_t vertical = r > r0 ? std::size_t(r - r0) : r < r0 ? std::size_t(2 * (r0 - r)) : 0;
-    best = std::min(best, vertical + horizontal(c0));
-    best = std::min(best, 1 + vertical + horizontal(1));
-    return best;
-}
-
-// The changes from one screen to another, the cursor and pen of `before` in force.
-std::size_t changeBytes(const VtScreen& before, const VtScreen& after) {
-    std::size_t total = 0;
-    int r0 = before.row, c0 = before.col;
-    bool wrap = false;
-    VtCell pen = before.pen;
-    const int rows = after.rows(), cols = after.cols();
-    auto changed = [&](int r, int c) { return !looksSame(before.at(r, c), after.at(r, c)); };
-    auto erasable = [&](const VtCell& c) { return isBlank(c) && (caps.bce || c.bg < 0); };
-    for (int r = 1; r <= rows; ++r) {
-        for (int c = 1; c <= cols;) {
-            const VtCell& want = after.at(r, c);
-            if (!changed(r, c)) {
-                ++c;
-                continue;
-            }
-            int end = c;
-            while (end < cols && looksSame(after.at(r, end + 1), want)) ++end;
-            int last = c;
-            for (int k = c + 1; k <= end; ++k)
-                if (changed(r, k)) last = k;
-            const int n = last - c + 1;
-            auto moveTo = [&](int col) {
-                return wrap && r == r0 + 1 && col == 1 ? 0 : moveCost(after, r0, c0, pen, r, col);
-            };
-            VtCell look = want; // a blank needs only its background
-            if (isBlank(want)) {
-                look = pen;
-                look.text = " ";
-                look.bg = want.bg;
-                look.reverse = false;
-            }
-            VtCell erasePen = pen;
-            erasePen.bg = want.bg;
-            erasePen.reverse = false;
-            // Cell by cell: the changed stretches, the unchanged ones between stepped
-            // over or rewritten.
-            std::size_t literal = 0;
-            int stretch = 0;
-            for (int k = c; k <= last;) {
-                int from = k;
-                while (k <= last && changed(r, k)) ++k;
-                if (from == c) stretch = k - c;
-                literal += want.text.size() * std::size_t(k - from);
-                from = k;
-                while (k <= last && !changed(r, k)) ++k;
-                int gap = k - from;
-                if (gap > 0)
-                    literal += std::min(want.text.size() * std::size_t(gap),
-                                        gap == 1 ? std::size_t(3) : std::size_t(3 + digits(gap)));
-            }
-            enum { Write, Repeat, Ech, El, El1, Ed } way = Write;
-            std::size_t best = moveTo(c) + sgrCost(pen, look) + literal;
-            auto consider = [&](decltype(way) w, std::size_t cost) {
-                if (cost < best) best = cost, way = w;
-            };
-            if (caps.rep && n > 1)
-                consider(Repeat, moveTo(c) + sgrCost(pen, look) + want.text.size() + 3 +
-                                     std::size_t(digits(n - 1)));
-            if (erasable(want)) {
-                std::size_t erase = moveTo(c) + sgrCost(pen, erasePen);
-                if (caps.ech) consider(Ech, erase + 3 + std::size_t(digits(n)));
-                if (end == cols) consider(El, erase + 3);
-                if (c == 1) consider(El1, moveTo(last) + sgrCost(pen, erasePen) + 4);
-                bool restBlank = end == cols, below = false;
-                for (int rr = r + 1; rr <= rows && restBlank; ++rr)
-                    for (int cc = 1; cc <= cols && restBlank; ++cc) {
-                        restBlank = looksSame(after.at(rr, cc), want);
-                        below = below || changed(rr, cc);
-                    }
-                if (restBlank && below) consider(Ed, erase + 3);
-            }
-            total += best;
-            r0 = r;
-            wrap = false;
-            if (way == Write) {
-                // Only the first stretch here; what follows is priced on its own.
-                total -= literal - want.text.size() * std::size_t(stretch);
-                last = c + stretch - 1;
-            }
-            switch (way) {
-            case Write:
-            case Repeat:
-                pen = look;
-                wrap = last == cols;
-                c0 = wrap ? last : last + 1;
-                c = last + 1;
-                break;
-            case Ech:
-            case El:
-            case El1:
-                pen = erasePen;
-                c0 = way == El1 ? last : c;
-                c = way == El ? cols + 1 : last + 1;
-                break;
-            case Ed:
-                pen = erasePen;
-                c0 = c;
-                r = rows; // nothing below is left to change
-                c = cols + 1;
-                break;
-            }
-        }
-    }
-    if (after.cursorVisible && (r0 != after.row || c0 != after.col || wrap))
-        total += moveCost(after, r0, c0, pen, after.row, after.col);
-    if (after.cursorVisible != before.cursorVisible) total += 6;
-    return total;
-}
-
-// The SGR that gives a pen its background alone.
-std::string backgroundSgr(int bg) {
-    if (bg < 0) return "\x1b[0m";
-    return "\x1b[0;" + std::to_string(bg >= 8 ? 100 + bg - 8 : 40 + bg) + "m";
-}
-
-std::size_t minimumBytes(const VtScreen& before, const VtScreen& after, bool mayScroll = false) {
-    std::size_t best = changeBytes(before, after);
-    // The screen cleared first in its most common background.
-    std::vector<int> count(18);
-    for (int r = 1; r <= after.rows(); ++r)
-        for (int c = 1; c <= after.cols(); ++c)
-            if (isBlank(after.at(r, c))) ++count[std::size_t(after.at(r, c).bg + 1)];
-    int bg = int(std::max_element(count.begin(), count.end()) - count.begin()) - 1;
-    if (caps.bce || bg < 0) {
-        VtScreen cleared = before;
-        VtCell pen;
-        pen.bg = bg;
-        cleared.feed(backgroundSgr(bg) + "\x1b[2J");
-        best = std::min(best, sgrCost(before.pen, pen) + 4 + changeBytes(cleared, after));
-    }
-    if (!mayScroll) return best;
-    // Rows 1-23 scrolled by k first: the region (which homes the cursor), the steps,
-    // the region reset.
-    for (int k = -22; k <= 22; ++k) {
-        if (k == 0) continue;
-        int n = std::abs(k);
-        std::string steps =
-            k > 0    ? "\x1b[23H" + (n == 1 ? std::string("\n") : "\x1b[" + std::to_string(n) + "S")
-            : n == 1 ? std::string("\x1bM")
-                     : "\x1b[" + std::to_string(n) + "T";
-        VtScreen scrolled = before;
-        scrolled.feed("\x1b[1;23r" + steps + "\x1b[r");
-        best = std::min(best, 7 + steps.size() + 3 + changeBytes(scrolled, after));
-    }
-    return best;
-}
-
-// --- Samples --------------------------------------------------------------------
-
-struct Sample {
-    std::size_t bytes, minimum;
-    double screenMs, cpuMs;
-};
-
-Sample measureKey(const std::string& keys, int quietMs = 60) {
-    VtScreen before = screen;
-    long long cpu0 = cpuNs();
-    auto t0 = Clock::now();
-    send(keys);
-    Burst b = drain(t0, quietMs);
-    return Sample{b.bytes, minimumBytes(before, screen), b.lastByteMs,
-                  double(cpuNs() - cpu0) / 1e6};
-}
-
-template <class T> T median(std::vector<T> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? T{} : v[v.size() / 2];
-}
-
-enum class Target { None, TwiceMinimum, FifthOverMinimum, TenthOverMinimum, AtMost };
-
-struct Figure {
-    std::string name;
-    std::vector<Sample> samples;
-    Target target = Target::None;
-    std::size_t limit = 0; // for AtMost
-    bool cpuBound = true;  // under 1 ms of the editor's CPU
-};
-
-bool allMet = true;
-
-void print(const Figure& f) {
-    std::vector<std::size_t> bytes, minimum;
-    std::vector<double> screenMs, cpuMs;
-    for (const auto& s : f.samples) {
-        bytes.push_back(s.bytes);
-        minimum.push_back(s.minimum);
-        screenMs.push_back(s.screenMs);
-        cpuMs.push_back(s.cpuMs);
-    }
-    std::size_t b = median(bytes), m = median(minimum);
-    double cpu = median(cpuMs);
-    std::string target = "-";
-    bool met = true;
-    switch (f.target) {
-    case Target::None:
-        break;
-    case Target::TwiceMinimum:
-        target = "2x min";
-        met = b <= 2 * std::max<std::size_t>(m, 1);
-        break;
-    case Target::FifthOverMinimum:
-        target = "1.2x min";
-        met = double(b) <= 1.2 * double(m);
-        break;
-    case Target::TenthOverMinimum:
-        target = "1.1x min";
-        met = double(b) <= 1.1 * double(m);
-        break;
-    case Target::AtMost:
-        target = "<= " + std::to_string(f.limit);
-        met = b <= f.limit;
-        break;
-    }
-    if (f.cpuBound) met = met && cpu < 1.0;
-    if (f.target != Target::None) allMet = allMet && met;
-    std::printf("%-44s %7zu %7zu %5.2f %-9s %9.3f %8.3f %s\n", f.name.c_str(), b, m,
-                m ? double(b) / double(m) : 0.0, target.c_str(), median(screenMs), cpu,
-                f.target == Target::None ? ""
-                : met                    ? "ok"
-                                         : "MISSED");
-}
-
-// The terminal type to run the editor on: $BENCH_TERM, by default xterm-256color.
-const char* terminalType() {
-    const char* term = std::getenv("BENCH_TERM");
-    return term != nullptr && *term != '\0' ? term : "xterm-256color";
-}
-
-void startEditor(const char* binary, const std::string& dir) {
-    winsize ws{};
-    ws.ws_row = 25;
-    ws.ws_col = 80;
-    screen = VtScreen();
-    screen.bce = caps.bce;
-    child = forkpty(&masterFd, nullptr, nullptr, &ws);
-    if (child < 0) {
-        std::perror("forkpty");
-        std::exit(1);
-    }
-    if (child == 0) {
-        if (chdir(dir.c_str()) != 0) _exit(126);
-        setenv("TERM", terminalType(), 1);
-        setenv("LANG", "C.UTF-8", 1);
-        // The emulator plays an xterm under the xterm entries, which repeats UTF-8
-        // glyphs with rep as xterm itself does; the editor knows xterm by the
-        // variable xterm sets, and a multiplexer by its own.
-        unsetenv("TMUX");
-        unsetenv("STY");
-        if (std::strncmp(terminalType(), "xterm", 5) == 0)
-            setenv("XTERM_VERSION", "XTerm(379)", 1);
-        else
-            unsetenv("XTERM_VERSION");
-        execl(binary, binary, static_cast<char*>(nullptr));
-        _exit(127);
-    }
-}
-
-void stopEditor() {
-    kill(child, SIGTERM);
-    waitpid(child, nullptr, 0);
-    close(masterFd);
-}
-
-// Time from the start to the first frame settled (no byte for 50 ms after it).
-double startUpMs(const char* binary, const std::string& dir) {
-    auto t0 = Clock::now();
-    startEditor(binary, dir);
-    pollfd p{masterFd, POLLIN, 0};
-    poll(&p, 1, 5000);
-    double ms = drain(t0, 50, 2000).lastByteMs;
-    stopEditor();
-    return ms;
-}
-
-// The editor's CPU per second of wall time, as a percentage of one core.
-double idleCpuPercent(double seconds) {
-    long long cpu0 = cpuNs();
-    usleep(useconds_t(seconds * 1e6));
-    return double(cpuNs() - cpu0) / 1e9 / seconds * 100.0;
-}
+PtySession pty;
+SearchCaps caps;
+TerminalStrings runs; // the resets and synchronized output, for the credits
+std::string termName;
+Answers answers = Answers::None;
 
 std::string repeat(const std::string& s, int n) {
     std::string out;
@@ -470,74 +54,299 @@ std::string repeat(const std::string& s, int n) {
     return out;
 }
 
-bool fileExists(const std::string& path) {
-    struct stat st {};
-    return stat(path.c_str(), &st) == 0;
+template <class T> T median(std::vector<T> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? T{} : v[v.size() / 2];
 }
+
+// --- The shortest sequence, once per pair of screens ------------------------------
+
+std::string screenKey(const VtScreen& s) {
+    std::string key;
+    for (int r = 1; r <= s.rows(); ++r)
+        for (int c = 1; c <= s.cols(); ++c) {
+            const VtCell& cell = s.at(r, c);
+            key += cell.text;
+            key += char(cell.fg + 2), key += char(cell.bg + 2);
+            key += char(cell.bold | cell.blink << 1 | cell.reverse << 2);
+        }
+    key += std::to_string(s.row) + ";" + std::to_string(s.col) + ";" +
+           std::to_string(s.cursorVisible) + std::to_string(s.wrapPending()) + ";" +
+           std::to_string(s.pen.fg) + "," + std::to_string(s.pen.bg) + std::to_string(s.pen.bold) +
+           std::to_string(s.pen.blink) + std::to_string(s.pen.reverse);
+    return key;
+}
+
+const ShortestSequence& shortest(const VtScreen& before, const VtScreen& after) {
+    static std::unordered_map<std::string, ShortestSequence> memo;
+    const std::string key = screenKey(before) + "|" + screenKey(after);
+    auto it = memo.find(key);
+    if (it == memo.end()) it = memo.emplace(key, shortestSequence(before, after, caps)).first;
+    return it->second;
+}
+
+// --- Credits: bytes that change nothing the screen shows -----------------------------
+
+std::size_t occurrences(const std::string& bytes, const std::string& what) {
+    if (what.empty()) return 0;
+    std::size_t n = 0;
+    for (std::size_t at = bytes.find(what); at != std::string::npos;
+         at = bytes.find(what, at + what.size()))
+        ++n;
+    return n;
+}
+
+// The resets of what an earlier program may have left (with the whole scroll region
+// after them), synchronized output, the cursor's shape, and the cursor hidden while
+// a frame is written and shown again after it.
+std::size_t creditOf(const std::string& bytes, const VtScreen& before, const VtScreen& after) {
+    std::size_t credit = 0;
+    auto count = [&](const std::string& s) { credit += occurrences(bytes, s) * s.size(); };
+    count(runs.resetModes + (runs.scrollRegion ? runs.scrollRegion(1, 25) : std::string()));
+    for (const std::string& s :
+         {runs.syncBegin, runs.syncEnd, std::string("\x1b[?2026h"), std::string("\x1b[?2026l"),
+          terminfoString("Ss", 2), terminfoString("Ss", 4)})
+        count(s);
+    const std::string hide = terminfoString("civis"), show = terminfoString("cnorm"),
+                      veryVisible = terminfoString("cvvis");
+    if (before.cursorVisible == after.cursorVisible && occurrences(bytes, hide) > 0) {
+        credit += hide.size();
+        credit += occurrences(bytes, show)          ? show.size()
+                  : occurrences(bytes, veryVisible) ? veryVisible.size()
+                                                    : 0;
+    }
+    return std::min(credit, bytes.size());
+}
+
+// --- Samples and figures --------------------------------------------------------
+
+struct Sample {
+    std::size_t bytes = 0, credit = 0, minimum = 0;
+    double screenMs = 0, cpuMs = 0;
+    bool replayed = true;
+    FormUse writerForms, shortestForms;
+    std::string written, shortestBytes; // for BENCH_SHOW
+};
+
+Sample sampleOf(const VtScreen& before, const Burst& b, double cpuMs) {
+    Sample s;
+    const ShortestSequence& best = shortest(before, pty.screen);
+    s.bytes = b.bytes.size();
+    s.credit = creditOf(b.bytes, before, pty.screen);
+    s.minimum = best.bytes.size();
+    s.replayed = best.replayed;
+    s.screenMs = b.lastByteMs;
+    s.cpuMs = cpuMs;
+    s.writerForms = formsOf(before, b.bytes);
+    s.shortestForms = formsOf(before, best.bytes);
+    s.written = b.bytes;
+    s.shortestBytes = best.bytes;
+    return s;
+}
+
+Sample measureKey(const std::string& keys, int quietMs = 60) {
+    const VtScreen before = pty.screen;
+    const long long cpu0 = pty.cpuNs();
+    const auto t0 = Clock::now();
+    pty.send(keys);
+    const Burst b = pty.drain(t0, quietMs);
+    return sampleOf(before, b, double(pty.cpuNs() - cpu0) / 1e6);
+}
+
+void settle(const std::string& keys, int quietMs = 60) {
+    pty.send(keys);
+    pty.drain(Clock::now(), quietMs);
+}
+
+Sample both(const Sample& a, const Sample& b) {
+    Sample s = a;
+    s.bytes += b.bytes, s.credit += b.credit, s.minimum += b.minimum;
+    s.screenMs += b.screenMs, s.cpuMs += b.cpuMs;
+    s.replayed = a.replayed && b.replayed;
+    for (auto [form, n] : b.writerForms.uses) s.writerForms.uses[form] += n;
+    for (auto [form, n] : b.shortestForms.uses) s.shortestForms.uses[form] += n;
+    s.writerForms.redundantDesignation += b.writerForms.redundantDesignation;
+    return s;
+}
+
+enum class Target { None, TwiceMinimum, Factor, AtMost };
+
+struct Figure {
+    explicit Figure(std::string name_, Target target_ = Target::None, double factor_ = 0,
+                    std::size_t limit_ = 0, double cpuLimitMs_ = 1.0)
+        : name(std::move(name_)), target(target_), factor(factor_), limit(limit_),
+          cpuLimitMs(cpuLimitMs_) {}
+    std::string name;
+    Target target;
+    double factor;     // for Factor
+    std::size_t limit; // for AtMost
+    double cpuLimitMs; // the editor's CPU per frame; 0 for none
+    std::vector<Sample> samples;
+};
+
+bool allMet = true;
+std::vector<Figure> printed; // every figure, for the forms below
+
+// The bytes with ESC and the other controls made visible.
+std::string visible(const std::string& bytes) {
+    std::string out;
+    for (char ch : bytes) {
+        if (ch == '\x1b')
+            out += "\\e";
+        else if (ch == '\t')
+            out += "\\t";
+        else if (ch == '\r')
+            out += "\\r";
+        else if (ch == '\n')
+            out += "\\n";
+        else if (static_cast<unsigned char>(ch) < 32)
+            out += "\\x" + std::to_string(int(ch));
+        else
+            out += ch;
+    }
+    return out;
+}
+
+// BENCH_SHOW=name prints the writer's and the shortest's bytes of that figure's
+// first sample, to see where they differ.
+void show(const Figure& f) {
+    const char* name = std::getenv("BENCH_SHOW");
+    if (name == nullptr || f.name != name || f.samples.empty()) return;
+    std::printf("  writer:   %s\n  shortest: %s\n", visible(f.samples[0].written).c_str(),
+                visible(f.samples[0].shortestBytes).c_str());
+}
+
+void print(const Figure& f) {
+    std::vector<std::size_t> bytes, credit, minimum;
+    std::vector<double> screenMs, cpuMs;
+    bool replayed = true;
+    for (const Sample& s : f.samples) {
+        bytes.push_back(s.bytes);
+        credit.push_back(s.credit);
+        minimum.push_back(s.minimum);
+        screenMs.push_back(s.screenMs);
+        cpuMs.push_back(s.cpuMs);
+        replayed = replayed && s.replayed;
+    }
+    const std::size_t b = median(bytes), m = median(minimum);
+    const double cpu = median(cpuMs);
+    std::string target = "-";
+    bool met = true;
+    char label[32];
+    switch (f.target) {
+    case Target::None:
+        break;
+    case Target::TwiceMinimum:
+        target = "2x min";
+        met = b <= 2 * std::max<std::size_t>(m, 1);
+        break;
+    case Target::Factor:
+        std::snprintf(label, sizeof label, "%.1fx min", f.factor);
+        target = label;
+        met = double(b) <= f.factor * double(m);
+        break;
+    case Target::AtMost:
+        target = "<= " + std::to_string(f.limit);
+        met = b <= f.limit;
+        break;
+    }
+    if (f.cpuLimitMs > 0) met = met && cpu < f.cpuLimitMs;
+    met = met && replayed;
+    if (f.target != Target::None) allMet = allMet && met;
+    show(f);
+    std::printf("%-46s %7zu %6zu %7zu %5.2f %-9s %8.3f %8.3f %s\n", f.name.c_str(), b,
+                median(credit), m, m ? double(b) / double(m) : 0.0, target.c_str(),
+                median(screenMs), cpu,
+                !replayed                  ? "REPLAY FAILED"
+                : f.target == Target::None ? ""
+                : met                      ? "ok"
+                                           : "MISSED");
+}
+
+// --- The runs -------------------------------------------------------------------
 
 const std::string F1 = "\x1bOP", F2 = "\x1bOQ", F9 = "\x1b[20~", F10 = "\x1b[21~";
 const std::string UP = "\x1b[A", DOWN = "\x1b[B", CTRL_B = "\x02", CTRL_W = "\x17";
+const std::string PG_DN = "\x1b[6~", CTRL_HOME = "\x1b[1;5H", CTRL_END = "\x1b[1;5F";
 const char* HEX = "0123456789ABCDEF";
 
 std::string penKeys(int fg, int bg) {
     return F9 + HEX[fg] + F10 + HEX[bg];
 }
 
-TerminalStrings stringsFor(const std::string& term);
+void startProgram(const std::vector<std::string>& argv, const std::string& dir) {
+    pty.start(argv, dir, termName, answers, caps.backgroundErase);
+}
+
+// Time from the start to the first frame settled (no byte for 50 ms after it).
+double startUpMs(const std::string& binary, const std::string& dir) {
+    const auto t0 = Clock::now();
+    startProgram({binary}, dir);
+    const double ms = pty.drainUntilShown(t0, 50).lastByteMs;
+    pty.stop();
+    return ms;
+}
+
+// The editor's CPU per second of wall time, as a percentage of one core.
+double idleCpuPercent(double seconds) {
+    const long long cpu0 = pty.cpuNs();
+    usleep(useconds_t(seconds * 1e6));
+    return double(pty.cpuNs() - cpu0) / 1e9 / seconds * 100.0;
+}
+
+// A screen whose cells, rendition and cursor shape the terminal shows but the
+// program cannot know (after a resize): the shortest must set every cell.
+VtScreen unknownScreen(const VtScreen& now) {
+    VtScreen s;
+    s.bce = now.bce;
+    s.feed("\x1b[5;7;35;46m" + repeat("¤", 25 * 80));
+    s.feed("\x1b[" + std::to_string(now.row) + ";" + std::to_string(now.col) + "H");
+    s.cursorVisible = now.cursorVisible;
+    return s;
+}
 
 // The window shrunk and back: the editor forgets the screen and redraws it all.
 Sample fullRedraw() {
-    winsize small{};
-    small.ws_row = 25;
-    small.ws_col = 60;
     // The resize itself sends SIGWINCH to the editor (a second one could come after
     // the repaint and cause another).
-    ioctl(masterFd, TIOCSWINSZ, &small);
-    drain(Clock::now(), 100);
-    winsize full{};
-    full.ws_row = 25;
-    full.ws_col = 80;
-    VtScreen blank; // a repaint starts from a cleared screen
-    blank.bce = caps.bce;
-    blank.row = screen.row;
-    blank.col = screen.col;
-    long long cpu0 = cpuNs();
-    auto t0 = Clock::now();
-    ioctl(masterFd, TIOCSWINSZ, &full);
-    Burst b = drain(t0, 100);
-    // A repaint from scratch also resets what an earlier program may have left (the
-    // scroll region, autowrap, insert mode, G0) and states the cursor's visibility
-    // and shape, which are not known: those bytes count as given.
-    TerminalStrings strings = stringsFor(terminalType());
-    std::size_t resets = strings.resetModes.size() + strings.scrollRegion(1, 25).size() +
-                         strings.cursorNormal.size() + strings.underlineShape.size();
-    return Sample{b.bytes, resets + minimumBytes(blank, screen), b.lastByteMs,
-                  double(cpuNs() - cpu0) / 1e6};
+    pty.resize(25, 60);
+    pty.drain(Clock::now(), 100);
+    const VtScreen before = unknownScreen(pty.screen);
+    const long long cpu0 = pty.cpuNs();
+    const auto t0 = Clock::now();
+    pty.resize(25, 80);
+    const Burst b = pty.drain(t0, 100);
+    return sampleOf(before, b, double(pty.cpuNs() - cpu0) / 1e6);
+}
+
+// Whether the shortest may repeat this glyph: the entry has rep and, for a glyph of
+// more than one byte, the terminal is known to repeat it.
+bool repeats(const std::string& glyph) {
+    return present(caps.rep) && (glyph.size() == 1 || caps.repeatsWideGlyphs);
 }
 
 // Whole-screen changes of the drawing now on the canvas: a full redraw, F1 there
 // and back, F9 there and back, Ctrl+B as two keys with the menu drawn between. The
-// help page and the menus are held to 1.1x the minimum, the changes of the whole
-// canvas to 1.2x on a terminal with rep and 1.1x on one without.
-void wholeScreenFigures(const std::string& what, std::vector<Figure>& out, int rounds) {
-    const Target whole = caps.rep ? Target::FifthOverMinimum : Target::TenthOverMinimum;
-    const Target page = Target::TenthOverMinimum;
-    Figure redraw{what + ": full redraw", {}, whole};
-    Figure help{what + ": F1 to the help page", {}, page};
-    Figure helpBack{what + ": F1 back", {}, whole};
-    Figure helpBoth{what + ": F1 there and back", {}, whole, 0, false}; // two frames
-    Figure menu{what + ": F9 to the menu", {}, page};
-    Figure menuBack{what + ": F9 back", {}, whole};
-    Figure ctrlB{what + ": Ctrl+B, the menu", {}, page};
-    Figure ctrlBBack{what + ": Ctrl+B, then 1-7", {}, whole};
-    Figure ctrlBBoth{what + ": Ctrl+B as a user types it", {}, whole, 0, false};
-    auto both = [](const Sample& a, const Sample& b) {
-        return Sample{a.bytes + b.bytes, a.minimum + b.minimum, a.screenMs + b.screenMs,
-                      a.cpuMs + b.cpuMs};
-    };
+// help page and the menus are held to 1.1x the shortest; the changes of the whole
+// canvas to 1.2x where the shortest may repeat the canvas's glyph and to 1.1x
+// elsewhere; help and back on a canvas of a UTF-8 glyph to 1.2x wherever the
+// terminal answered yes.
+void wholeScreenFigures(const std::string& what, const std::string& glyph, std::vector<Figure>& out,
+                        int rounds) {
+    const double whole = repeats(glyph) ? 1.2 : 1.1;
+    const double helpAndBack = glyph.size() > 1 && answers != Answers::None ? 1.2 : whole;
+    Figure redraw{what + ": full redraw", Target::Factor, whole};
+    Figure help{what + ": F1 to the help page", Target::Factor, 1.1};
+    Figure helpBack{what + ": F1 back", Target::Factor, whole};
+    Figure helpBoth{what + ": F1 there and back", Target::Factor, helpAndBack, 0, 0}; // 2 frames
+    Figure menu{what + ": F9 to the menu", Target::Factor, 1.1};
+    Figure menuBack{what + ": F9 back", Target::Factor, whole};
+    Figure ctrlB{what + ": Ctrl+B, the menu", Target::Factor, 1.1};
+    Figure ctrlBBack{what + ": Ctrl+B, then 1-7", Target::Factor, whole};
+    Figure ctrlBBoth{what + ": Ctrl+B as a user types it", Target::Factor, whole, 0, 0};
     for (int i = 0; i < rounds; ++i) {
         redraw.samples.push_back(fullRedraw());
-        Sample there = measureKey(F1), back = measureKey(F1);
+        const Sample there = measureKey(F1), back = measureKey(F1);
         help.samples.push_back(there);
         helpBack.samples.push_back(back);
         helpBoth.samples.push_back(both(there, back));
@@ -545,8 +354,8 @@ void wholeScreenFigures(const std::string& what, std::vector<Figure>& out, int r
         menuBack.samples.push_back(measureKey("7")); // the pen stays white
     }
     for (int i = 0; i < rounds; ++i) {
-        Sample a = measureKey(CTRL_B);
-        Sample b = measureKey(std::string(1, char('1' + i % 7)));
+        const Sample a = measureKey(CTRL_B);
+        const Sample b = measureKey(std::string(1, char('1' + i % 7)));
         ctrlB.samples.push_back(a);
         ctrlBBack.samples.push_back(b);
         ctrlBBoth.samples.push_back(both(a, b));
@@ -556,113 +365,197 @@ void wholeScreenFigures(const std::string& what, std::vector<Figure>& out, int r
         out.push_back(*f);
 }
 
-// The writer's strings for the TERM the editor runs on here.
-TerminalStrings stringsFor(const std::string& term) {
-    if (term == "xterm") return xtermStrings(ColourMode::Eight);
-    TerminalStrings s = xtermStrings();
-    if (term.rfind("xterm", 0) == 0) return s;
-    // tmux's and screen's entries: no rep, ech or bce; ri for cuu1.
-    s.repeatLast = nullptr;
-    s.eraseChars = nullptr;
-    s.backgroundErase = false;
-    s.resetRendition = "\x1b[m\x0f";
-    s.up = "\x1bM";
-    s.clear = "\x1b[H\x1b[J";
-    s.resetModes = "\x1b[?7h\x1b[4l\x1b(B";
-    return s;
+// A drawing of 5,000 rows as ANSI art of the scene: every row a background of its
+// own, every cell a foreground other than its neighbours' (bold for the bright
+// ones), every seventh a blank; written row after row, each row's 80 cells wrapping
+// into the next.
+std::string tallDrawing() {
+    std::string art = "\x1b[0m";
+    for (int r = 0; r < 5000; ++r)
+        for (int c = 0; c < 80; ++c) {
+            const int fg = (c + 3 * r) % 16, bg = r % 8;
+            art += "\x1b[" + std::string(fg >= 8 ? "0;1;" : "0;") + std::to_string(30 + fg % 8) +
+                   ";" + std::to_string(40 + bg) + "m";
+            art += c % 7 == 0 ? ' ' : char('A' + (r + c) % 26);
+        }
+    return art;
 }
 
-// A view moving over a tall drawing, rows 24 and 25 staying: frames that shift made
-// through the writer on the TERM's strings (the editor's drawings are one screen
-// tall), replayed, each beside its minimum with scrolling allowed, and the writer's
-// CPU time for the frame.
-void scrollFigures(const std::string& term, std::vector<Figure>& out) {
-    constexpr int TALL = 400;
-    std::vector<Cell> drawing(std::size_t(TALL * SCREEN_COLS));
-    for (int r = 0; r < TALL; ++r)
-        for (int c = 0; c < SCREEN_COLS; ++c)
-            drawing[std::size_t(r * SCREEN_COLS + c)] =
-                Cell{uint8_t(c % 7 == 0 ? ' ' : 'A' + (r + c) % 26),
-                     uint8_t(((r % 8) << 4) | (c + 3 * r) % 16)};
-    auto pageAt = [&](int top) {
-        PageCells page;
-        for (int r = 0; r < SCREEN_ROWS; ++r)
-            for (int c = 0; c < SCREEN_COLS; ++c)
-                page[std::size_t(r * SCREEN_COLS + c)] =
-                    r < 23
-                        ? drawing[std::size_t((top + r) * SCREEN_COLS + c)]
-                        : Cell{uint8_t(r == 24 && c < 26 ? "FRGND - WHITE  BKGND - BLU"[c] : ' '),
-                               0x07};
-        return page;
+// The view of the 5,000-row drawing moving: a row down (Down on the view's last
+// row) and up, a screen down (PgDn), and to the end (Ctrl+End from the first row).
+// Each frame is held to under 5 ms of the editor's CPU (a tall drawing's figure); a
+// row to twice the shortest, a screen and the end as a full repaint.
+void tallFigures(const std::string& binary, const std::string& dir, std::vector<Figure>& out) {
+    const std::string file = dir + "/tall.ans";
+    {
+        std::ofstream f(file, std::ios::binary);
+        f << tallDrawing();
+    }
+    startProgram({binary, file}, dir);
+    pty.drainUntilShown(Clock::now(), 100);
+    settle(" ", 500); // ends the title
+    const double whole = repeats("A") ? 1.2 : 1.1;
+    Figure down{"5,000 rows: a row down (Down at the foot)", Target::TwiceMinimum, 0, 0, 5};
+    Figure up{"5,000 rows: a row up (Up at the top)", Target::TwiceMinimum, 0, 0, 5};
+    Figure page{"5,000 rows: a screen down (PgDn)", Target::Factor, whole, 0, 5};
+    Figure end{"5,000 rows: to the end (Ctrl+End)", Target::Factor, whole, 0, 5};
+    settle(repeat(DOWN, 22), 200);
+    for (int i = 0; i < 20; ++i) down.samples.push_back(measureKey(DOWN));
+    settle(repeat(UP, 22), 200);
+    for (int i = 0; i < 20; ++i) up.samples.push_back(measureKey(UP));
+    for (int i = 0; i < 5; ++i) page.samples.push_back(measureKey(PG_DN, 100));
+    for (int i = 0; i < 5; ++i) {
+        settle(CTRL_HOME, 100);
+        end.samples.push_back(measureKey(CTRL_END, 100));
+    }
+    pty.stop();
+    std::remove(file.c_str());
+    for (Figure* f : {&down, &up, &page, &end}) out.push_back(*f);
+}
+
+bool fileExists(const std::string& path) {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0;
+}
+
+// Why the writer leaves out a form the shortest uses, where that is known.
+const char* whyLeftOut(const std::string& form) {
+    static const std::map<std::string, const char*> reasons = {
+        {"ht", "tabs are not among the writer's motions"},
+        {"cbt", "tabs are not among the writer's motions"},
+        {"hpa", "not among the writer's motions (cup, cuf, cub1, cuf1, cuu1, cr, lf)"},
+        {"vpa", "not among the writer's motions (cup, cuf, cub1, cuf1, cuu1, cr, lf)"},
+        {"cuu, cud, cub", "not among the writer's motions (cup, cuf, cub1, cuf1, cuu1, cr, lf)"},
+        {"rep across rows", "the writer's runs end at the end of their row"},
+        {"ed", "a screen of blanks is cleared whole (clear), never erased from the cursor"},
+        {"il, dl", "the writer scrolls in a region (csr) where the entry has one, dl and il only "
+                   "where it has none"},
     };
-    TerminalStrings strings = stringsFor(term);
-    TerminalWriter writer(strings);
-    VtScreen vt;
-    vt.bce = strings.backgroundErase;
-    const CursorView cursor{12, 40, true, 6, 7};
-    int top = 0;
-    writer.frame(pageAt(top), cursor, {25, 80});
-    vt.feed(writer.take());
-    auto step = [&](int by) {
-        top += by;
-        VtScreen before = vt;
-        timespec t0{}, t1{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t0);
-        writer.frame(pageAt(top), cursor, {25, 80});
-        std::string bytes = writer.take();
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t1);
-        vt.feed(bytes);
-        double cpu = double(t1.tv_sec - t0.tv_sec) * 1e3 + double(t1.tv_nsec - t0.tv_nsec) / 1e6;
-        return Sample{bytes.size(), minimumBytes(before, vt, true), 0.0, cpu};
-    };
-    Figure down{"view of a tall drawing: one row down", {}, Target::TwiceMinimum};
-    Figure up{"view of a tall drawing: one row up", {}, Target::TwiceMinimum};
-    // Shown without a target of its own: every seventh cell of this drawing is a
-    // blank in a foreground of its own, which the writer keeps and the minimum
-    // counts as free.
-    Figure page{"view of a tall drawing: a screen down", {}, Target::None};
-    for (int i = 0; i < 20; ++i) down.samples.push_back(step(1));
-    for (int i = 0; i < 20; ++i) up.samples.push_back(step(-1));
-    for (int i = 0; i < 5; ++i) page.samples.push_back(step(23));
-    out.push_back(down);
-    out.push_back(up);
-    out.push_back(page);
+    auto it = reasons.find(form);
+    return it == reasons.end() ? "" : it->second;
+}
+
+// The forms the shortest used that the writer never did in this run, in how many
+// changes; and the bytes the writer spent designating ASCII where it already was.
+void printForms() {
+    std::map<std::string, int> shortestUses;
+    std::map<std::string, bool> writerUses;
+    int designation = 0, changes = 0;
+    for (const Figure& f : printed)
+        for (const Sample& s : f.samples) {
+            ++changes;
+            for (auto [form, n] : s.shortestForms.uses) ++shortestUses[form];
+            for (auto [form, n] : s.writerForms.uses) writerUses[form] = true;
+            designation += s.writerForms.redundantDesignation;
+        }
+    std::printf("forms the shortest used and the writer never did (in how many of %d changes):\n",
+                changes);
+    bool any = false;
+    for (auto [form, n] : shortestUses) {
+        if (writerUses[form]) continue;
+        any = true;
+        const char* why = whyLeftOut(form);
+        std::printf("  %-16s %4d%s%s\n", form.c_str(), n, *why ? "  " : "", why);
+    }
+    if (!any) std::printf("  none\n");
+    if (present(caps.rep) && !caps.repeatsWideGlyphs)
+        std::printf("  (rep of a UTF-8 glyph: left out by both, the terminal not known to repeat "
+                    "one; tmux 3.3 repeats ASCII only)\n");
+    std::printf("ESC ( B sent with ASCII already in G0 (within the entry's sgr0, or a repaint's "
+                "resets): %d bytes\n",
+                designation);
+}
+
+void printRunHeader() {
+    std::printf("TERM=%s, the terminal: %s; the entry: rep %s, ech %s, bce %s, ht %s; "
+                "the shortest repeats UTF-8 glyphs: %s\n",
+                termName.c_str(), answersName(answers), present(caps.rep) ? "yes" : "no",
+                present(caps.ech) ? "yes" : "no", caps.backgroundErase ? "yes" : "no",
+                caps.ht.empty() ? "no" : "yes", caps.repeatsWideGlyphs ? "yes" : "no");
+}
+
+void printTableHead() {
+    std::printf("%-46s %7s %6s %7s %5s %-9s %8s %8s\n", "change (median)", "bytes", "credit", "min",
+                "x", "target", "screenms", "cpu ms");
+}
+
+// A peer program: start-up, a typed letter and a full redraw, no targets.
+int peerMain(const std::string& name, const std::string& binary, const std::string& dir) {
+    std::vector<double> startUps;
+    for (int i = 0; i < 3; ++i) startUps.push_back(startUpMs(binary, dir));
+    startProgram({binary}, dir);
+    pty.drainUntilShown(Clock::now(), 300);
+    Figure typed{name + ": typed letter"}, redraw{name + ": full redraw"};
+    typed.cpuLimitMs = redraw.cpuLimitMs = 0;
+    for (int i = 0; i < 10; ++i) typed.samples.push_back(measureKey("a", 100));
+    for (int i = 0; i < 3; ++i) redraw.samples.push_back(fullRedraw());
+    pty.stop();
+    printRunHeader();
+    std::printf("%s start-up to the settled first frame: %.1f ms (median of %zu)\n", name.c_str(),
+                median(startUps), startUps.size());
+    printTableHead();
+    print(typed);
+    print(redraw);
+    return 0;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: pty_bench path/to/tesseran [idle-seconds]\n");
+    std::string peer;
+    int arg = 1;
+    if (argc > 3 && std::strcmp(argv[1], "--peer") == 0) peer = argv[2], arg = 3;
+    if (argc <= arg) {
+        std::fprintf(stderr, "usage: pty_bench [--peer NAME] path/to/program [idle-seconds]\n");
         return 2;
     }
-    double idleSeconds = argc > 2 ? std::atof(argv[2]) : 10;
-    caps = capsOf(terminalType());
-    char tmpl[] = "/tmp/tesseran-bench-XXXXXX";
-    std::string dir = mkdtemp(tmpl);
-    char binary[PATH_MAX];
-    if (!realpath(argv[1], binary)) {
-        std::perror(argv[1]);
+    const double idleSeconds = argc > arg + 1 ? std::atof(argv[arg + 1]) : 10;
+    const char* term = std::getenv("BENCH_TERM");
+    termName = term != nullptr && *term != '\0' ? term : "xterm-256color";
+    const char* said = std::getenv("BENCH_ANSWERS");
+    const std::string answerName = said ? said : "none";
+    answers = answerName == "yes"     ? Answers::Yes
+              : answerName == "xterm" ? Answers::Xterm
+                                      : Answers::None;
+    if (!peer.empty()) answers = Answers::None;
+    setenv("TERM", termName.c_str(), 1);
+    if (!loadTerminfo(STDERR_FILENO)) {
+        std::fprintf(stderr, "pty_bench: no terminfo entry for %s\n", termName.c_str());
         return 1;
+    }
+    caps = searchCapsFromTerminfo();
+    caps.repeatsWideGlyphs = answers != Answers::None;
+    runs = runAndScrollStrings();
+
+    char tmpl[] = "/tmp/tesseran-bench-XXXXXX";
+    const std::string dir = mkdtemp(tmpl);
+    char resolved[PATH_MAX];
+    if (!realpath(argv[arg], resolved)) {
+        std::perror(argv[arg]);
+        return 1;
+    }
+    const std::string binary = resolved;
+    if (!peer.empty()) {
+        const int status = peerMain(peer, binary, dir);
+        const std::string cleanup = "rm -rf '" + dir + "'";
+        return std::system(cleanup.c_str()) == 0 ? status : 1;
     }
 
     std::vector<double> startUps;
     for (int i = 0; i < 7; ++i) startUps.push_back(startUpMs(binary, dir));
 
-    startEditor(binary, dir);
-    pollfd p{masterFd, POLLIN, 0};
-    poll(&p, 1, 5000);
-    drain(Clock::now(), 50);
-    double titleCpu = idleCpuPercent(2.0); // the title stays 3 s
-    settle(" ", 300);                      // a key ends the title; it is not typed
+    startProgram({binary}, dir);
+    pty.drainUntilShown(Clock::now(), 50);
+    const double titleCpu = idleCpuPercent(2.0); // the title stays 3 s
+    settle(" ", 300);                            // a key ends the title; it is not typed
 
     std::vector<Figure> figures;
-    Figure typed{"typed character, default pen", {}, Target::TwiceMinimum};
+    Figure typed{"typed character, default pen", Target::TwiceMinimum};
     for (int i = 0; i < 40; ++i) typed.samples.push_back(measureKey("a"));
     figures.push_back(typed);
 
-    Figure first{"typed character, first after a colour change", {}, Target::AtMost, 12};
-    Figure run{"typed character, coloured pen, in a run", {}, Target::AtMost, 2};
+    Figure first{"typed character, first after a colour change", Target::AtMost, 0, 12};
+    Figure run{"typed character, coloured pen, in a run", Target::AtMost, 0, 2};
     settle("\r");
     for (int i = 0; i < 10; ++i) {
         settle(penKeys(i % 2 ? 12 : 10, i % 2 ? 1 : 4), 100); // light red on blue, ...
@@ -673,8 +566,8 @@ int main(int argc, char** argv) {
     figures.push_back(run);
     settle(penKeys(7, 0) + CTRL_W, 100);
 
-    Figure down{"Down", {}, Target::TwiceMinimum};
-    Figure enter{"Enter", {}, Target::TwiceMinimum};
+    Figure down{"Down", Target::TwiceMinimum};
+    Figure enter{"Enter", Target::TwiceMinimum};
     settle("\x1b[C\x1b[C\x1b[C");
     for (int i = 0; i < 10; ++i) down.samples.push_back(measureKey(DOWN));
     for (int i = 0; i < 10; ++i) {
@@ -684,14 +577,16 @@ int main(int argc, char** argv) {
     figures.push_back(down);
     figures.push_back(enter);
 
-    // Whole-screen figures on a blank canvas, on a canvas of one glyph in one colour
-    // and on a colourful one.
+    // Whole-screen figures on a blank canvas, on canvases of one glyph in one
+    // colour (the shade ▒, three bytes of UTF-8, and #), and on a colourful one.
     settle(CTRL_W, 100);
-    wholeScreenFigures("blank canvas", figures, 5);
-    settle(CTRL_W, 100);
-    send(repeat("#", 80 * 23));
-    drain(Clock::now(), 300);
-    wholeScreenFigures("one-glyph canvas", figures, 5);
+    wholeScreenFigures("blank canvas", " ", figures, 5);
+    for (const std::string glyph : {"▒", "#"}) {
+        settle(CTRL_W, 100);
+        pty.send(repeat(glyph, 80 * 23));
+        pty.drain(Clock::now(), 300);
+        wholeScreenFigures(glyph + " canvas", glyph, figures, 5);
+    }
 
     // A colourful canvas: every cell a foreground other than its neighbours', and
     // each row on a background of its own.
@@ -699,49 +594,60 @@ int main(int argc, char** argv) {
     for (int r = 0; r < 23; ++r) {
         std::string keys = F10 + HEX[r % 8];
         for (int c = 0; c < 80; ++c) keys += F9 + HEX[(c + 3 * r) % 16] + "#";
-        send(keys);
-        drain(Clock::now(), 200);
+        pty.send(keys);
+        pty.drain(Clock::now(), 200);
     }
     settle(penKeys(7, 0), 100);
-    wholeScreenFigures("colourful canvas", figures, 5);
+    wholeScreenFigures("colourful canvas", "#", figures, 5);
 
-    scrollFigures(terminalType(), figures);
-
-    std::string file = dir + "/TESSERAN.SCR";
-    long long cpu0 = cpuNs();
-    auto te = Clock::now();
-    send(F2);
+    const std::string file = dir + "/TESSERAN.SCR";
+    const long long cpu0 = pty.cpuNs();
+    const auto te = Clock::now();
+    pty.send(F2);
     while (!fileExists(file) && msSince(te) < 5000) usleep(100);
-    double exportMs = msSince(te);
-    drain(Clock::now(), 150);
-    double exportCpuMs = double(cpuNs() - cpu0) / 1e6;
+    const double exportMs = msSince(te);
+    pty.drain(Clock::now(), 150);
+    const double exportCpuMs = double(pty.cpuNs() - cpu0) / 1e6;
 
-    double afterCpu = idleCpuPercent(idleSeconds);
-    long rss = peakRssKb();
+    const double afterCpu = idleCpuPercent(idleSeconds);
+    const long rss = pty.peakRssKb();
+    const int unknown = pty.screen.unknown, answered = pty.answered;
+    pty.stop();
+
+    tallFigures(binary, dir, figures);
 
     auto verdict = [](bool met) {
         allMet = allMet && met;
         return met ? "ok" : "MISSED";
     };
+    printRunHeader();
     std::printf("start-up to the settled first frame: %.1f ms (median of %zu)\n", median(startUps),
                 startUps.size());
     std::printf("idle CPU during the title (2 s): %.4f %% of a core (target < 0.1 %%) %s\n",
                 titleCpu, verdict(titleCpu < 0.1));
     std::printf("idle CPU after it (%.0f s): %.4f %% of a core (target < 0.1 %%) %s\n", idleSeconds,
                 afterCpu, verdict(afterCpu < 0.1));
-    std::printf("%-44s %7s %7s %5s %-9s %9s %8s\n", "change (median)", "bytes", "min", "x",
-                "target", "screen ms", "cpu ms");
-    for (const auto& f : figures) print(f);
-    std::printf("(min: the shortest sequence for the same change of the screen; every target\n"
-                " also asks for under 1 ms of the editor's own CPU time)\n");
+    printTableHead();
+    for (const Figure& f : figures) {
+        print(f);
+        printed.push_back(f);
+    }
+    std::printf(
+        "(bytes: what the editor wrote for the change; credit: those of them no screen\n"
+        " shows (the resets after an earlier program, synchronized output, the cursor's\n"
+        " shape, the cursor hidden while a frame is written), counted in bytes and never\n"
+        " taken off; min: the shortest sequence searched for the same change of the\n"
+        " screen and replayed; x: bytes / min. Every target also asks for under 1 ms of\n"
+        " the editor's own CPU time, 5 ms on 5,000 rows; pairs of frames ask it of each)\n");
+    printForms();
     std::printf("export of a full canvas: %.2f ms to the file, %.3f ms cpu\n", exportMs,
                 exportCpuMs);
     std::printf("peak memory (VmHWM): %ld kB\n", rss);
-    std::printf("replayed output: %d sequences the emulator did not know\n", screen.unknown);
+    std::printf("questions the terminal answered: %d\n", answered);
+    std::printf("replayed output: %d sequences the emulator did not know\n", unknown);
     std::printf("%s\n", allMet ? "all targets met" : "SOME TARGETS MISSED");
 
-    stopEditor();
-    std::string cleanup = "rm -rf '" + dir + "'";
+    const std::string cleanup = "rm -rf '" + dir + "'";
     if (std::system(cleanup.c_str()) != 0) return 1;
     return allMet ? 0 : 1;
 }

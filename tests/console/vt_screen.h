@@ -1,7 +1,9 @@
 // A small terminal emulator for replaying what the editor sends: the part of an
-// xterm that the terminal writer uses (cursor motion, erasing with the background
-// colour erase, repeating, SGR renditions, auto-margins with the late wrap, the
-// scroll region with index, reverse index, SU/SD and inserted and deleted lines), and
+// xterm that the terminal writer and the benchmarks' shortest sequences use (cursor
+// motion, tabs at every eighth column, erasing with the background colour erase,
+// repeating, SGR renditions, auto-margins with the late wrap, the scroll region with
+// index, reverse index, SU/SD and inserted and deleted lines), the questions a
+// program asks the terminal (the cursor's position, DECRQM), which change nothing, and
 // the modes an earlier program may leave behind (autowrap off, insert mode, line
 // drawing designated in G0 or G1), so that tests and benchmarks can read back the
 // screen the bytes make. Sequences it does not know are counted in `unknown`.
@@ -38,6 +40,8 @@ class VtScreen {
     int unknown = 0;                      // sequences not understood
     int rows() const { return rows_; }
     int cols() const { return cols_; }
+    // The last column was just written and the next glyph goes to the next row.
+    bool wrapPending() const { return wrapPending_; }
 
     const VtCell& at(int r, int c) const { return cells_[index(r, c)]; }
 
@@ -118,6 +122,9 @@ class VtScreen {
             index();
         } else if (ch == '\b') {
             if (col > 1) --col;
+            wrapPending_ = false;
+        } else if (ch == '\t') {
+            col = std::min(cols_, (col - 1) / 8 * 8 + 9);
             wrapPending_ = false;
         } else if (ch == 0x0f || ch == 0x0e) {
             shifted = ch == 0x0e ? 1 : 0;
@@ -255,6 +262,16 @@ class VtScreen {
         case 'D':
             col = std::max(1, col - n);
             break;
+        case 'G':
+        case '`':
+            col = std::clamp(n, 1, cols_);
+            break;
+        case 'd':
+            row = std::clamp(n, 1, rows_);
+            break;
+        case 'Z': // back to the n-th tab stop before
+            for (int i = 0; i < n; ++i) col = std::max(1, (col - 2) / 8 * 8 + 1);
+            break;
         case 'X':
             erase(row, col, std::min(cols_, col + n - 1));
             break;
@@ -273,6 +290,9 @@ class VtScreen {
         }
         case 'b':
             for (int i = 0; i < n && !last_.empty(); ++i) put(last_);
+            break;
+        case 's': // XTSAVE; the unprivate form (the cursor saved) is not kept here
+            if (!isPrivate) ++unknown;
             break;
         case 'r': {
             if (isPrivate) break; // XTRESTORE
@@ -307,6 +327,10 @@ class VtScreen {
             break;
         case 't':
         case 'q':
+        case 'n': // the cursor's position asked
+            break;
+        case 'p': // DECRQM, a mode asked
+            if (seq_.empty() || seq_.back() != '$') ++unknown;
             break;
         default:
             ++unknown;

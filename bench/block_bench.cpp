@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "export/read_drawing_file.h"
+#include "files/read_drawing_file.h"
 #include "key_timing.h"
 
 namespace {

@@ -73,7 +73,22 @@ std::string mergeRenditions(const std::vector<std::string>& pieces) {
     return before + "\x1b[" + params + "m" + after;
 }
 
-TerminalWriter::TerminalWriter(TerminalStrings strings) : s_(std::move(strings)) {
+namespace {
+
+// sgr0 without what designates or selects the ASCII set in G0 (ESC ( B, SI), where
+// an SGR is left to reset the rendition.
+std::string withoutCharsetSwitches(std::string reset) {
+    std::string plain = reset;
+    for (std::string_view piece : {std::string_view("\x1b(B"), std::string_view("\x0f")})
+        for (std::size_t at; (at = plain.find(piece)) != std::string::npos;)
+            plain.erase(at, piece.size());
+    return findSgr(plain).begin == std::string::npos ? reset : plain;
+}
+
+} // namespace
+
+TerminalWriter::TerminalWriter(TerminalStrings strings)
+    : s_(std::move(strings)), plainReset_(withoutCharsetSwitches(s_.resetRendition)) {
     assert(s_.moveTo);
     for (int code = 0; code < 256; ++code) {
         renditions_[std::size_t(code)] = renditionOf(uint8_t(code));
@@ -122,6 +137,7 @@ const std::string& TerminalWriter::counted(const Memo& memo,
 
 void TerminalWriter::forget() {
     p_.valid = false;
+    p_.charsetKnown = false;
     p_.renditionValid = false;
     p_.row = 0;
     p_.wrapPending = false;
@@ -201,7 +217,8 @@ void TerminalWriter::setRendition(const Rendition& want) {
     std::array<const std::string*, 6> pieces{};
     std::size_t n = 0;
     if (reset) {
-        pieces[n++] = &s_.resetRendition;
+        pieces[n++] = p_.charsetKnown ? &plainReset_ : &s_.resetRendition;
+        p_.charsetKnown = true;
         now = Rendition{};
     }
     if (want.bold && !now.bold) pieces[n++] = &s_.bold;
@@ -333,7 +350,48 @@ bool TerminalWriter::eraseToBottom(const Looks& want, int row, int col) {
 
 // Writes the changed cell at row, col and, where that is cheaper, the run of cells
 // that look like it after it. Returns the column to go on from.
-int TerminalWriter::paintRun(const Looks& want, int row, int col) {
+// Where the terminal repeats past the row's end (and the view is its full width), a
+// run that reaches it goes on into the rows below: the glyph and one repeat for all
+// of them, where that costs no more than this row's own way (rowCost) and the least
+// each later row with a change would cost besides, its glyph. Nothing when it is not
+// written so.
+std::optional<TerminalWriter::Spot> TerminalWriter::repeatPastRowEnd(const Looks& want, int row,
+                                                                     int col, std::size_t rowCost) {
+    const Look& w = want[cellIndex(row, col)];
+    const std::string& glyph = s_.glyphs[w.ch];
+    if (!s_.repeatsAcrossRows || !s_.autoMargins || p_.cols != SCREEN_COLS || !s_.repeatLast ||
+        (glyph.size() > 1 && !s_.repeatsWideGlyphs))
+        return std::nullopt;
+    const std::size_t first = cellIndex(row, col);
+    const std::size_t end = cellIndex(std::min(SCREEN_ROWS, p_.rows), SCREEN_COLS) + 1;
+    std::size_t last = 0;
+    int laterRows = 0, lastRow = row;
+    for (std::size_t k = cellIndex(row + 1, 1); k < end && alike(want[k], w); ++k) {
+        const int r = int(k) / SCREEN_COLS + 1, c = int(k) % SCREEN_COLS + 1;
+        if (!changed(want, r, c) || skipsCell(r, c)) continue;
+        last = k;
+        laterRows += r != lastRow;
+        lastRow = r;
+    }
+    if (last == 0) return std::nullopt;
+    const std::string& rep = counted(repeat_, s_.repeatLast, int(last - first));
+    if (rep.empty()) return std::nullopt;
+    const std::size_t cost = cheapestMove(row, col, true).size() + glyph.size() + rep.size();
+    if (cost > rowCost + std::size_t(laterRows) * glyph.size()) return std::nullopt;
+    moveTo(row, col, true);
+    setRendition(w.r);
+    out_ += glyph;
+    out_ += rep;
+    std::fill(p_.shown.begin() + std::ptrdiff_t(first), p_.shown.begin() + std::ptrdiff_t(last + 1),
+              w);
+    const int endCol = int(last) % SCREEN_COLS + 1;
+    p_.row = lastRow;
+    p_.col = endCol;
+    advancePast(lastRow, endCol);
+    return Spot{lastRow, endCol + 1};
+}
+
+TerminalWriter::Spot TerminalWriter::paintRun(const Looks& want, int row, int col) {
     const int cols = std::min(SCREEN_COLS, p_.cols);
     const Look& w = want[cellIndex(row, col)];
     int end = col; // the run of cells that look alike
@@ -389,6 +447,8 @@ int TerminalWriter::paintRun(const Looks& want, int row, int col) {
             consider(Way::EraseStart,
                      moveCost(last, false) + s_.clearToStart.size() + (more ? std::size_t(1) : 0));
     }
+    if (end == cols)
+        if (std::optional<Spot> past = repeatPastRowEnd(want, row, col, best)) return *past;
 
     switch (way) {
     case Way::Cells:
@@ -399,7 +459,7 @@ int TerminalWriter::paintRun(const Looks& want, int row, int col) {
             p_.shown[cellIndex(row, c)] = w;
         }
         advancePast(row, col + stretch - 1);
-        return col + stretch;
+        return {row, col + stretch};
     case Way::Repeat:
         moveTo(row, col, true);
         setRendition(w.r);
@@ -425,20 +485,21 @@ int TerminalWriter::paintRun(const Looks& want, int row, int col) {
         break;
     }
     for (int c = col; c <= last; ++c) p_.shown[cellIndex(row, c)] = w;
-    return last + 1;
+    return {row, last + 1};
 }
 
 void TerminalWriter::paintChanges(const Looks& want) {
-    int rows = std::min(SCREEN_ROWS, p_.rows);
-    int cols = std::min(SCREEN_COLS, p_.cols);
-    for (int r = 1; r <= rows; ++r) {
-        for (int c = 1; c <= cols;) {
-            if (!changed(want, r, c) || skipsCell(r, c)) {
-                ++c;
-                continue;
-            }
-            if (eraseToBottom(want, r, c)) return;
-            c = paintRun(want, r, c);
+    const int rows = std::min(SCREEN_ROWS, p_.rows);
+    const int cols = std::min(SCREEN_COLS, p_.cols);
+    for (Spot at{1, 1}; at.row <= rows;) {
+        if (at.col > cols) {
+            at = {at.row + 1, 1};
+        } else if (!changed(want, at.row, at.col) || skipsCell(at.row, at.col)) {
+            ++at.col;
+        } else if (eraseToBottom(want, at.row, at.col)) {
+            return;
+        } else {
+            at = paintRun(want, at.row, at.col);
         }
     }
 }
@@ -700,6 +761,72 @@ void TerminalWriter::leave() {
     p_.renditionValid = false;
     p_.visibility = Visibility::Unknown;
     p_.shape = Shape::Unknown;
+}
+
+namespace {
+
+// Where the questions are written: away from row 1, where a late answer (CSI 1 ; m R)
+// would read as F3 with modifiers.
+constexpr int GLYPH_ROW = 2;
+constexpr int WRAP_ROW = 3;
+// The glyph repeated is the drawings' shade, a glyph of several bytes in UTF-8.
+constexpr uint8_t SHADE = 177;
+constexpr int SYNCHRONIZED_OUTPUT_MODE = 2026;
+
+} // namespace
+
+AbilityQuestions TerminalWriter::askAbilities(ScreenSize size, std::span<const int> modes) {
+    AbilityQuestions q;
+    if (s_.askPosition.empty()) return q;
+    const bool fits = size.rows >= WRAP_ROW + 2 && size.cols >= 4;
+    const std::string& rep = counted(repeat_, s_.repeatLast, 1);
+    const bool rows = fits && !rep.empty();
+    if (rows && s_.glyphs[SHADE].size() > 1 && !s_.repeatsWideGlyphs) q.glyphRow = GLYPH_ROW;
+    if (rows && s_.autoMargins && !s_.repeatsAcrossRows) q.wrapRow = WRAP_ROW;
+    for (int mode : modes)
+        if (mode != SYNCHRONIZED_OUTPUT_MODE || s_.syncBegin.empty()) q.modes.push_back(mode);
+    if (q.glyphRow == 0 && q.wrapRow == 0 && q.modes.empty()) return q;
+    q.cols = size.cols;
+
+    // Autowrap on where the entry says how, as the first frame would set it.
+    out_ += s_.resetModes;
+    out_ += s_.cursorHidden;
+    p_.renditionValid = false;
+    Rendition hidden;
+    if (s_.colours != ColourMode::Monochrome) hidden.fg = hidden.bg = 0;
+    setRendition(hidden);
+    if (q.glyphRow != 0) {
+        // A control between a glyph and rep leaves nothing to repeat: the glyph is
+        // written again before it.
+        const std::string& shade = s_.glyphs[SHADE];
+        out_ += s_.moveTo(q.glyphRow, 1) + shade + s_.askPosition + shade + rep + s_.askPosition;
+        q.positions += 2;
+    }
+    if (q.wrapRow != 0)
+        out_ += s_.moveTo(q.wrapRow, size.cols - 1) + s_.glyphs['#'] +
+                counted(repeat_, s_.repeatLast, 2);
+    else
+        out_ += s_.moveTo(GLYPH_ROW, 1);
+    for (int mode : q.modes) out_ += "\x1b[?" + std::to_string(mode) + "$p";
+    out_ += s_.askPosition;
+    ++q.positions;
+
+    p_.renditionValid = false;
+    setRendition(Rendition{});
+    if ((q.glyphRow != 0 || q.wrapRow != 0) && !s_.clearToEnd.empty())
+        for (int row = GLYPH_ROW; row <= WRAP_ROW + 1; ++row)
+            out_ += s_.moveTo(row, 1) + s_.clearToEnd;
+    forget();
+    return q;
+}
+
+void TerminalWriter::useAbilities(const TerminalAbilities& found) {
+    s_.repeatsWideGlyphs = s_.repeatsWideGlyphs || found.repeatsWideGlyphs;
+    s_.repeatsAcrossRows = s_.repeatsAcrossRows || found.repeatsAcrossRows;
+    if (found.synchronizedOutput && s_.syncBegin.empty()) {
+        s_.syncBegin = "\x1b[?2026h";
+        s_.syncEnd = "\x1b[?2026l";
+    }
 }
 
 std::string TerminalWriter::take() {

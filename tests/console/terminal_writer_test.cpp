@@ -9,6 +9,8 @@
 #include <string>
 
 #include "console/cp437.h"
+#include "console/key_parser.h"
+#include "console/terminal_probe.h"
 #include "console/vt_screen.h"
 #include "console/xterm_strings.h"
 
@@ -75,8 +77,9 @@ TEST(TerminalWriter, TypicalChangesCostTheirFewestBytes) {
         at(d.page, 9, 1) = Cell{'u', 0x94}; // blinking red on blue
         EXPECT_EQ("\r\n\n\n\n" + csi("5mu"), d.next(blockAt(9, 2)));
         at(d.page, 9, 2) = Cell{'t', 0x14};
-        EXPECT_EQ("\x1b(B" + csi("0;31;44mt"), d.next(blockAt(9, 3)))
-            << "blink goes off only with a reset, and the colours come back with it";
+        EXPECT_EQ(csi("0;31;44mt"), d.next(blockAt(9, 3)))
+            << "blink goes off only with a reset, and the colours come back with it; G0 "
+               "was set to ASCII by the first frame's reset and stays so";
         EXPECT_EQ(csi("20;40H"), d.next(blockAt(20, 40))) << "far away: the absolute move";
     }
 }
@@ -92,7 +95,7 @@ TEST(TerminalWriter, ColoursFollowTheTerminalsMode) {
         at(d.page, 1, 1) = Cell{'a', 0x1f}; // bright white on blue: bold, reverse
         EXPECT_EQ(csi("1;7ma"), d.next(blockAt(1, 2)));
         at(d.page, 1, 2) = Cell{'b', 0x07};
-        EXPECT_EQ("\x1b(B\x1b[mb", d.next(blockAt(1, 3)));
+        EXPECT_EQ("\x1b[mb", d.next(blockAt(1, 3)));
     }
 }
 
@@ -207,7 +210,16 @@ void expectShows(const VtScreen& vt, const PageCells& page, const TerminalString
 struct Entry {
     const char* name;
     TerminalStrings strings;
+    bool tmuxRepeat = false; // replayed on a terminal that repeats as tmux does
 };
+
+// The emulator for an entry: xterm's repeat, or tmux's.
+VtScreen emulatorFor(const Entry& entry, int rows = 25, int cols = 80) {
+    VtScreen vt(rows, cols);
+    vt.bce = entry.strings.backgroundErase;
+    vt.repeatsUtf8 = vt.repeatWraps = !entry.tmuxRepeat;
+    return vt;
+}
 
 std::vector<Entry> entries() {
     TerminalStrings noRep = xtermStrings();
@@ -217,10 +229,11 @@ std::vector<Entry> entries() {
     synced.syncEnd = csi("?2026l");
     TerminalStrings noRegion = xtermStrings(ColourMode::Eight);
     noRegion.scrollRegion = nullptr;
-    TerminalStrings realXterm = xtermStrings();
-    realXterm.repeatsWideGlyphs = true;
+    TerminalStrings realXterm = withUtf8Glyphs(xtermStrings());
+    realXterm.repeatsWideGlyphs = realXterm.repeatsAcrossRows = true;
     return {{"xterm 16", xtermStrings()},
-            {"xterm 16, repeating UTF-8 glyphs", realXterm},
+            {"xterm 16, repeating UTF-8 glyphs and across rows", realXterm},
+            {"xterm 16 in UTF-8 on tmux's repeat", withUtf8Glyphs(xtermStrings()), true},
             {"xterm 8 without csr", noRegion},
             {"xterm monochrome", xtermStrings(ColourMode::Monochrome)},
             {"xterm without rep", noRep},
@@ -345,8 +358,7 @@ TEST(TerminalWriter, TheFirstFrameUndoesAnEarlierProgramsModes) {
                 continue;
             std::string where = entry.name + std::string(" after ") + before.substr(1);
             TerminalWriter writer(entry.strings);
-            VtScreen vt;
-            vt.bce = entry.strings.backgroundErase;
+            VtScreen vt = emulatorFor(entry);
             vt.feed(before);
             writer.frame(page, blockAt(1, 1), {25, 80});
             vt.feed(writer.take());
@@ -421,16 +433,15 @@ TEST(TerminalWriter, AViewThatMovesScrollsForThePriceOfItsNewRows) {
 TEST(TerminalWriter, ReplayedFramesShowExactlyThePage) {
     std::mt19937 rng(12);
     auto pick = [&](int n) { return int(rng() % unsigned(n)); };
-    const uint8_t glyphs[] = {32, 32, 32, 'a', 'b', 219, 0};
+    const uint8_t glyphs[] = {32, 32, 32, 'a', 'b', 219, 177, 0};
     auto randomCell = [&] {
         uint8_t attr = uint8_t(pick(3) == 0 ? pick(256) : pick(2) ? 0x07 : 0x1e);
-        return Cell{glyphs[pick(7)], attr};
+        return Cell{glyphs[pick(8)], attr};
     };
     for (const Entry& entry : entries()) {
         for (ScreenSize size : {ScreenSize{25, 80}, ScreenSize{30, 100}}) {
             TerminalWriter writer(entry.strings);
-            VtScreen vt(size.rows, size.cols);
-            vt.bce = entry.strings.backgroundErase;
+            VtScreen vt = emulatorFor(entry, size.rows, size.cols);
             PageCells page = blankPage();
             int scrolled = 0;
             for (int frame = 0; frame < 200; ++frame) {
@@ -488,3 +499,82 @@ TEST(TerminalWriter, ReplayedFramesShowExactlyThePage) {
 }
 
 } // namespace
+
+namespace {
+
+// The questions of the start, as the writer puts them, answered by an emulator (or
+// not at all) and read back by the key parser: what the answers decide.
+struct Asked {
+    AbilityQuestions questions;
+    TerminalAbilities found;
+};
+
+Asked askAndAnswer(TerminalWriter& writer, VtScreen& vt, bool answered) {
+    const int modes[] = {2026};
+    Asked a;
+    a.questions = writer.askAbilities({25, 80}, modes);
+    vt.feed(writer.take());
+    KeyParser parser;
+    parser.awaitPositionReports(a.questions.positions);
+    if (answered) parser.feed(vt.answers);
+    std::vector<PositionReport> positions;
+    while (auto p = parser.nextPositionReport()) positions.push_back(*p);
+    std::vector<ModeReport> reports;
+    while (auto r = parser.nextReport()) reports.push_back(*r);
+    a.found = abilitiesOf(a.questions, positions, reports);
+    writer.useAbilities(a.found);
+    return a;
+}
+
+} // namespace
+
+// The probe asks the terminal whether rep repeats a UTF-8 glyph and past the row's
+// end, and for synchronized output: an xterm says yes to both repeats, tmux no, and
+// a terminal that does not answer gets neither. What is asked never shows, and the
+// frames after it are written as the answers allow, replayed exactly.
+TEST(TerminalWriter, TheStartsQuestionsDecideHowRunsAreWritten) {
+    struct Case {
+        const char* name;
+        bool tmuxRepeat, answered;
+        int synchronized; // the emulator's answer for mode 2026
+        TerminalAbilities found;
+        std::string frameStart; // of the frame of shades after the first
+    };
+    std::string shades;
+    for (int i = 0; i < 80; ++i) shades += "\u2592";
+    const Case cases[] = {
+        {"xterm", false, true, 0, {true, true, false}, "\u2592" + csi("1839b")},
+        {"tmux", true, true, 0, {false, false, false}, shades},
+        // A frame this long goes out inside synchronized output.
+        {"tmux with synchronized output", true, true, 2, {false, false, true}, csi("?2026h")},
+        {"no answer", false, false, 2, {false, false, false}, shades},
+    };
+    TerminalStrings strings = withUtf8Glyphs(xtermStrings());
+    strings.askPosition = csi("6n");
+    for (const Case& c : cases) {
+        TerminalWriter writer(strings);
+        VtScreen vt = emulatorFor({c.name, strings, c.tmuxRepeat});
+        vt.synchronizedOutput = c.synchronized;
+        vt.feed(csi("?1049h")); // the editor's screen, as the backend enters it
+        const Asked asked = askAndAnswer(writer, vt, c.answered);
+        EXPECT_EQ(3, asked.questions.positions) << c.name;
+        EXPECT_EQ(c.found, asked.found) << c.name;
+        EXPECT_FALSE(vt.cursorVisible) << c.name;
+        for (int r = 1; r <= 25; ++r)
+            ASSERT_EQ(std::string(80, ' '), vt.rowText(r)) << c.name << ": what was asked shows";
+        ASSERT_EQ(VtCell{}, vt.at(2, 1)) << c.name << ": in the terminal's own colours";
+
+        PageCells page = blankPage();
+        writer.frame(page, blockAt(24, 1), {25, 80});
+        vt.feed(writer.take());
+        for (int i = 0; i < 23 * 80; ++i) page[std::size_t(i)] = Cell{177, GREY_ON_BLACK};
+        writer.frame(page, blockAt(24, 1), {25, 80});
+        const std::string bytes = writer.take();
+        EXPECT_NE(std::string::npos, bytes.find(c.frameStart)) << c.name;
+        if (!c.found.repeatsWideGlyphs) {
+            EXPECT_EQ(std::string::npos, bytes.find('b')) << c.name << ": no rep";
+        }
+        vt.feed(bytes);
+        expectShows(vt, page, strings, c.name);
+    }
+}

@@ -69,6 +69,17 @@ inline TerminalStrings xtermStrings(ColourMode mode = ColourMode::Sixteen) {
     return s;
 }
 
+// The same strings with the glyphs in UTF-8, as in a UTF-8 locale.
+inline TerminalStrings withUtf8Glyphs(TerminalStrings s) {
+    for (int code = 1; code < 255; ++code) {
+        if (code == 32) continue;
+        std::string glyph;
+        appendUtf8(glyph, cp437ToUnicode(uint8_t(code)));
+        s.glyphs[std::size_t(code)] = glyph;
+    }
+    return s;
+}
+
 // screen's entry: eight colours and no bce, ri for cuu1, no rep nor ech, DECAWM by the
 // family's rule (the entry names no smam), and G0 designated apart from sgr0.
 inline TerminalStrings screenStrings() {

@@ -126,7 +126,10 @@ const std::string& TerminalWriter::moveString(int row, int col) const {
         scratch = s_.moveTo(row, col);
         return scratch;
     }
-    auto cup = [this](int i) { return s_.moveTo(i / SCREEN_COLS + 1, i % SCREEN_COLS + 1); };
+    auto cup = [this](int i) {
+        std::string move = s_.moveTo(i / SCREEN_COLS + 1, i % SCREEN_COLS + 1);
+        return i == 0 && !s_.home.empty() && s_.home.size() < move.size() ? s_.home : move;
+    };
     return moves_.get(cup, (row - 1) * SCREEN_COLS + (col - 1));
 }
 
@@ -591,25 +594,30 @@ bool TerminalWriter::scroll(int shift) {
     return true;
 }
 
-// The screen cleared in the rendition of the frame's most common blank, where
-// erasing gives its background (bce, and a window no larger than the page): what
-// follows is written from there.
+// The rendition of the frame's most common blank, where erasing gives its
+// background (bce, and a window no larger than the page); else the default one.
+TerminalWriter::Rendition TerminalWriter::clearingRendition(ScreenSize size,
+                                                            const Looks& want) const {
+    if (!s_.backgroundErase || size.rows > SCREEN_ROWS || size.cols > SCREEN_COLS) return {};
+    std::array<int, 256> count{};
+    for (std::size_t i = 0; i < want.size(); ++i)
+        if (want[i].blank) ++count[attrs_[i]];
+    auto most = std::max_element(count.begin(), count.end());
+    return *most > 0 ? renditionOf(uint8_t(most - count.begin())) : Rendition{};
+}
+
+// The screen cleared in the clearing rendition: what follows is written from there.
+// resetModes: the terminal is not known (a repaint from scratch), so neither are its
+// modes nor the rendition in force.
 void TerminalWriter::repaintStart(ScreenSize size, const Looks& want, bool resetModes) {
     p_.rows = size.rows;
     p_.cols = size.cols;
     if (resetModes) {
         out_ += s_.resetModes;
         if (s_.scrollRegion) out_ += s_.scrollRegion(1, size.rows);
+        p_.renditionValid = false;
     }
-    Rendition clearing;
-    if (s_.backgroundErase && size.rows <= SCREEN_ROWS && size.cols <= SCREEN_COLS) {
-        std::array<int, 256> count{};
-        for (std::size_t i = 0; i < want.size(); ++i)
-            if (want[i].blank) ++count[attrs_[i]];
-        auto most = std::max_element(count.begin(), count.end());
-        if (*most > 0) clearing = renditionOf(uint8_t(most - count.begin()));
-    }
-    p_.renditionValid = false;
+    const Rendition clearing = clearingRendition(size, want);
     setRendition(clearing);
     out_ += s_.clear;
     Look blank;
@@ -620,6 +628,29 @@ void TerminalWriter::repaintStart(ScreenSize size, const Looks& want, bool reset
     p_.col = 1;
     p_.wrapPending = false;
     p_.valid = true;
+}
+
+// The same from the first cell that changes on: the cells before it stay. False
+// where the terminal cannot erase to the screen's end.
+bool TerminalWriter::eraseFromFirstChange(const Looks& want) {
+    const int rows = std::min(SCREEN_ROWS, p_.rows), cols = std::min(SCREEN_COLS, p_.cols);
+    if (s_.clearToBottom.empty()) return false;
+    for (int r = 1; r <= rows; ++r)
+        for (int c = 1; c <= cols; ++c) {
+            if (!changed(want, r, c)) continue;
+            const Rendition clearing = clearingRendition({p_.rows, p_.cols}, want);
+            moveTo(r, c);
+            setRendition(clearing);
+            out_ += s_.clearToBottom;
+            Look blank;
+            blank.stale = false;
+            blank.r = clearing;
+            for (int rr = r; rr <= rows; ++rr)
+                for (int cc = rr == r ? c : 1; cc <= cols; ++cc)
+                    p_.shown[cellIndex(rr, cc)] = blank;
+            return true;
+        }
+    return false;
 }
 
 // Whether a clear may pay: half the page or more is blanks of one background that
@@ -672,11 +703,13 @@ void TerminalWriter::frame(const PageCells& page, const CursorView& cursor, Scre
         };
         if (shift != 0) tryWay([&] { return scroll(shift); });
         // A cleared screen pays where most of the frame is blanks that erasing gives.
-        if (best.size() > REPAINT_WORTH && clearing)
+        if (best.size() > REPAINT_WORTH && clearing) {
             tryWay([&] {
                 repaintStart(size, want, false);
                 return true;
             });
+            tryWay([&] { return eraseFromFirstChange(want); });
+        }
         out_.resize(mark);
         out_ += best;
         p_ = bestPicture;

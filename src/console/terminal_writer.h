@@ -45,6 +45,7 @@ struct TerminalStrings {
     bool backgroundErase = false; // bce: erased cells take the current background
     std::string carriageReturn, lineFeed, left, right, up;
     std::function<std::string(int row, int col)> moveTo; // cup, 1-based; always present
+    std::string home;                                    // to row 1, column 1
     std::function<std::string(int n)> rightBy;           // cuf; may return ""
     bool autoMargins = false; // am: writing the last column moves the cursor on
     bool lateWrap = false;    // xenl: ... only when the next character comes
@@ -196,7 +197,9 @@ class TerminalWriter {
     bool scroll(int shift);
     void setCursor(const CursorView& cursor);
     void hideCursor();
+    Rendition clearingRendition(ScreenSize size, const Looks& want) const;
     void repaintStart(ScreenSize size, const Looks& want, bool resetModes);
+    bool eraseFromFirstChange(const Looks& want);
 };
 
 // Joins the SGR sequences ("ESC [ params m") of several rendition strings into one,

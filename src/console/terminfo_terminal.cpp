@@ -382,6 +382,7 @@ TerminalStrings terminalStrings(bool utf8Locale) {
     s.right = terminfoString("cuf1");
     s.up = terminfoString("cuu1");
     s.moveTo = [](int row, int col) { return terminfoString("cup", row - 1, col - 1); };
+    s.home = terminfoString("home");
     if (!terminfoRaw("cuf").empty()) s.rightBy = [](int n) { return terminfoString("cuf", n); };
     s.autoMargins = terminfoFlag("am");
     s.lateWrap = terminfoFlag("xenl");

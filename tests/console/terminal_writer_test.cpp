@@ -316,6 +316,25 @@ TEST(TerminalWriter, ScreensOfBlanksAreErasedWhole) {
     at(black, 1, 1) = Cell{'x', 0x17};
     writer.frame(black, blockAt(1, 2), {25, 80});
     EXPECT_EQ(csi("40m") + csi("J"), writer.take()) << "from the cursor to the end: ed";
+
+    // A screen wiped but for its first and last rows: erased from the first change,
+    // in the pen in force, the row kept above it and the last row written again.
+    PageCells full = blankPage();
+    for (int i = 0; i < 25 * 80; ++i) full[std::size_t(i)] = Cell{'x', GREY_ON_BLACK};
+    PageCells wiped = blankPage();
+    for (int c = 1; c <= 80; ++c) at(wiped, 1, c) = at(full, 1, c);
+    for (int c = 1; c <= 6; ++c) at(wiped, 25, c) = Cell{uint8_t("status"[c - 1]), GREY_ON_BLACK};
+    writer.frame(full, blockAt(1, 1), {25, 80});
+    writer.take();
+    writer.frame(wiped, blockAt(1, 1), {25, 80});
+    const std::string bytes = writer.take();
+    EXPECT_EQ("\n" + csi("J") + csi("25;1Hstatus") + csi("H"), bytes);
+    VtScreen vt;
+    writer.forget();
+    writer.frame(full, blockAt(1, 1), {25, 80});
+    vt.feed(writer.take());
+    vt.feed(bytes);
+    expectShows(vt, wiped, xtermStrings(), "wiped");
 }
 
 // A frame of many bytes is written with the cursor hidden, inside synchronized output
@@ -386,12 +405,12 @@ TEST(TerminalWriter, AViewThatMovesScrollsForThePriceOfItsNewRows) {
     const Case cases[] = {
         {"xterm, one row up", xtermStrings(), 1, csi("1;23r") + csi("23;1H") + "\n" + csi("1;25r")},
         {"xterm, three rows down", xtermStrings(), -3,
-         csi("1;23r") + csi("1;1H") + csi("3T") + csi("1;25r")},
+         csi("1;23r") + csi("H") + csi("3T") + csi("1;25r")},
         {"vt100, two rows down", vt100Strings(), -2,
-         csi("1;23r") + csi("1;1H") + "\x1bM\x1bM" + csi("1;25r")},
+         csi("1;23r") + csi("H") + "\x1bM\x1bM" + csi("1;25r")},
         {"without a region, one row up", noRegion, 1, csi("1M") + csi("23;1H") + csi("1L")},
         {"without a region, two rows down", noRegion, -2,
-         csi("22;1H") + csi("2M") + csi("1;1H") + csi("2L")},
+         csi("22;1H") + csi("2M") + csi("H") + csi("2L")},
     };
     for (const auto& c : cases) {
         // Every row different: a letter of its own in a colour of its own.

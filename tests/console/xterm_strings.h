@@ -39,6 +39,7 @@ inline TerminalStrings xtermStrings(ColourMode mode = ColourMode::Sixteen) {
     s.right = csi("C");
     s.up = csi("A");
     s.moveTo = [](int r, int c) { return csi(std::to_string(r) + ";" + std::to_string(c) + "H"); };
+    s.home = csi("H");
     s.rightBy = [](int n) { return csi(std::to_string(n) + "C"); };
     s.autoMargins = true;
     s.lateWrap = true;

@@ -18,6 +18,8 @@ constexpr int VIEW_ROWS = SCREEN_ROWS - 2;
 constexpr std::size_t LARGE_FRAME = 512;
 // Below this a frame is not worth making a second time from a cleared screen.
 constexpr std::size_t REPAINT_WORTH = 64;
+// The columns between tab stops, as the editor sets them.
+constexpr int TAB_WIDTH = 8;
 
 std::size_t cellIndex(int row, int col) {
     return std::size_t((row - 1) * SCREEN_COLS + (col - 1));
@@ -136,6 +138,11 @@ const std::string& TerminalWriter::moveString(int row, int col) const {
 const std::string& TerminalWriter::counted(const Memo& memo,
                                            const std::function<std::string(int)>& f, int n) const {
     return memo.get(f, n);
+}
+
+void TerminalWriter::forgetTerminal() {
+    forget();
+    p_.tabsWidth = 0;
 }
 
 void TerminalWriter::forget() {
@@ -258,32 +265,44 @@ std::string TerminalWriter::cheapestMove(int row, int col, bool glyphNext) const
     else if (row != p_.row)
         return best;
 
-    // Horizontal steps on the target row from a column: rewriting the cells between
-    // (where they are in the rendition in force, so that a blank keeps its own
-    // foreground too), steps right or left, or cuf with a count.
-    auto horizontal = [&](int from) -> std::optional<std::string> {
-        if (from == col) return std::string();
+    // Steps right on the target row: rewriting the cells between (where they are in
+    // the rendition in force, so that a blank keeps its own foreground too), steps
+    // right, or cuf with a count.
+    auto forward = [&](int from, int to) -> std::optional<std::string> {
+        if (from == to) return std::string();
         std::optional<std::string> h;
         auto consider = [&](std::string way) {
             if (!h || way.size() < h->size()) h = std::move(way);
         };
-        if (col < from) {
-            if (!s_.left.empty()) consider(repeated(s_.left, from - col));
-            return h;
-        }
         if (p_.renditionValid) {
             std::string gap;
             bool same = true;
-            for (int c = from; c < col && same; ++c) {
+            for (int c = from; c < to && same; ++c) {
                 const Look& cell = p_.shown[cellIndex(row, c)];
                 same = !cell.stale && cell.r == p_.rendition;
                 gap += s_.glyphs[cell.ch];
             }
             if (same) consider(std::move(gap));
         }
-        const std::string& by = counted(rightBy_, s_.rightBy, col - from);
-        if (!by.empty()) consider(std::move(by));
-        if (!s_.right.empty()) consider(repeated(s_.right, col - from));
+        const std::string& by = counted(rightBy_, s_.rightBy, to - from);
+        if (!by.empty()) consider(by);
+        if (!s_.right.empty()) consider(repeated(s_.right, to - from));
+        return h;
+    };
+    // Horizontal steps from a column: left, or right with tabs to the last stop on
+    // the way where the stops are known, and the rest as above.
+    auto horizontal = [&](int from) -> std::optional<std::string> {
+        if (col < from) {
+            if (s_.left.empty()) return std::nullopt;
+            return repeated(s_.left, from - col);
+        }
+        std::optional<std::string> h = forward(from, col);
+        if (!tabsKnown() || nextTabStop(from) > col) return h;
+        int at = from, tabs = 0;
+        for (; nextTabStop(at) <= col; ++tabs) at = nextTabStop(at);
+        std::optional<std::string> rest = forward(at, col);
+        if (rest && (!h || repeated(s_.tab, tabs).size() + rest->size() < h->size()))
+            h = repeated(s_.tab, tabs) + *rest;
         return h;
     };
 
@@ -301,6 +320,35 @@ void TerminalWriter::moveTo(int row, int col, bool glyphNext) {
     p_.row = row;
     p_.col = col;
     p_.wrapPending = false;
+}
+
+int TerminalWriter::nextTabStop(int col) {
+    return (col - 1) / TAB_WIDTH * TAB_WIDTH + TAB_WIDTH + 1;
+}
+
+// The stops are ours across the window (setTabStops).
+bool TerminalWriter::tabsKnown() const {
+    return p_.tabsWidth >= p_.cols;
+}
+
+// Whether the writer may set the stops itself: where the entry's stops are every
+// TAB_WIDTH columns, so that the terminal is left as its entry says.
+bool TerminalWriter::tabsSettable() const {
+    return s_.tabsEvery8 && !s_.tab.empty() && !s_.setTabStop.empty() &&
+           !s_.clearTabStops.empty() && !s_.carriageReturn.empty();
+}
+
+// Every TAB_WIDTH columns across the window, the others cleared: a terminal whose
+// stops were changed (by tabs(1), or an earlier program) has them as its entry
+// says again, when the editor has ended too. Ends at column 1 of the cursor's row.
+void TerminalWriter::setTabStops(int cols) {
+    moveTo(p_.row == 0 ? 1 : p_.row, 1);
+    out_ += s_.clearTabStops;
+    const std::string& eight = counted(rightBy_, s_.rightBy, TAB_WIDTH);
+    for (int c = 1 + TAB_WIDTH; c <= cols; c += TAB_WIDTH)
+        out_ += (eight.empty() ? s_.moveTo(p_.row, c) : eight) + s_.setTabStop;
+    out_ += s_.carriageReturn;
+    p_.tabsWidth = cols;
 }
 
 // Without the late wrap, writing the bottom right cell would scroll the screen.
@@ -669,6 +717,54 @@ bool TerminalWriter::worthClearing(const Looks& want) const {
            toBlank[std::size_t(most - count.begin())] >= 2 * SCREEN_COLS;
 }
 
+// The cells of a frame (its cursor apart); setTabs: the tab stops set first, so
+// that moves may use them.
+void TerminalWriter::frameCells(const Looks& want, ScreenSize size, bool setTabs) {
+    const bool fresh = !p_.valid || size.rows != p_.rows || size.cols != p_.cols;
+    if (fresh) {
+        repaintStart(size, want, true);
+        if (setTabs) setTabStops(size.cols);
+        paintChanges(want);
+        return;
+    }
+    if (setTabs) setTabStops(size.cols);
+    const int shift = shiftOf(want);
+    const bool clearing = worthClearing(want);
+    if (shift == 0 && !clearing) {
+        paintChanges(want);
+        return;
+    }
+    // The plain change first; then a scroll and a repaint from a cleared screen,
+    // each kept only where it is shorter.
+    const std::size_t mark = out_.size();
+    const Picture before = p_;
+    paintChanges(want);
+    std::string best = out_.substr(mark);
+    Picture bestPicture = p_;
+    auto tryWay = [&](auto&& way) {
+        p_ = before;
+        out_.resize(mark);
+        if (!way()) return;
+        paintChanges(want);
+        if (out_.size() - mark < best.size()) {
+            best = out_.substr(mark);
+            bestPicture = p_;
+        }
+    };
+    if (shift != 0) tryWay([&] { return scroll(shift); });
+    // A cleared screen pays where most of the frame is blanks that erasing gives.
+    if (best.size() > REPAINT_WORTH && clearing) {
+        tryWay([&] {
+            repaintStart(size, want, false);
+            return true;
+        });
+        tryWay([&] { return eraseFromFirstChange(want); });
+    }
+    out_.resize(mark);
+    out_ += best;
+    p_ = bestPicture;
+}
+
 void TerminalWriter::frame(const PageCells& page, const CursorView& cursor, ScreenSize size) {
     Looks want;
     for (std::size_t i = 0; i < want.size(); ++i) {
@@ -676,43 +772,21 @@ void TerminalWriter::frame(const PageCells& page, const CursorView& cursor, Scre
         attrs_[i] = page[i].attr;
     }
     const std::size_t mark = out_.size();
-    const bool fresh = !p_.valid || size.rows != p_.rows || size.cols != p_.cols;
-    const int shift = fresh ? 0 : shiftOf(want);
-    const bool clearing = !fresh && worthClearing(want);
-    if (fresh) {
-        repaintStart(size, want, true);
-        paintChanges(want);
-    } else if (shift == 0 && !clearing) {
-        paintChanges(want);
-    } else {
-        // The plain change first; then a scroll and a repaint from a cleared screen,
-        // each kept only where it is shorter.
-        const Picture before = p_;
-        paintChanges(want);
-        std::string best = out_.substr(mark);
-        Picture bestPicture = p_;
-        auto tryWay = [&](auto&& way) {
-            p_ = before;
-            out_.resize(mark);
-            if (!way()) return;
-            paintChanges(want);
-            if (out_.size() - mark < best.size()) {
-                best = out_.substr(mark);
-                bestPicture = p_;
-            }
-        };
-        if (shift != 0) tryWay([&] { return scroll(shift); });
-        // A cleared screen pays where most of the frame is blanks that erasing gives.
-        if (best.size() > REPAINT_WORTH && clearing) {
-            tryWay([&] {
-                repaintStart(size, want, false);
-                return true;
-            });
-            tryWay([&] { return eraseFromFirstChange(want); });
-        }
+    const Picture start = p_;
+    frameCells(want, size, false);
+    // The tab stops are set in the first frame where using them saves more than
+    // setting them costs.
+    if (tabsSettable() && start.tabsWidth < size.cols && out_.size() - mark > REPAINT_WORTH) {
+        const std::string without = out_.substr(mark);
+        const Picture withoutPicture = p_;
+        p_ = start;
         out_.resize(mark);
-        out_ += best;
-        p_ = bestPicture;
+        frameCells(want, size, true);
+        if (out_.size() - mark >= without.size()) {
+            out_.resize(mark);
+            out_ += without;
+            p_ = withoutPicture;
+        }
     }
     if (out_.size() - mark <= LARGE_FRAME) {
         setCursor(cursor);

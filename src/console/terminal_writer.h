@@ -46,9 +46,13 @@ struct TerminalStrings {
     std::string carriageReturn, lineFeed, left, right, up;
     std::function<std::string(int row, int col)> moveTo; // cup, 1-based; always present
     std::string home;                                    // to row 1, column 1
-    std::function<std::string(int n)> rightBy;           // cuf; may return ""
-    bool autoMargins = false; // am: writing the last column moves the cursor on
-    bool lateWrap = false;    // xenl: ... only when the next character comes
+    // ht, hts, tbc; tabsEvery8: the entry's stops are every 8 columns (it#8), as
+    // the writer sets them before it uses ht.
+    std::string tab, setTabStop, clearTabStops;
+    bool tabsEvery8 = false;
+    std::function<std::string(int n)> rightBy; // cuf; may return ""
+    bool autoMargins = false;                  // am: writing the last column moves the cursor on
+    bool lateWrap = false;                     // xenl: ... only when the next character comes
     std::string cursorHidden, cursorNormal, cursorVeryVisible;
     std::string blockShape, underlineShape; // DECSCUSR-style; "" when not available
     std::string bell;
@@ -85,6 +89,9 @@ class TerminalWriter {
     // The terminal's screen is no longer known: the next frame clears it and writes
     // every cell with an explicit rendition.
     void forget();
+    // Nor is the rest of what the writer set in it (the tab stops): another program
+    // has had the terminal.
+    void forgetTerminal();
 
     // Appends what brings the screen to this page and cursor. Cells beyond the
     // terminal's size are clipped.
@@ -147,6 +154,8 @@ class TerminalWriter {
         // A whole sgr0 has gone out since the screen was forgotten: its character
         // set switches (ESC ( B, SI) hold, since nothing of ours changes the set.
         bool charsetKnown = false;
+        // Tab stops are every TAB_WIDTH columns across this many; 0: not known.
+        int tabsWidth = 0;
     };
 
     // A capability with a count (or a position), each string made once: the
@@ -181,6 +190,11 @@ class TerminalWriter {
     void moveTo(int row, int col, bool glyphNext = false);
     std::string cheapestMove(int row, int col, bool glyphNext) const;
     void advancePast(int row, int col);
+    static int nextTabStop(int col);
+    bool tabsKnown() const;
+    bool tabsSettable() const;
+    void setTabStops(int cols);
+    void frameCells(const Looks& want, ScreenSize size, bool setTabs);
     bool skipsCell(int row, int col) const;
     bool erasable(const Look& look) const;
     bool changed(const Looks& want, int row, int col) const;

@@ -383,6 +383,10 @@ TerminalStrings terminalStrings(bool utf8Locale) {
     s.up = terminfoString("cuu1");
     s.moveTo = [](int row, int col) { return terminfoString("cup", row - 1, col - 1); };
     s.home = terminfoString("home");
+    s.tab = terminfoString("ht");
+    s.setTabStop = terminfoString("hts");
+    s.clearTabStops = terminfoString("tbc");
+    s.tabsEvery8 = terminfoNumber("it") == 8;
     if (!terminfoRaw("cuf").empty()) s.rightBy = [](int n) { return terminfoString("cuf", n); };
     s.autoMargins = terminfoFlag("am");
     s.lateWrap = terminfoFlag("xenl");
@@ -750,7 +754,7 @@ class TerminfoTerminal final : public Terminal {
         send(enterScreen_ + enterMetaKeys_ + palette_);
         inputModesOn();
         size_ = windowSize();
-        writer_.forget();
+        writer_.forgetTerminal();
     }
 
     void handleNotedSignals() {
@@ -792,6 +796,7 @@ class TerminfoTerminal final : public Terminal {
         if (g_modeActive) {
             applyEditorModes();
             inputModesOn();
+            writer_.forgetTerminal(); // what ran meanwhile may have set it otherwise
         } else {
             enterMode();
         }

@@ -461,6 +461,8 @@ TEST(TerminalWriter, ReplayedFramesShowExactlyThePage) {
         for (ScreenSize size : {ScreenSize{25, 80}, ScreenSize{30, 100}}) {
             TerminalWriter writer(entry.strings);
             VtScreen vt = emulatorFor(entry, size.rows, size.cols);
+            // Stops of its own: a tab on them would land wrong.
+            for (std::size_t c = 0; c < vt.tabStops.size(); ++c) vt.tabStops[c] = c % 3 == 0;
             PageCells page = blankPage();
             int scrolled = 0;
             for (int frame = 0; frame < 200; ++frame) {
@@ -596,4 +598,79 @@ TEST(TerminalWriter, TheStartsQuestionsDecideHowRunsAreWritten) {
         vt.feed(bytes);
         expectShows(vt, page, strings, c.name);
     }
+}
+
+namespace {
+
+// The tab stops an emulator has, as the columns of them.
+std::vector<int> tabColumns(const VtScreen& vt) {
+    std::vector<int> cols;
+    for (int c = 1; c < int(vt.tabStops.size()); ++c)
+        if (vt.tabStops[std::size_t(c)]) cols.push_back(c);
+    return cols;
+}
+
+std::vector<int> everyEighth(int cols) {
+    std::vector<int> stops;
+    for (int c = 9; c <= cols; c += 8) stops.push_back(c);
+    return stops;
+}
+
+} // namespace
+
+// Tabs are used only once the writer has set the stops itself, every 8 columns
+// across the window (and again when it grows), in a frame where that pays; the
+// terminal is left with them so.
+TEST(TerminalWriter, TabsAreUsedOnStopsTheWriterSet) {
+    PageCells words = blankPage();
+    for (int r = 2; r <= 20; r += 2)
+        for (int c = 1; c <= 73; c += 8) at(words, r, c) = Cell{uint8_t('a' + r), GREY_ON_BLACK};
+    TerminalWriter writer(xtermStrings());
+    VtScreen vt;
+    for (int c = 1; c <= 80; ++c) vt.tabStops[std::size_t(c)] = c % 3 == 0; // someone's own
+    writer.frame(blankPage(), blockAt(1, 1), {25, 80});
+    vt.feed(writer.take());
+    EXPECT_EQ(tabColumns(vt)[0], 3) << "a small frame sets none";
+
+    writer.frame(words, blockAt(1, 1), {25, 80});
+    std::string bytes = writer.take();
+    EXPECT_EQ(0u, bytes.find(csi("3g") + csi("8C") + "\x1bH" + csi("8C") + "\x1bH"));
+    EXPECT_NE(std::string::npos, bytes.find("\r\nc\tc\tc"));
+    vt.feed(bytes);
+    expectShows(vt, words, xtermStrings(), "words");
+    EXPECT_EQ(tabColumns(vt), everyEighth(80));
+
+    writer.frame(blankPage(), blockAt(1, 1), {25, 80});
+    vt.feed(writer.take());
+    writer.frame(words, blockAt(1, 1), {25, 80});
+    bytes = writer.take();
+    EXPECT_EQ(std::string::npos, bytes.find(csi("3g"))) << "set once";
+    vt.feed(bytes);
+    expectShows(vt, words, xtermStrings(), "words again");
+
+    // A wider window: the new columns have none after the clear; they are set across
+    // all of it before a tab is used.
+    VtScreen wide(25, 100);
+    wide.tabStops.assign(101, false);
+    for (int c : tabColumns(vt)) wide.tabStops[std::size_t(c)] = true;
+    writer.frame(blankPage(), blockAt(1, 1), {25, 100});
+    wide.feed(writer.take());
+    writer.frame(words, blockAt(1, 1), {25, 100});
+    bytes = writer.take();
+    EXPECT_NE(std::string::npos, bytes.find(csi("3g")));
+    wide.feed(bytes);
+    EXPECT_EQ(tabColumns(wide), everyEighth(100));
+
+    // Another program has had the terminal: set again before they are used.
+    writer.forgetTerminal();
+    for (int c = 1; c <= 100; ++c) wide.tabStops[std::size_t(c)] = c % 5 == 0;
+    writer.frame(blankPage(), blockAt(1, 1), {25, 100});
+    wide.feed(writer.take());
+    writer.frame(words, blockAt(1, 1), {25, 100});
+    wide.feed(writer.take());
+    EXPECT_EQ(tabColumns(wide), everyEighth(100));
+    for (int r = 1; r <= 25; ++r)
+        for (int c = 1; c <= 80; ++c)
+            ASSERT_EQ(xtermStrings().glyphs[at(words, r, c).ch], wide.at(r, c).text)
+                << r << "," << c;
 }

@@ -227,6 +227,9 @@ std::vector<Entry> entries() {
     TerminalStrings synced = xtermStrings();
     synced.syncBegin = csi("?2026h");
     synced.syncEnd = csi("?2026l");
+    synced.repeatsAcrossRows = true;
+    TerminalStrings mono = xtermStrings(ColourMode::Monochrome);
+    mono.repeatsAcrossRows = true;
     TerminalStrings noRegion = xtermStrings(ColourMode::Eight);
     noRegion.scrollRegion = nullptr;
     TerminalStrings realXterm = withUtf8Glyphs(xtermStrings());
@@ -235,9 +238,9 @@ std::vector<Entry> entries() {
             {"xterm 16, repeating UTF-8 glyphs and across rows", realXterm},
             {"xterm 16 in UTF-8 on tmux's repeat", withUtf8Glyphs(xtermStrings()), true},
             {"xterm 8 without csr", noRegion},
-            {"xterm monochrome", xtermStrings(ColourMode::Monochrome)},
+            {"xterm monochrome, repeating across rows", mono},
             {"xterm without rep", noRep},
-            {"xterm synchronized", synced},
+            {"xterm synchronized, repeating across rows", synced},
             {"screen", screenStrings()},
             {"linux", linuxStrings()},
             {"vt100", vt100Strings()}};
@@ -464,7 +467,7 @@ TEST(TerminalWriter, ReplayedFramesShowExactlyThePage) {
             // Stops of its own: a tab on them would land wrong.
             for (std::size_t c = 0; c < vt.tabStops.size(); ++c) vt.tabStops[c] = c % 3 == 0;
             PageCells page = blankPage();
-            int scrolled = 0;
+            int scrolled = 0, tabsSet = 0;
             for (int frame = 0; frame < 200; ++frame) {
                 switch (pick(6)) {
                 case 0: // everywhere
@@ -499,6 +502,7 @@ TEST(TerminalWriter, ReplayedFramesShowExactlyThePage) {
                 scrolled += bytes.find(entry.strings.scrollRegion
                                            ? entry.strings.scrollRegion(1, 23)
                                            : entry.strings.deleteLines(1)) != std::string::npos;
+                tabsSet += bytes.find(csi("3g")) != std::string::npos;
                 vt.feed(bytes);
                 std::string where = std::string(entry.name) + " " + std::to_string(size.rows) +
                                     " rows, frame " + std::to_string(frame);
@@ -514,6 +518,8 @@ TEST(TerminalWriter, ReplayedFramesShowExactlyThePage) {
             }
             if (size.cols == 80) {
                 EXPECT_GT(scrolled, 3) << entry.name << ": frames that scrolled";
+                EXPECT_EQ(1, tabsSet)
+                    << entry.name << ": tab stops set once, kept through forget()";
             }
         }
     }

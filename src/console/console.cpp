@@ -112,6 +112,7 @@ void attachConsole(Terminal& terminal) {
     consoleCore.parser = KeyParser(terminal.inputIsUtf8());
     for (const auto& [bytes, key] : terminal.keySequences())
         consoleCore.parser.addSequence(bytes, key);
+    probeTerminal();
 }
 
 void offerClipboard(std::string_view utf8) {

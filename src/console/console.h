@@ -36,6 +36,9 @@ using CanvasComposer = std::function<void(PageCells& page)>;
 
 // Starts (or restarts, in tests) the console on a terminal: all pages blank in 7 on
 // 0, page 0 active and visible, cursor hidden at row 1, column 1, no key events.
+// Before anything is shown, the terminal is asked what its terminfo entry cannot
+// tell (Terminal::askAbilities) and the answers are awaited, PROBE_TIMEOUT_MS at
+// most (terminal_probe.h); keys typed meanwhile are kept for the program, in order.
 void attachConsole(Terminal& terminal);
 
 void clearScreen();

@@ -34,6 +34,15 @@ struct WaitSourceSlot {
     bool running = false;         // a descriptor's handler runs: it is not watched meanwhile
 };
 
+// The questions asked of the terminal at start (probeTerminal) and the answers so far.
+struct ProbeState {
+    bool open = false; // asked, and neither all answered nor given up
+    AbilityQuestions asked;
+    std::vector<PositionReport> positions;
+    std::vector<ModeReport> modes;
+    unsigned long timer = 0; // the bound on the wait
+};
+
 struct ConsoleCore {
     Terminal* terminal = nullptr;
     std::array<PageCells, PAGE_COUNT> pages{};
@@ -69,6 +78,7 @@ struct ConsoleCore {
     bool pixelMouseWanted = false;
     bool pixelMouseOn = false;
     unsigned long answerTimer = 0; // the bound on the wait for the answer while it is open
+    ProbeState probe;
 
     std::vector<WaitSourceSlot> sources; // registration order
     unsigned long sourcesSeenReady = 0;
@@ -92,6 +102,20 @@ std::optional<Key> takeKey();
 // Moves whatever the terminal has ready through the decoder into the key queue.
 void pumpInput();
 
+// Sleeps in the terminal's wait (no frame is shown) until input comes, a source is
+// due or timeoutMs (-1: no limit of its own) has passed, and takes in what came:
+// keys join the queue, answers are taken as reports. Whether anything came.
+bool sleepForInput(int timeoutMs);
+
+// Asks the pixel-mode question (DECRQM for 1016) of wantPixelMouse, which the
+// terminal has been asked (askAbilities) or is asked now (ask).
+void openPixelQuestion(bool ask);
+
+// Asks the terminal what terminfo cannot tell, once, at start (terminal_probe.cpp).
+void probeTerminal();
+// The probe's answers as they come.
+void takeProbeReports();
+
 // The other sources of the wait (wait_sources.cpp). Registration hands out ids that
 // are never used again, also across attachConsole; removing one that has gone is
 // harmless.
@@ -106,6 +130,8 @@ void noteDueTimers();
 int msToNextTimer();
 // Whether a source seen ready may run now (no key that came before it is waiting).
 bool sourceMayRun();
+// Whether the source is a timer whose time is up (its handler not run yet).
+bool timerIsUp(unsigned long id);
 // Runs every source that may run now, in the order they were seen ready.
 void runReadySources();
 

@@ -15,6 +15,7 @@
 namespace {
 
 constexpr std::size_t READ_CHUNK = 4096;
+constexpr int PIXEL_MODE = 1016; // SGR mouse reports in pixels
 
 bool windowTooSmall() {
     ScreenSize s = consoleCore.terminal->size();
@@ -36,12 +37,17 @@ void settlePixelMouse() {
 // An answer counts only while its question is open: asked, and not yet given up.
 void takeReports() {
     ConsoleCore& c = consoleCore;
-    while (auto report = c.parser.nextReport())
-        if (report->mode == 1016 && c.answerTimer != 0) {
+    while (auto report = c.parser.nextReport()) {
+        if (report->mode == PIXEL_MODE && c.answerTimer != 0) {
             removeWaitSource(std::exchange(c.answerTimer, 0));
             c.pixelModeAnswer = report->value;
             settlePixelMouse();
+        } else if (c.probe.open) {
+            c.probe.modes.push_back(*report);
         }
+    }
+    // After the modes: the probe's last position report closes it.
+    takeProbeReports();
 }
 
 // A report in pixels (1-based, as the terminal counts them) as the cell and the
@@ -256,6 +262,12 @@ bool waitOnce(int timeoutMs) {
     if (!consoleCore.keys.empty() && !tooSmall) return true;
     noteDueTimers();
     if (sourceMayRun()) return true;
+    return sleepForInput(timeoutMs);
+}
+
+} // namespace
+
+bool sleepForInput(int timeoutMs) {
     // A lone Esc waits a moment for what may follow it, the rest of a sequence
     // longer; whatever waits counts as input. No wait outlasts the next timer.
     const bool partial = consoleCore.parser.partial();
@@ -274,8 +286,6 @@ bool waitOnce(int timeoutMs) {
     noteDueTimers();
     return woke || partial || sourceMayRun();
 }
-
-} // namespace
 
 bool waitForInputUpTo(int timeoutMs) {
     endIfAsked();
@@ -330,17 +340,20 @@ void dropPendingKeyEvents() {
     consoleCore.pendingOrder.clear();
 }
 
+void openPixelQuestion(bool ask) {
+    ConsoleCore& c = consoleCore;
+    c.pixelModeAnswer = 0;
+    // No answer in time is a "no" for good: the timer closes the question.
+    c.answerTimer = addWaitSource(WaitSourceSlot{
+        .deadline = c.terminal->nowMs() + ANSWER_TIMEOUT_MS,
+        .handler = [] { consoleCore.answerTimer = 0; },
+    });
+    if (ask) c.terminal->askPrivateMode(PIXEL_MODE);
+}
+
 void wantPixelMouse(bool want) {
     ConsoleCore& c = consoleCore;
     c.pixelMouseWanted = want;
-    if (want && c.pixelModeAnswer < 0) {
-        c.pixelModeAnswer = 0;
-        // No answer in time is a "no" for good: the timer closes the question.
-        c.answerTimer = addWaitSource(WaitSourceSlot{
-            .deadline = c.terminal->nowMs() + ANSWER_TIMEOUT_MS,
-            .handler = [] { consoleCore.answerTimer = 0; },
-        });
-        c.terminal->askPrivateMode(1016);
-    }
+    if (want && c.pixelModeAnswer < 0) openPixelQuestion(true);
     settlePixelMouse();
 }

@@ -16,6 +16,7 @@
 
 #include <deque>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -56,6 +57,11 @@ class HeadlessTerminal : public Terminal {
     // Throws ProgramQuit with the status a shell reports for that signal.
     [[noreturn]] void endBySignal(int sig, std::string_view farewell) override;
     void askPrivateMode(int mode) override { modesAsked.push_back(mode); }
+    // Asks what a test says it asks (abilityQuestions), whatever the modes.
+    AbilityQuestions askAbilities(std::span<const int> /*modes*/) override {
+        return abilityQuestions;
+    }
+    void useAbilities(const TerminalAbilities& found) override { abilitiesUsed = found; }
     void setPixelMouse(bool on) override { pixelMouse = on; }
     ScreenSize cellPixels() const override { return cellSize; }
 
@@ -75,6 +81,10 @@ class HeadlessTerminal : public Terminal {
     std::vector<int> modesAsked; // private modes asked about, in order
     bool pixelMouse = false;     // mouse positions in pixels switched on
     ScreenSize cellSize{0, 0};   // what a test says a cell measures in pixels
+    // What askAbilities asks (nothing by default; a test scripts the answers) and
+    // what the console made of the answers.
+    AbilityQuestions abilityQuestions{};
+    std::optional<TerminalAbilities> abilitiesUsed;
     // Runs whenever the program is about to sleep for input, after the frame was
     // presented: the moment a user would look at the screen.
     std::function<void()> onWait;

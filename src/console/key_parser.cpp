@@ -42,6 +42,7 @@ struct Step {
     std::optional<Key> key;             // the key they make; none when they are dropped
     Open opens = Open::None;            // what the bytes begin, read on as it comes
     std::optional<ModeReport> report{}; // a terminal's answer they make, instead of a key
+    std::optional<PositionReport> position{};
 };
 
 Step waitForMore() {
@@ -414,10 +415,22 @@ std::optional<ModeReport> modeReport(std::string_view in, Intro intro, std::size
     return ModeReport{field[0], field[1]};
 }
 
+// The cursor's position, CSI row ; col R: the answer to DSR 6, while one is awaited.
+std::optional<PositionReport> positionReport(std::string_view in, Intro intro,
+                                             std::size_t paramsEnd, std::size_t final) {
+    if (intro != Intro::CSI || in[final] != 'R' || paramsEnd != std::string_view::npos)
+        return std::nullopt;
+    int field[2];
+    if (!readNumbers(in.substr(2, final - 2), field)) return std::nullopt;
+    return PositionReport{field[0], field[1]};
+}
+
 // ESC [ or ESC O, then parameters, intermediates and the final byte. Parameter
 // bytes after an intermediate one make a malformed sequence: it still ends at its
-// final byte, and is dropped whole.
-Step decodeControlSequence(std::string_view in, Intro intro, bool quiet) {
+// final byte, and is dropped whole. positionAwaited: a cursor position report is an
+// answer, not a key.
+Step decodeControlSequence(std::string_view in, Intro intro, bool quiet,
+                           bool positionAwaited = false) {
     if (intro == Intro::CSI && in.size() > 2 && in[2] == '[') return decodeLinuxF(in, quiet);
     std::size_t i = 2, paramsEnd = std::string_view::npos;
     bool malformed = false;
@@ -443,6 +456,13 @@ Step decodeControlSequence(std::string_view in, Intro intro, bool quiet) {
         Step step = take(i + 1);
         step.report = report;
         return step;
+    }
+    if (positionAwaited && !malformed) {
+        if (std::optional<PositionReport> position = positionReport(in, intro, paramsEnd, i)) {
+            Step step = take(i + 1);
+            step.position = position;
+            return step;
+        }
     }
     if (malformed || paramsEnd != std::string_view::npos) return take(i + 1);
     const std::string_view params = in.substr(2, i - 2);
@@ -489,6 +509,7 @@ struct Decoder {
     bool utf8;
     bool quiet;
     bool escEndedRead; // the front is an Esc that came at the end of an earlier read
+    bool positionAwaited;
 
     Step decode(std::string_view in) const {
         if (std::optional<Step> known = matchExtra(in, extra, quiet)) return *known;
@@ -503,7 +524,7 @@ struct Decoder {
         if (in.size() == 1) return quiet ? take(1, chr(char(ESC_BYTE))) : waitForMore();
         switch (byteAt(in, 1)) {
         case '[':
-            return decodeControlSequence(in, Intro::CSI, quiet);
+            return decodeControlSequence(in, Intro::CSI, quiet, positionAwaited);
         case 'O':
             return decodeControlSequence(in, Intro::SS3, quiet);
         case ESC_BYTE:
@@ -698,6 +719,17 @@ std::optional<ModeReport> KeyParser::nextReport() {
     return report;
 }
 
+void KeyParser::awaitPositionReports(int n) {
+    positionsAwaited_ = std::max(0, n);
+}
+
+std::optional<PositionReport> KeyParser::nextPositionReport() {
+    if (positions_.empty()) return std::nullopt;
+    const PositionReport report = positions_.front();
+    positions_.pop_front();
+    return report;
+}
+
 std::optional<Key> KeyParser::next() {
     if (keys_.empty()) return std::nullopt;
     Key key = std::move(keys_.front());
@@ -707,11 +739,16 @@ std::optional<Key> KeyParser::next() {
 
 void KeyParser::settle(bool quiet) {
     while (!pending_.empty()) {
-        const Step step = Decoder{extra_, utf8_, quiet, escEndedRead_}.decode(pending_);
+        const Step step =
+            Decoder{extra_, utf8_, quiet, escEndedRead_, positionsAwaited_ > 0}.decode(pending_);
         if (step.wait) return;
         assert(step.length >= 1 && step.length <= pending_.size());
         if (step.key) keys_.push_back(*step.key);
         if (step.report) reports_.push_back(*step.report);
+        if (step.position) {
+            positions_.push_back(*step.position);
+            --positionsAwaited_;
+        }
         pending_.erase(0, step.length);
         escEndedRead_ = false;
         if (step.opens != Open::None) {

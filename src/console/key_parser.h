@@ -38,6 +38,14 @@ struct ModeReport {
     bool operator==(const ModeReport&) const = default;
 };
 
+// Where the terminal says its cursor is (CPR, CSI row ; col R), the answer to a
+// question about it (DSR 6); 1-based.
+struct PositionReport {
+    int row;
+    int col;
+    bool operator==(const PositionReport&) const = default;
+};
+
 class KeyParser {
   public:
     // utf8: bytes above 127 are UTF-8 and are mapped to code page 437.
@@ -71,6 +79,14 @@ class KeyParser {
     // The next mode report the terminal sent, oldest first; it is no key.
     std::optional<ModeReport> nextReport();
 
+    // The next n cursor position reports are answers, not keys: a report has the
+    // form of F3 with modifiers (CSI 1 ; 2 R is Shift+F3), and is told from the key
+    // only by a question having been asked. 0 ends the wait for them: a report that
+    // comes after that is read as a key again (one of any row but the first is none).
+    void awaitPositionReports(int n);
+    // The next answer of those awaited, oldest first.
+    std::optional<PositionReport> nextPositionReport();
+
     // What may be open besides the bytes kept in pending_. Its bytes are dropped
     // (a paste's kept up to a bound) as they come, so no length of input grows
     // the memory held.
@@ -93,6 +109,8 @@ class KeyParser {
     int quietMs_ = 0;               // quiet since the last byte
     std::deque<Key> keys_;
     std::deque<ModeReport> reports_;
+    std::deque<PositionReport> positions_;
+    int positionsAwaited_ = 0;
     std::vector<std::pair<std::string, Key>> extra_;
 
     void push(unsigned char byte);

@@ -51,6 +51,33 @@ struct ScreenSize {
     int cols = SCREEN_COLS;
 };
 
+// What the terminal was asked at start (Terminal::askAbilities), where its terminfo
+// entry cannot tell. The answers come back in the input, in the order asked: cursor
+// position reports and mode reports (KeyParser).
+struct AbilityQuestions {
+    // Whether rep repeats a glyph of several bytes (UTF-8): the glyph written at
+    // glyphRow, column 1, the position asked, the glyph again with one repeat, the
+    // position asked again. 0: not asked.
+    int glyphRow = 0;
+    // Whether rep goes on past the row's end as written glyphs do: an ASCII glyph in
+    // the last column but one of wrapRow (the window is cols wide) and two repeats.
+    // The last position asked tells. 0: not asked.
+    int wrapRow = 0;
+    int cols = 0;
+    std::vector<int> modes; // private modes asked about (DECRQM)
+    // The position reports to await; 0 when nothing was asked. The last is asked
+    // after every other question, so once it has come every answer has.
+    int positions = 0;
+};
+
+// What the answers say the terminal does beyond its terminfo entry.
+struct TerminalAbilities {
+    bool repeatsWideGlyphs = false;
+    bool repeatsAcrossRows = false;
+    bool synchronizedOutput = false; // mode 2026
+    bool operator==(const TerminalAbilities&) const = default;
+};
+
 class Terminal {
   public:
     virtual ~Terminal() = default;
@@ -90,6 +117,14 @@ class Terminal {
     // answer comes back in the input as a mode report (KeyParser::nextReport).
     // Terminals that cannot be asked ignore it.
     virtual void askPrivateMode(int /*mode*/) {}
+
+    // Asks the terminal, once, before the first frame and with nothing left on
+    // screen, what its terminfo entry cannot tell (AbilityQuestions), and of the
+    // private modes those it can be asked about (DECRQM). Terminals that cannot be
+    // asked ask nothing.
+    virtual AbilityQuestions askAbilities(std::span<const int> /*modes*/) { return {}; }
+    // What the answers said, for the frames from now on.
+    virtual void useAbilities(const TerminalAbilities& /*found*/) {}
 
     // Mouse positions in pixels (SGR pixel mode, 1016) on or off; switched on only
     // once the terminal has said it has the mode, and off again on every way out.

@@ -18,6 +18,8 @@ constexpr int VIEW_ROWS = SCREEN_ROWS - 2;
 constexpr std::size_t LARGE_FRAME = 512;
 // Below this a frame is not worth making a second time from a cleared screen.
 constexpr std::size_t REPAINT_WORTH = 64;
+// The columns between tab stops, as the editor sets them.
+constexpr int TAB_WIDTH = 8;
 
 std::size_t cellIndex(int row, int col) {
     return std::size_t((row - 1) * SCREEN_COLS + (col - 1));
@@ -73,7 +75,22 @@ std::string mergeRenditions(const std::vector<std::string>& pieces) {
     return before + "\x1b[" + params + "m" + after;
 }
 
-TerminalWriter::TerminalWriter(TerminalStrings strings) : s_(std::move(strings)) {
+namespace {
+
+// sgr0 without what designates or selects the ASCII set in G0 (ESC ( B, SI), where
+// an SGR is left to reset the rendition.
+std::string withoutCharsetSwitches(std::string reset) {
+    std::string plain = reset;
+    for (std::string_view piece : {std::string_view("\x1b(B"), std::string_view("\x0f")})
+        for (std::size_t at; (at = plain.find(piece)) != std::string::npos;)
+            plain.erase(at, piece.size());
+    return findSgr(plain).begin == std::string::npos ? reset : plain;
+}
+
+} // namespace
+
+TerminalWriter::TerminalWriter(TerminalStrings strings)
+    : s_(std::move(strings)), plainReset_(withoutCharsetSwitches(s_.resetRendition)) {
     assert(s_.moveTo);
     for (int code = 0; code < 256; ++code) {
         renditions_[std::size_t(code)] = renditionOf(uint8_t(code));
@@ -111,7 +128,10 @@ const std::string& TerminalWriter::moveString(int row, int col) const {
         scratch = s_.moveTo(row, col);
         return scratch;
     }
-    auto cup = [this](int i) { return s_.moveTo(i / SCREEN_COLS + 1, i % SCREEN_COLS + 1); };
+    auto cup = [this](int i) {
+        std::string move = s_.moveTo(i / SCREEN_COLS + 1, i % SCREEN_COLS + 1);
+        return i == 0 && !s_.home.empty() && s_.home.size() < move.size() ? s_.home : move;
+    };
     return moves_.get(cup, (row - 1) * SCREEN_COLS + (col - 1));
 }
 
@@ -120,8 +140,14 @@ const std::string& TerminalWriter::counted(const Memo& memo,
     return memo.get(f, n);
 }
 
+void TerminalWriter::forgetTerminal() {
+    forget();
+    p_.tabsWidth = 0;
+}
+
 void TerminalWriter::forget() {
     p_.valid = false;
+    p_.charsetKnown = false;
     p_.renditionValid = false;
     p_.row = 0;
     p_.wrapPending = false;
@@ -201,7 +227,8 @@ void TerminalWriter::setRendition(const Rendition& want) {
     std::array<const std::string*, 6> pieces{};
     std::size_t n = 0;
     if (reset) {
-        pieces[n++] = &s_.resetRendition;
+        pieces[n++] = p_.charsetKnown ? &plainReset_ : &s_.resetRendition;
+        p_.charsetKnown = true;
         now = Rendition{};
     }
     if (want.bold && !now.bold) pieces[n++] = &s_.bold;
@@ -238,32 +265,44 @@ std::string TerminalWriter::cheapestMove(int row, int col, bool glyphNext) const
     else if (row != p_.row)
         return best;
 
-    // Horizontal steps on the target row from a column: rewriting the cells between
-    // (where they are in the rendition in force, so that a blank keeps its own
-    // foreground too), steps right or left, or cuf with a count.
-    auto horizontal = [&](int from) -> std::optional<std::string> {
-        if (from == col) return std::string();
+    // Steps right on the target row: rewriting the cells between (where they are in
+    // the rendition in force, so that a blank keeps its own foreground too), steps
+    // right, or cuf with a count.
+    auto forward = [&](int from, int to) -> std::optional<std::string> {
+        if (from == to) return std::string();
         std::optional<std::string> h;
         auto consider = [&](std::string way) {
             if (!h || way.size() < h->size()) h = std::move(way);
         };
-        if (col < from) {
-            if (!s_.left.empty()) consider(repeated(s_.left, from - col));
-            return h;
-        }
         if (p_.renditionValid) {
             std::string gap;
             bool same = true;
-            for (int c = from; c < col && same; ++c) {
+            for (int c = from; c < to && same; ++c) {
                 const Look& cell = p_.shown[cellIndex(row, c)];
                 same = !cell.stale && cell.r == p_.rendition;
                 gap += s_.glyphs[cell.ch];
             }
             if (same) consider(std::move(gap));
         }
-        const std::string& by = counted(rightBy_, s_.rightBy, col - from);
-        if (!by.empty()) consider(std::move(by));
-        if (!s_.right.empty()) consider(repeated(s_.right, col - from));
+        const std::string& by = counted(rightBy_, s_.rightBy, to - from);
+        if (!by.empty()) consider(by);
+        if (!s_.right.empty()) consider(repeated(s_.right, to - from));
+        return h;
+    };
+    // Horizontal steps from a column: left, or right with tabs to the last stop on
+    // the way where the stops are known, and the rest as above.
+    auto horizontal = [&](int from) -> std::optional<std::string> {
+        if (col < from) {
+            if (s_.left.empty()) return std::nullopt;
+            return repeated(s_.left, from - col);
+        }
+        std::optional<std::string> h = forward(from, col);
+        if (!tabsKnown() || nextTabStop(from) > col) return h;
+        int at = from, tabs = 0;
+        for (; nextTabStop(at) <= col; ++tabs) at = nextTabStop(at);
+        std::optional<std::string> rest = forward(at, col);
+        if (rest && (!h || repeated(s_.tab, tabs).size() + rest->size() < h->size()))
+            h = repeated(s_.tab, tabs) + *rest;
         return h;
     };
 
@@ -281,6 +320,35 @@ void TerminalWriter::moveTo(int row, int col, bool glyphNext) {
     p_.row = row;
     p_.col = col;
     p_.wrapPending = false;
+}
+
+int TerminalWriter::nextTabStop(int col) {
+    return (col - 1) / TAB_WIDTH * TAB_WIDTH + TAB_WIDTH + 1;
+}
+
+// The stops are ours across the window (setTabStops).
+bool TerminalWriter::tabsKnown() const {
+    return p_.tabsWidth >= p_.cols;
+}
+
+// Whether the writer may set the stops itself: where the entry's stops are every
+// TAB_WIDTH columns, so that the terminal is left as its entry says.
+bool TerminalWriter::tabsSettable() const {
+    return s_.tabsEvery8 && !s_.tab.empty() && !s_.setTabStop.empty() &&
+           !s_.clearTabStops.empty() && !s_.carriageReturn.empty();
+}
+
+// Every TAB_WIDTH columns across the window, the others cleared: a terminal whose
+// stops were changed (by tabs(1), or an earlier program) has them as its entry
+// says again, when the editor has ended too. Ends at column 1 of the cursor's row.
+void TerminalWriter::setTabStops(int cols) {
+    moveTo(p_.row == 0 ? 1 : p_.row, 1);
+    out_ += s_.clearTabStops;
+    const std::string& eight = counted(rightBy_, s_.rightBy, TAB_WIDTH);
+    for (int c = 1 + TAB_WIDTH; c <= cols; c += TAB_WIDTH)
+        out_ += (eight.empty() ? s_.moveTo(p_.row, c) : eight) + s_.setTabStop;
+    out_ += s_.carriageReturn;
+    p_.tabsWidth = cols;
 }
 
 // Without the late wrap, writing the bottom right cell would scroll the screen.
@@ -333,7 +401,48 @@ bool TerminalWriter::eraseToBottom(const Looks& want, int row, int col) {
 
 // Writes the changed cell at row, col and, where that is cheaper, the run of cells
 // that look like it after it. Returns the column to go on from.
-int TerminalWriter::paintRun(const Looks& want, int row, int col) {
+// Where the terminal repeats past the row's end (and the view is its full width), a
+// run that reaches it goes on into the rows below: the glyph and one repeat for all
+// of them, where that costs no more than this row's own way (rowCost) and the least
+// each later row with a change would cost besides, its glyph. Nothing when it is not
+// written so.
+std::optional<TerminalWriter::Spot> TerminalWriter::repeatPastRowEnd(const Looks& want, int row,
+                                                                     int col, std::size_t rowCost) {
+    const Look& w = want[cellIndex(row, col)];
+    const std::string& glyph = s_.glyphs[w.ch];
+    if (!s_.repeatsAcrossRows || !s_.autoMargins || p_.cols != SCREEN_COLS || !s_.repeatLast ||
+        (glyph.size() > 1 && !s_.repeatsWideGlyphs))
+        return std::nullopt;
+    const std::size_t first = cellIndex(row, col);
+    const std::size_t end = cellIndex(std::min(SCREEN_ROWS, p_.rows), SCREEN_COLS) + 1;
+    std::size_t last = 0;
+    int laterRows = 0, lastRow = row;
+    for (std::size_t k = cellIndex(row + 1, 1); k < end && alike(want[k], w); ++k) {
+        const int r = int(k) / SCREEN_COLS + 1, c = int(k) % SCREEN_COLS + 1;
+        if (!changed(want, r, c) || skipsCell(r, c)) continue;
+        last = k;
+        laterRows += r != lastRow;
+        lastRow = r;
+    }
+    if (last == 0) return std::nullopt;
+    const std::string& rep = counted(repeat_, s_.repeatLast, int(last - first));
+    if (rep.empty()) return std::nullopt;
+    const std::size_t cost = cheapestMove(row, col, true).size() + glyph.size() + rep.size();
+    if (cost > rowCost + std::size_t(laterRows) * glyph.size()) return std::nullopt;
+    moveTo(row, col, true);
+    setRendition(w.r);
+    out_ += glyph;
+    out_ += rep;
+    std::fill(p_.shown.begin() + std::ptrdiff_t(first), p_.shown.begin() + std::ptrdiff_t(last + 1),
+              w);
+    const int endCol = int(last) % SCREEN_COLS + 1;
+    p_.row = lastRow;
+    p_.col = endCol;
+    advancePast(lastRow, endCol);
+    return Spot{lastRow, endCol + 1};
+}
+
+TerminalWriter::Spot TerminalWriter::paintRun(const Looks& want, int row, int col) {
     const int cols = std::min(SCREEN_COLS, p_.cols);
     const Look& w = want[cellIndex(row, col)];
     int end = col; // the run of cells that look alike
@@ -389,6 +498,8 @@ int TerminalWriter::paintRun(const Looks& want, int row, int col) {
             consider(Way::EraseStart,
                      moveCost(last, false) + s_.clearToStart.size() + (more ? std::size_t(1) : 0));
     }
+    if (end == cols)
+        if (std::optional<Spot> past = repeatPastRowEnd(want, row, col, best)) return *past;
 
     switch (way) {
     case Way::Cells:
@@ -399,7 +510,7 @@ int TerminalWriter::paintRun(const Looks& want, int row, int col) {
             p_.shown[cellIndex(row, c)] = w;
         }
         advancePast(row, col + stretch - 1);
-        return col + stretch;
+        return {row, col + stretch};
     case Way::Repeat:
         moveTo(row, col, true);
         setRendition(w.r);
@@ -425,20 +536,21 @@ int TerminalWriter::paintRun(const Looks& want, int row, int col) {
         break;
     }
     for (int c = col; c <= last; ++c) p_.shown[cellIndex(row, c)] = w;
-    return last + 1;
+    return {row, last + 1};
 }
 
 void TerminalWriter::paintChanges(const Looks& want) {
-    int rows = std::min(SCREEN_ROWS, p_.rows);
-    int cols = std::min(SCREEN_COLS, p_.cols);
-    for (int r = 1; r <= rows; ++r) {
-        for (int c = 1; c <= cols;) {
-            if (!changed(want, r, c) || skipsCell(r, c)) {
-                ++c;
-                continue;
-            }
-            if (eraseToBottom(want, r, c)) return;
-            c = paintRun(want, r, c);
+    const int rows = std::min(SCREEN_ROWS, p_.rows);
+    const int cols = std::min(SCREEN_COLS, p_.cols);
+    for (Spot at{1, 1}; at.row <= rows;) {
+        if (at.col > cols) {
+            at = {at.row + 1, 1};
+        } else if (!changed(want, at.row, at.col) || skipsCell(at.row, at.col)) {
+            ++at.col;
+        } else if (eraseToBottom(want, at.row, at.col)) {
+            return;
+        } else {
+            at = paintRun(want, at.row, at.col);
         }
     }
 }
@@ -530,25 +642,30 @@ bool TerminalWriter::scroll(int shift) {
     return true;
 }
 
-// The screen cleared in the rendition of the frame's most common blank, where
-// erasing gives its background (bce, and a window no larger than the page): what
-// follows is written from there.
+// The rendition of the frame's most common blank, where erasing gives its
+// background (bce, and a window no larger than the page); else the default one.
+TerminalWriter::Rendition TerminalWriter::clearingRendition(ScreenSize size,
+                                                            const Looks& want) const {
+    if (!s_.backgroundErase || size.rows > SCREEN_ROWS || size.cols > SCREEN_COLS) return {};
+    std::array<int, 256> count{};
+    for (std::size_t i = 0; i < want.size(); ++i)
+        if (want[i].blank) ++count[attrs_[i]];
+    auto most = std::max_element(count.begin(), count.end());
+    return *most > 0 ? renditionOf(uint8_t(most - count.begin())) : Rendition{};
+}
+
+// The screen cleared in the clearing rendition: what follows is written from there.
+// resetModes: the terminal is not known (a repaint from scratch), so neither are its
+// modes nor the rendition in force.
 void TerminalWriter::repaintStart(ScreenSize size, const Looks& want, bool resetModes) {
     p_.rows = size.rows;
     p_.cols = size.cols;
     if (resetModes) {
         out_ += s_.resetModes;
         if (s_.scrollRegion) out_ += s_.scrollRegion(1, size.rows);
+        p_.renditionValid = false;
     }
-    Rendition clearing;
-    if (s_.backgroundErase && size.rows <= SCREEN_ROWS && size.cols <= SCREEN_COLS) {
-        std::array<int, 256> count{};
-        for (std::size_t i = 0; i < want.size(); ++i)
-            if (want[i].blank) ++count[attrs_[i]];
-        auto most = std::max_element(count.begin(), count.end());
-        if (*most > 0) clearing = renditionOf(uint8_t(most - count.begin()));
-    }
-    p_.renditionValid = false;
+    const Rendition clearing = clearingRendition(size, want);
     setRendition(clearing);
     out_ += s_.clear;
     Look blank;
@@ -559,6 +676,29 @@ void TerminalWriter::repaintStart(ScreenSize size, const Looks& want, bool reset
     p_.col = 1;
     p_.wrapPending = false;
     p_.valid = true;
+}
+
+// The same from the first cell that changes on: the cells before it stay. False
+// where the terminal cannot erase to the screen's end.
+bool TerminalWriter::eraseFromFirstChange(const Looks& want) {
+    const int rows = std::min(SCREEN_ROWS, p_.rows), cols = std::min(SCREEN_COLS, p_.cols);
+    if (s_.clearToBottom.empty()) return false;
+    for (int r = 1; r <= rows; ++r)
+        for (int c = 1; c <= cols; ++c) {
+            if (!changed(want, r, c)) continue;
+            const Rendition clearing = clearingRendition({p_.rows, p_.cols}, want);
+            moveTo(r, c);
+            setRendition(clearing);
+            out_ += s_.clearToBottom;
+            Look blank;
+            blank.stale = false;
+            blank.r = clearing;
+            for (int rr = r; rr <= rows; ++rr)
+                for (int cc = rr == r ? c : 1; cc <= cols; ++cc)
+                    p_.shown[cellIndex(rr, cc)] = blank;
+            return true;
+        }
+    return false;
 }
 
 // Whether a clear may pay: half the page or more is blanks of one background that
@@ -577,6 +717,54 @@ bool TerminalWriter::worthClearing(const Looks& want) const {
            toBlank[std::size_t(most - count.begin())] >= 2 * SCREEN_COLS;
 }
 
+// The cells of a frame (its cursor apart); setTabs: the tab stops set first, so
+// that moves may use them.
+void TerminalWriter::frameCells(const Looks& want, ScreenSize size, bool setTabs) {
+    const bool fresh = !p_.valid || size.rows != p_.rows || size.cols != p_.cols;
+    if (fresh) {
+        repaintStart(size, want, true);
+        if (setTabs) setTabStops(size.cols);
+        paintChanges(want);
+        return;
+    }
+    if (setTabs) setTabStops(size.cols);
+    const int shift = shiftOf(want);
+    const bool clearing = worthClearing(want);
+    if (shift == 0 && !clearing) {
+        paintChanges(want);
+        return;
+    }
+    // The plain change first; then a scroll and a repaint from a cleared screen,
+    // each kept only where it is shorter.
+    const std::size_t mark = out_.size();
+    const Picture before = p_;
+    paintChanges(want);
+    std::string best = out_.substr(mark);
+    Picture bestPicture = p_;
+    auto tryWay = [&](auto&& way) {
+        p_ = before;
+        out_.resize(mark);
+        if (!way()) return;
+        paintChanges(want);
+        if (out_.size() - mark < best.size()) {
+            best = out_.substr(mark);
+            bestPicture = p_;
+        }
+    };
+    if (shift != 0) tryWay([&] { return scroll(shift); });
+    // A cleared screen pays where most of the frame is blanks that erasing gives.
+    if (best.size() > REPAINT_WORTH && clearing) {
+        tryWay([&] {
+            repaintStart(size, want, false);
+            return true;
+        });
+        tryWay([&] { return eraseFromFirstChange(want); });
+    }
+    out_.resize(mark);
+    out_ += best;
+    p_ = bestPicture;
+}
+
 void TerminalWriter::frame(const PageCells& page, const CursorView& cursor, ScreenSize size) {
     Looks want;
     for (std::size_t i = 0; i < want.size(); ++i) {
@@ -584,41 +772,21 @@ void TerminalWriter::frame(const PageCells& page, const CursorView& cursor, Scre
         attrs_[i] = page[i].attr;
     }
     const std::size_t mark = out_.size();
-    const bool fresh = !p_.valid || size.rows != p_.rows || size.cols != p_.cols;
-    const int shift = fresh ? 0 : shiftOf(want);
-    const bool clearing = !fresh && worthClearing(want);
-    if (fresh) {
-        repaintStart(size, want, true);
-        paintChanges(want);
-    } else if (shift == 0 && !clearing) {
-        paintChanges(want);
-    } else {
-        // The plain change first; then a scroll and a repaint from a cleared screen,
-        // each kept only where it is shorter.
-        const Picture before = p_;
-        paintChanges(want);
-        std::string best = out_.substr(mark);
-        Picture bestPicture = p_;
-        auto tryWay = [&](auto&& way) {
-            p_ = before;
-            out_.resize(mark);
-            if (!way()) return;
-            paintChanges(want);
-            if (out_.size() - mark < best.size()) {
-                best = out_.substr(mark);
-                bestPicture = p_;
-            }
-        };
-        if (shift != 0) tryWay([&] { return scroll(shift); });
-        // A cleared screen pays where most of the frame is blanks that erasing gives.
-        if (best.size() > REPAINT_WORTH && clearing)
-            tryWay([&] {
-                repaintStart(size, want, false);
-                return true;
-            });
+    const Picture start = p_;
+    frameCells(want, size, false);
+    // The tab stops are set in the first frame where using them saves more than
+    // setting them costs.
+    if (tabsSettable() && start.tabsWidth < size.cols && out_.size() - mark > REPAINT_WORTH) {
+        const std::string without = out_.substr(mark);
+        const Picture withoutPicture = p_;
+        p_ = start;
         out_.resize(mark);
-        out_ += best;
-        p_ = bestPicture;
+        frameCells(want, size, true);
+        if (out_.size() - mark >= without.size()) {
+            out_.resize(mark);
+            out_ += without;
+            p_ = withoutPicture;
+        }
     }
     if (out_.size() - mark <= LARGE_FRAME) {
         setCursor(cursor);

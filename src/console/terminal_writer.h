@@ -19,6 +19,8 @@
 
 #include <array>
 #include <functional>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,9 +45,14 @@ struct TerminalStrings {
     bool backgroundErase = false; // bce: erased cells take the current background
     std::string carriageReturn, lineFeed, left, right, up;
     std::function<std::string(int row, int col)> moveTo; // cup, 1-based; always present
-    std::function<std::string(int n)> rightBy;           // cuf; may return ""
-    bool autoMargins = false; // am: writing the last column moves the cursor on
-    bool lateWrap = false;    // xenl: ... only when the next character comes
+    std::string home;                                    // to row 1, column 1
+    // ht, hts, tbc; tabsEvery8: the entry's stops are every 8 columns (it#8), as
+    // the writer sets them before it uses ht.
+    std::string tab, setTabStop, clearTabStops;
+    bool tabsEvery8 = false;
+    std::function<std::string(int n)> rightBy; // cuf; may return ""
+    bool autoMargins = false;                  // am: writing the last column moves the cursor on
+    bool lateWrap = false;                     // xenl: ... only when the next character comes
     std::string cursorHidden, cursorNormal, cursorVeryVisible;
     std::string blockShape, underlineShape; // DECSCUSR-style; "" when not available
     std::string bell;
@@ -54,8 +61,13 @@ struct TerminalStrings {
     // Runs, erases and scrolling; each may be missing (unset, "" or returning "").
     std::function<std::string(int n)> repeatLast; // rep: the glyph just written, n more
     // Whether rep may repeat a glyph of more than one byte (UTF-8). tmux, for one,
-    // repeats only ASCII whatever TERM says; the backend allows it where it knows.
+    // repeats only ASCII whatever TERM says; allowed where the terminal is known to
+    // (xterm) or has shown it does (askAbilities).
     bool repeatsWideGlyphs = false;
+    // Whether rep goes on past the row's end, wrapping as written glyphs do (xterm);
+    // tmux stops it at the row's end.
+    bool repeatsAcrossRows = false;
+    std::string askPosition; // u7: the terminal answers with its cursor's position
     std::function<std::string(int n)> eraseChars; // ech: n cells from the cursor on
     std::string clearToStart;                     // el1: the row up to the cursor, inclusive
     std::string clearToBottom;                    // ed: from the cursor to the screen's end
@@ -77,6 +89,9 @@ class TerminalWriter {
     // The terminal's screen is no longer known: the next frame clears it and writes
     // every cell with an explicit rendition.
     void forget();
+    // Nor is the rest of what the writer set in it (the tab stops): another program
+    // has had the terminal.
+    void forgetTerminal();
 
     // Appends what brings the screen to this page and cursor. Cells beyond the
     // terminal's size are clipped.
@@ -90,6 +105,16 @@ class TerminalWriter {
 
     // Normal rendition and the normal cursor, as the terminal is left at the end.
     void leave();
+
+    // The questions of Terminal::askAbilities this terminal's strings leave open (and
+    // of modes, those asked for), written so that nothing of them stays on screen:
+    // the glyphs in the page's black on black, erased at once. The screen is
+    // forgotten. glyphRow, wrapRow and positions are 0 where nothing is asked.
+    AbilityQuestions askAbilities(ScreenSize size, std::span<const int> modes);
+    // What the answers showed: rep for UTF-8 glyphs and across rows, synchronized
+    // output (mode 2026).
+    void useAbilities(const TerminalAbilities& found);
+    const TerminalStrings& strings() const { return s_; }
 
     // The bytes appended since the last take().
     std::string take();
@@ -126,6 +151,11 @@ class TerminalWriter {
         Visibility visibility = Visibility::Unknown;
         Shape shape = Shape::Unknown;
         int rows = 0, cols = 0; // the size the picture was drawn at
+        // A whole sgr0 has gone out since the screen was forgotten: its character
+        // set switches (ESC ( B, SI) hold, since nothing of ours changes the set.
+        bool charsetKnown = false;
+        // Tab stops are every TAB_WIDTH columns across this many; 0: not known.
+        int tabsWidth = 0;
     };
 
     // A capability with a count (or a position), each string made once: the
@@ -140,6 +170,7 @@ class TerminalWriter {
     };
 
     TerminalStrings s_;
+    std::string plainReset_; // sgr0 without its character set switches
     std::array<bool, 256> blankGlyph_{};
     std::array<Rendition, 256> renditions_{}; // of each attribute byte
     Memo moves_, rightBy_, repeat_, erase_;
@@ -159,18 +190,30 @@ class TerminalWriter {
     void moveTo(int row, int col, bool glyphNext = false);
     std::string cheapestMove(int row, int col, bool glyphNext) const;
     void advancePast(int row, int col);
+    static int nextTabStop(int col);
+    bool tabsKnown() const;
+    bool tabsSettable() const;
+    void setTabStops(int cols);
+    void frameCells(const Looks& want, ScreenSize size, bool setTabs);
     bool skipsCell(int row, int col) const;
     bool erasable(const Look& look) const;
     bool changed(const Looks& want, int row, int col) const;
     bool worthClearing(const Looks& want) const;
+    // A cell to go on from; its column one past the row's last when the row is done.
+    struct Spot {
+        int row, col;
+    };
     void paintChanges(const Looks& want);
-    int paintRun(const Looks& want, int row, int col);
+    Spot paintRun(const Looks& want, int row, int col);
+    std::optional<Spot> repeatPastRowEnd(const Looks& want, int row, int col, std::size_t rowCost);
     bool eraseToBottom(const Looks& want, int row, int col);
     int shiftOf(const Looks& want) const;
     bool scroll(int shift);
     void setCursor(const CursorView& cursor);
     void hideCursor();
+    Rendition clearingRendition(ScreenSize size, const Looks& want) const;
     void repaintStart(ScreenSize size, const Looks& want, bool resetModes);
+    bool eraseFromFirstChange(const Looks& want);
 };
 
 // Joins the SGR sequences ("ESC [ params m") of several rendition strings into one,

@@ -342,15 +342,22 @@ ColourMode colourModeOf() {
 
 // rep repeats "the preceding graphic character", but not every terminal that
 // names an entry with rep holds a UTF-8 glyph as one: tmux (3.3) repeats ASCII
-// only, whatever TERM says, and a screen session passes it on to whatever lies
-// beneath. xterm, which sets XTERM_VERSION for its programs, repeats any glyph;
-// elsewhere rep is kept to one-byte glyphs, which every terminal with rep repeats.
-bool repeatsWideGlyphs() {
+// only, whatever TERM says, and no further than the row's end, and a screen session
+// passes it on to whatever lies beneath. xterm, which sets XTERM_VERSION for its
+// programs, repeats any glyph, wrapping as written glyphs do; elsewhere the terminal
+// is asked at start (TerminalWriter::askAbilities).
+bool isXterm() {
     const auto set = [](const char* name) {
         const char* v = std::getenv(name);
         return v != nullptr && *v != '\0';
     };
     return set("XTERM_VERSION") && !set("TMUX") && !set("STY");
+}
+
+// u7 asks for the cursor's position, answered in u6's form; only the usual answer,
+// CSI row ; col R, is read.
+std::string positionQuestion() {
+    return terminfoRaw("u6") == "\x1b[%i%d;%dR" ? terminfoString("u7") : std::string{};
 }
 
 TerminalStrings terminalStrings(bool utf8Locale) {
@@ -375,6 +382,11 @@ TerminalStrings terminalStrings(bool utf8Locale) {
     s.right = terminfoString("cuf1");
     s.up = terminfoString("cuu1");
     s.moveTo = [](int row, int col) { return terminfoString("cup", row - 1, col - 1); };
+    s.home = terminfoString("home");
+    s.tab = terminfoString("ht");
+    s.setTabStop = terminfoString("hts");
+    s.clearTabStops = terminfoString("tbc");
+    s.tabsEvery8 = terminfoNumber("it") == 8;
     if (!terminfoRaw("cuf").empty()) s.rightBy = [](int n) { return terminfoString("cuf", n); };
     s.autoMargins = terminfoFlag("am");
     s.lateWrap = terminfoFlag("xenl");
@@ -388,7 +400,8 @@ TerminalStrings terminalStrings(bool utf8Locale) {
     s.bell = terminfoString("bel");
     s.glyphs = glyphBytes(utf8Locale);
     readRunAndScrollStrings(s);
-    s.repeatsWideGlyphs = repeatsWideGlyphs();
+    s.repeatsWideGlyphs = s.repeatsAcrossRows = isXterm();
+    s.askPosition = positionQuestion();
     return s;
 }
 
@@ -396,6 +409,7 @@ constexpr std::string_view MOUSE_ON = "\x1b[?1002h\x1b[?1006h";
 // Pixel positions (1016) go off with the rest, whether or not they were on.
 constexpr std::string_view MOUSE_OFF = "\x1b[?1016l\x1b[?1006l\x1b[?1002l";
 constexpr std::string_view PIXEL_MOUSE_ON = "\x1b[?1016h";
+constexpr int PIXEL_MOUSE_MODE = 1016;
 // xterm keeps one encoding of the reports: 1016 took the place of SGR (1006), and
 // its reset leaves the old form (ESC [ M b x y), which we do not read. So SGR goes
 // on again with it, or the mouse would be dead for the rest of the run.
@@ -452,8 +466,11 @@ std::string metaKeysLeave() {
 }
 
 // What restoreTerminal writes: a failure to fit leaves the shape reset out first.
-void prepareLeaveBytes(bool mouse, bool palette) {
-    std::string leave = mouse ? std::string{MOUSE_OFF} : std::string{};
+// synchronized: frames are sent inside synchronized output (syncEnd), which a frame
+// cut short by a signal would leave begun.
+void prepareLeaveBytes(bool mouse, bool palette, const std::string& syncEnd = {}) {
+    std::string leave = syncEnd;
+    if (mouse) leave += MOUSE_OFF;
     leave += bracketedPasteOff();
     leave += terminfoString("sgr0") + terminfoString("cnorm") + metaKeysLeave();
     if (palette) leave += terminalPaletteBytes();
@@ -461,8 +478,14 @@ void prepareLeaveBytes(bool mouse, bool palette) {
     std::string screen = terminfoString("rmcup");
     if (leave.size() + shape.size() + screen.size() < sizeof g_leaveBytes) leave += shape;
     leave += screen;
+    // A crash handler may read them at any moment: no signal is taken while they
+    // change.
+    sigset_t all, before;
+    sigfillset(&all);
+    sigprocmask(SIG_BLOCK, &all, &before);
     g_leaveLength = std::min(leave.size(), sizeof g_leaveBytes);
     std::memcpy(g_leaveBytes, leave.data(), g_leaveLength);
+    sigprocmask(SIG_SETMASK, &before, nullptr);
 }
 
 struct KeyCapability {
@@ -515,6 +538,8 @@ class TerminfoTerminal final : public Terminal {
         : utf8_(utf8Locale), writer_(terminalStrings(utf8Locale)),
           enterScreen_(terminfoString("smcup")), enterMetaKeys_(metaKeysEnter()),
           palette_(std::move(palette)), pasteOn_(bracketedPasteOn()), mouse_(mouse) {
+        if (!writer_.strings().syncEnd.empty())
+            prepareLeaveBytes(mouse_, !palette_.empty(), writer_.strings().syncEnd);
         enterMode();
     }
 
@@ -592,6 +617,23 @@ class TerminfoTerminal final : public Terminal {
 
     void askPrivateMode(int mode) override {
         if (mouse_) send("\x1b[?" + std::to_string(mode) + "$p");
+    }
+
+    AbilityQuestions askAbilities(std::span<const int> modes) override {
+        if (!g_modeActive) return {};
+        // Pixel positions are asked about only where the mouse is reported at all.
+        std::vector<int> asked;
+        for (int mode : modes)
+            if (mode != PIXEL_MOUSE_MODE || mouse_) asked.push_back(mode);
+        AbilityQuestions q = writer_.askAbilities(size_, asked);
+        flush();
+        return q;
+    }
+
+    void useAbilities(const TerminalAbilities& found) override {
+        writer_.useAbilities(found);
+        if (found.synchronizedOutput)
+            prepareLeaveBytes(mouse_, !palette_.empty(), writer_.strings().syncEnd);
     }
 
     void setPixelMouse(bool on) override {
@@ -712,7 +754,7 @@ class TerminfoTerminal final : public Terminal {
         send(enterScreen_ + enterMetaKeys_ + palette_);
         inputModesOn();
         size_ = windowSize();
-        writer_.forget();
+        writer_.forgetTerminal();
     }
 
     void handleNotedSignals() {
@@ -754,6 +796,7 @@ class TerminfoTerminal final : public Terminal {
         if (g_modeActive) {
             applyEditorModes();
             inputModesOn();
+            writer_.forgetTerminal(); // what ran meanwhile may have set it otherwise
         } else {
             enterMode();
         }

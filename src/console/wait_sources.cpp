@@ -127,6 +127,11 @@ int msToNextTimer() {
     return int(std::min<long long>(next, INT_MAX));
 }
 
+bool timerIsUp(unsigned long id) {
+    const WaitSourceSlot* s = findSource(id);
+    return s != nullptr && s->fd < 0 && s->ready;
+}
+
 bool sourceMayRun() {
     return std::any_of(consoleCore.sources.begin(), consoleCore.sources.end(), mayRunNow);
 }

@@ -492,3 +492,45 @@ TEST(KeyParserReports, ModeAnswersBecomeReports) {
     EXPECT_EQ(parser.nextReport(), (ModeReport{1016, 2}));
     EXPECT_EQ(parser.nextReport(), std::nullopt);
 }
+
+// A cursor position report has the form of F3 with modifiers: while one is awaited
+// it is the answer, whatever its row; otherwise CSI 1 ; m R is that key, and one of
+// another row (an answer that came after its wait ended) is dropped, never typed.
+TEST(KeyParserReports, PositionAnswersAreReportsOnlyWhileAwaited) {
+    struct Case {
+        const char* name;
+        int awaited;
+        std::string bytes;
+        std::string keys;
+        std::vector<PositionReport> reports;
+    };
+    const Case cases[] = {
+        {"awaited, on row 2", 1, "a\x1b[2;5Rb", "c97 c98 ", {{2, 5}}},
+        {"awaited, on row 1: no Shift+F3", 1, "\x1b[1;2R", "", {{1, 2}}},
+        {"three awaited, keys between",
+         3,
+         "\x1b[2;2Rx\x1b[2;4R\x1b[3;80R",
+         "c120 ",
+         {{2, 2}, {2, 4}, {3, 80}}},
+        {"only as many as awaited", 1, "\x1b[2;2R\x1b[1;2R", "x61+shift ", {{2, 2}}},
+        {"not awaited, row 1: Shift+F3", 0, "\x1b[1;2R", "x61+shift ", {}},
+        {"not awaited, late, row 2: dropped", 0, "a\x1b[2;3Rb", "c97 c98 ", {}},
+        {"not the report's shape", 1, "\x1b[2R\x1b[?2;3R\x1b[2;3;4R", "", {}},
+    };
+    for (const Case& c : cases) {
+        KeyParser parser;
+        parser.awaitPositionReports(c.awaited);
+        EXPECT_EQ(describe(decode(parser, c.bytes)), c.keys) << c.name;
+        std::vector<PositionReport> got;
+        while (auto p = parser.nextPositionReport()) got.push_back(*p);
+        EXPECT_EQ(got, c.reports) << c.name;
+    }
+    // The wait given up: the answer that comes next is late.
+    KeyParser parser;
+    parser.awaitPositionReports(2);
+    decode(parser, "\x1b[2;2R", false);
+    parser.awaitPositionReports(0);
+    EXPECT_EQ(describe(decode(parser, "\x1b[2;4Rq")), "c113 ");
+    EXPECT_EQ(parser.nextPositionReport(), (PositionReport{2, 2}));
+    EXPECT_EQ(parser.nextPositionReport(), std::nullopt);
+}

@@ -9,6 +9,8 @@
 #include <string>
 
 #include "console/cp437.h"
+#include "console/key_parser.h"
+#include "console/terminal_probe.h"
 #include "console/vt_screen.h"
 #include "console/xterm_strings.h"
 
@@ -75,8 +77,9 @@ TEST(TerminalWriter, TypicalChangesCostTheirFewestBytes) {
         at(d.page, 9, 1) = Cell{'u', 0x94}; // blinking red on blue
         EXPECT_EQ("\r\n\n\n\n" + csi("5mu"), d.next(blockAt(9, 2)));
         at(d.page, 9, 2) = Cell{'t', 0x14};
-        EXPECT_EQ("\x1b(B" + csi("0;31;44mt"), d.next(blockAt(9, 3)))
-            << "blink goes off only with a reset, and the colours come back with it";
+        EXPECT_EQ(csi("0;31;44mt"), d.next(blockAt(9, 3)))
+            << "blink goes off only with a reset, and the colours come back with it; G0 "
+               "was set to ASCII by the first frame's reset and stays so";
         EXPECT_EQ(csi("20;40H"), d.next(blockAt(20, 40))) << "far away: the absolute move";
     }
 }
@@ -92,7 +95,7 @@ TEST(TerminalWriter, ColoursFollowTheTerminalsMode) {
         at(d.page, 1, 1) = Cell{'a', 0x1f}; // bright white on blue: bold, reverse
         EXPECT_EQ(csi("1;7ma"), d.next(blockAt(1, 2)));
         at(d.page, 1, 2) = Cell{'b', 0x07};
-        EXPECT_EQ("\x1b(B\x1b[mb", d.next(blockAt(1, 3)));
+        EXPECT_EQ("\x1b[mb", d.next(blockAt(1, 3)));
     }
 }
 
@@ -207,7 +210,16 @@ void expectShows(const VtScreen& vt, const PageCells& page, const TerminalString
 struct Entry {
     const char* name;
     TerminalStrings strings;
+    bool tmuxRepeat = false; // replayed on a terminal that repeats as tmux does
 };
+
+// The emulator for an entry: xterm's repeat, or tmux's.
+VtScreen emulatorFor(const Entry& entry, int rows = 25, int cols = 80) {
+    VtScreen vt(rows, cols);
+    vt.bce = entry.strings.backgroundErase;
+    vt.repeatsUtf8 = vt.repeatWraps = !entry.tmuxRepeat;
+    return vt;
+}
 
 std::vector<Entry> entries() {
     TerminalStrings noRep = xtermStrings();
@@ -215,16 +227,20 @@ std::vector<Entry> entries() {
     TerminalStrings synced = xtermStrings();
     synced.syncBegin = csi("?2026h");
     synced.syncEnd = csi("?2026l");
+    synced.repeatsAcrossRows = true;
+    TerminalStrings mono = xtermStrings(ColourMode::Monochrome);
+    mono.repeatsAcrossRows = true;
     TerminalStrings noRegion = xtermStrings(ColourMode::Eight);
     noRegion.scrollRegion = nullptr;
-    TerminalStrings realXterm = xtermStrings();
-    realXterm.repeatsWideGlyphs = true;
+    TerminalStrings realXterm = withUtf8Glyphs(xtermStrings());
+    realXterm.repeatsWideGlyphs = realXterm.repeatsAcrossRows = true;
     return {{"xterm 16", xtermStrings()},
-            {"xterm 16, repeating UTF-8 glyphs", realXterm},
+            {"xterm 16, repeating UTF-8 glyphs and across rows", realXterm},
+            {"xterm 16 in UTF-8 on tmux's repeat", withUtf8Glyphs(xtermStrings()), true},
             {"xterm 8 without csr", noRegion},
-            {"xterm monochrome", xtermStrings(ColourMode::Monochrome)},
+            {"xterm monochrome, repeating across rows", mono},
             {"xterm without rep", noRep},
-            {"xterm synchronized", synced},
+            {"xterm synchronized, repeating across rows", synced},
             {"screen", screenStrings()},
             {"linux", linuxStrings()},
             {"vt100", vt100Strings()}};
@@ -303,6 +319,25 @@ TEST(TerminalWriter, ScreensOfBlanksAreErasedWhole) {
     at(black, 1, 1) = Cell{'x', 0x17};
     writer.frame(black, blockAt(1, 2), {25, 80});
     EXPECT_EQ(csi("40m") + csi("J"), writer.take()) << "from the cursor to the end: ed";
+
+    // A screen wiped but for its first and last rows: erased from the first change,
+    // in the pen in force, the row kept above it and the last row written again.
+    PageCells full = blankPage();
+    for (int i = 0; i < 25 * 80; ++i) full[std::size_t(i)] = Cell{'x', GREY_ON_BLACK};
+    PageCells wiped = blankPage();
+    for (int c = 1; c <= 80; ++c) at(wiped, 1, c) = at(full, 1, c);
+    for (int c = 1; c <= 6; ++c) at(wiped, 25, c) = Cell{uint8_t("status"[c - 1]), GREY_ON_BLACK};
+    writer.frame(full, blockAt(1, 1), {25, 80});
+    writer.take();
+    writer.frame(wiped, blockAt(1, 1), {25, 80});
+    const std::string bytes = writer.take();
+    EXPECT_EQ("\n" + csi("J") + csi("25;1Hstatus") + csi("H"), bytes);
+    VtScreen vt;
+    writer.forget();
+    writer.frame(full, blockAt(1, 1), {25, 80});
+    vt.feed(writer.take());
+    vt.feed(bytes);
+    expectShows(vt, wiped, xtermStrings(), "wiped");
 }
 
 // A frame of many bytes is written with the cursor hidden, inside synchronized output
@@ -345,8 +380,7 @@ TEST(TerminalWriter, TheFirstFrameUndoesAnEarlierProgramsModes) {
                 continue;
             std::string where = entry.name + std::string(" after ") + before.substr(1);
             TerminalWriter writer(entry.strings);
-            VtScreen vt;
-            vt.bce = entry.strings.backgroundErase;
+            VtScreen vt = emulatorFor(entry);
             vt.feed(before);
             writer.frame(page, blockAt(1, 1), {25, 80});
             vt.feed(writer.take());
@@ -374,12 +408,12 @@ TEST(TerminalWriter, AViewThatMovesScrollsForThePriceOfItsNewRows) {
     const Case cases[] = {
         {"xterm, one row up", xtermStrings(), 1, csi("1;23r") + csi("23;1H") + "\n" + csi("1;25r")},
         {"xterm, three rows down", xtermStrings(), -3,
-         csi("1;23r") + csi("1;1H") + csi("3T") + csi("1;25r")},
+         csi("1;23r") + csi("H") + csi("3T") + csi("1;25r")},
         {"vt100, two rows down", vt100Strings(), -2,
-         csi("1;23r") + csi("1;1H") + "\x1bM\x1bM" + csi("1;25r")},
+         csi("1;23r") + csi("H") + "\x1bM\x1bM" + csi("1;25r")},
         {"without a region, one row up", noRegion, 1, csi("1M") + csi("23;1H") + csi("1L")},
         {"without a region, two rows down", noRegion, -2,
-         csi("22;1H") + csi("2M") + csi("1;1H") + csi("2L")},
+         csi("22;1H") + csi("2M") + csi("H") + csi("2L")},
     };
     for (const auto& c : cases) {
         // Every row different: a letter of its own in a colour of its own.
@@ -421,18 +455,19 @@ TEST(TerminalWriter, AViewThatMovesScrollsForThePriceOfItsNewRows) {
 TEST(TerminalWriter, ReplayedFramesShowExactlyThePage) {
     std::mt19937 rng(12);
     auto pick = [&](int n) { return int(rng() % unsigned(n)); };
-    const uint8_t glyphs[] = {32, 32, 32, 'a', 'b', 219, 0};
+    const uint8_t glyphs[] = {32, 32, 32, 'a', 'b', 219, 177, 0};
     auto randomCell = [&] {
         uint8_t attr = uint8_t(pick(3) == 0 ? pick(256) : pick(2) ? 0x07 : 0x1e);
-        return Cell{glyphs[pick(7)], attr};
+        return Cell{glyphs[pick(8)], attr};
     };
     for (const Entry& entry : entries()) {
         for (ScreenSize size : {ScreenSize{25, 80}, ScreenSize{30, 100}}) {
             TerminalWriter writer(entry.strings);
-            VtScreen vt(size.rows, size.cols);
-            vt.bce = entry.strings.backgroundErase;
+            VtScreen vt = emulatorFor(entry, size.rows, size.cols);
+            // Stops of its own: a tab on them would land wrong.
+            for (std::size_t c = 0; c < vt.tabStops.size(); ++c) vt.tabStops[c] = c % 3 == 0;
             PageCells page = blankPage();
-            int scrolled = 0;
+            int scrolled = 0, tabsSet = 0;
             for (int frame = 0; frame < 200; ++frame) {
                 switch (pick(6)) {
                 case 0: // everywhere
@@ -467,6 +502,7 @@ TEST(TerminalWriter, ReplayedFramesShowExactlyThePage) {
                 scrolled += bytes.find(entry.strings.scrollRegion
                                            ? entry.strings.scrollRegion(1, 23)
                                            : entry.strings.deleteLines(1)) != std::string::npos;
+                tabsSet += bytes.find(csi("3g")) != std::string::npos;
                 vt.feed(bytes);
                 std::string where = std::string(entry.name) + " " + std::to_string(size.rows) +
                                     " rows, frame " + std::to_string(frame);
@@ -482,9 +518,165 @@ TEST(TerminalWriter, ReplayedFramesShowExactlyThePage) {
             }
             if (size.cols == 80) {
                 EXPECT_GT(scrolled, 3) << entry.name << ": frames that scrolled";
+                EXPECT_EQ(1, tabsSet)
+                    << entry.name << ": tab stops set once, kept through forget()";
             }
         }
     }
 }
 
 } // namespace
+
+namespace {
+
+// The questions of the start, as the writer puts them, answered by an emulator (or
+// not at all) and read back by the key parser: what the answers decide.
+struct Asked {
+    AbilityQuestions questions;
+    TerminalAbilities found;
+};
+
+Asked askAndAnswer(TerminalWriter& writer, VtScreen& vt, bool answered) {
+    const int modes[] = {2026};
+    Asked a;
+    a.questions = writer.askAbilities({25, 80}, modes);
+    vt.feed(writer.take());
+    KeyParser parser;
+    parser.awaitPositionReports(a.questions.positions);
+    if (answered) parser.feed(vt.answers);
+    std::vector<PositionReport> positions;
+    while (auto p = parser.nextPositionReport()) positions.push_back(*p);
+    std::vector<ModeReport> reports;
+    while (auto r = parser.nextReport()) reports.push_back(*r);
+    a.found = abilitiesOf(a.questions, positions, reports);
+    writer.useAbilities(a.found);
+    return a;
+}
+
+} // namespace
+
+// The probe asks the terminal whether rep repeats a UTF-8 glyph and past the row's
+// end, and for synchronized output: an xterm says yes to both repeats, tmux no, and
+// a terminal that does not answer gets neither. What is asked never shows, and the
+// frames after it are written as the answers allow, replayed exactly.
+TEST(TerminalWriter, TheStartsQuestionsDecideHowRunsAreWritten) {
+    struct Case {
+        const char* name;
+        bool tmuxRepeat, answered;
+        int synchronized; // the emulator's answer for mode 2026
+        TerminalAbilities found;
+        std::string frameStart; // of the frame of shades after the first
+    };
+    std::string shades;
+    for (int i = 0; i < 80; ++i) shades += "\u2592";
+    const Case cases[] = {
+        {"xterm", false, true, 0, {true, true, false}, "\u2592" + csi("1839b")},
+        {"tmux", true, true, 0, {false, false, false}, shades},
+        // A frame this long goes out inside synchronized output.
+        {"tmux with synchronized output", true, true, 2, {false, false, true}, csi("?2026h")},
+        {"no answer", false, false, 2, {false, false, false}, shades},
+    };
+    TerminalStrings strings = withUtf8Glyphs(xtermStrings());
+    strings.askPosition = csi("6n");
+    for (const Case& c : cases) {
+        TerminalWriter writer(strings);
+        VtScreen vt = emulatorFor({c.name, strings, c.tmuxRepeat});
+        vt.synchronizedOutput = c.synchronized;
+        vt.feed(csi("?1049h")); // the editor's screen, as the backend enters it
+        const Asked asked = askAndAnswer(writer, vt, c.answered);
+        EXPECT_EQ(3, asked.questions.positions) << c.name;
+        EXPECT_EQ(c.found, asked.found) << c.name;
+        EXPECT_FALSE(vt.cursorVisible) << c.name;
+        for (int r = 1; r <= 25; ++r)
+            ASSERT_EQ(std::string(80, ' '), vt.rowText(r)) << c.name << ": what was asked shows";
+        ASSERT_EQ(VtCell{}, vt.at(2, 1)) << c.name << ": in the terminal's own colours";
+
+        PageCells page = blankPage();
+        writer.frame(page, blockAt(24, 1), {25, 80});
+        vt.feed(writer.take());
+        for (int i = 0; i < 23 * 80; ++i) page[std::size_t(i)] = Cell{177, GREY_ON_BLACK};
+        writer.frame(page, blockAt(24, 1), {25, 80});
+        const std::string bytes = writer.take();
+        EXPECT_NE(std::string::npos, bytes.find(c.frameStart)) << c.name;
+        if (!c.found.repeatsWideGlyphs) {
+            EXPECT_EQ(std::string::npos, bytes.find('b')) << c.name << ": no rep";
+        }
+        vt.feed(bytes);
+        expectShows(vt, page, strings, c.name);
+    }
+}
+
+namespace {
+
+// The tab stops an emulator has, as the columns of them.
+std::vector<int> tabColumns(const VtScreen& vt) {
+    std::vector<int> cols;
+    for (int c = 1; c < int(vt.tabStops.size()); ++c)
+        if (vt.tabStops[std::size_t(c)]) cols.push_back(c);
+    return cols;
+}
+
+std::vector<int> everyEighth(int cols) {
+    std::vector<int> stops;
+    for (int c = 9; c <= cols; c += 8) stops.push_back(c);
+    return stops;
+}
+
+} // namespace
+
+// Tabs are used only once the writer has set the stops itself, every 8 columns
+// across the window (and again when it grows), in a frame where that pays; the
+// terminal is left with them so.
+TEST(TerminalWriter, TabsAreUsedOnStopsTheWriterSet) {
+    PageCells words = blankPage();
+    for (int r = 2; r <= 20; r += 2)
+        for (int c = 1; c <= 73; c += 8) at(words, r, c) = Cell{uint8_t('a' + r), GREY_ON_BLACK};
+    TerminalWriter writer(xtermStrings());
+    VtScreen vt;
+    for (int c = 1; c <= 80; ++c) vt.tabStops[std::size_t(c)] = c % 3 == 0; // someone's own
+    writer.frame(blankPage(), blockAt(1, 1), {25, 80});
+    vt.feed(writer.take());
+    EXPECT_EQ(tabColumns(vt)[0], 3) << "a small frame sets none";
+
+    writer.frame(words, blockAt(1, 1), {25, 80});
+    std::string bytes = writer.take();
+    EXPECT_EQ(0u, bytes.find(csi("3g") + csi("8C") + "\x1bH" + csi("8C") + "\x1bH"));
+    EXPECT_NE(std::string::npos, bytes.find("\r\nc\tc\tc"));
+    vt.feed(bytes);
+    expectShows(vt, words, xtermStrings(), "words");
+    EXPECT_EQ(tabColumns(vt), everyEighth(80));
+
+    writer.frame(blankPage(), blockAt(1, 1), {25, 80});
+    vt.feed(writer.take());
+    writer.frame(words, blockAt(1, 1), {25, 80});
+    bytes = writer.take();
+    EXPECT_EQ(std::string::npos, bytes.find(csi("3g"))) << "set once";
+    vt.feed(bytes);
+    expectShows(vt, words, xtermStrings(), "words again");
+
+    // A wider window: the new columns have none after the clear; they are set across
+    // all of it before a tab is used.
+    VtScreen wide(25, 100);
+    wide.tabStops.assign(101, false);
+    for (int c : tabColumns(vt)) wide.tabStops[std::size_t(c)] = true;
+    writer.frame(blankPage(), blockAt(1, 1), {25, 100});
+    wide.feed(writer.take());
+    writer.frame(words, blockAt(1, 1), {25, 100});
+    bytes = writer.take();
+    EXPECT_NE(std::string::npos, bytes.find(csi("3g")));
+    wide.feed(bytes);
+    EXPECT_EQ(tabColumns(wide), everyEighth(100));
+
+    // Another program has had the terminal: set again before they are used.
+    writer.forgetTerminal();
+    for (int c = 1; c <= 100; ++c) wide.tabStops[std::size_t(c)] = c % 5 == 0;
+    writer.frame(blankPage(), blockAt(1, 1), {25, 100});
+    wide.feed(writer.take());
+    writer.frame(words, blockAt(1, 1), {25, 100});
+    wide.feed(writer.take());
+    EXPECT_EQ(tabColumns(wide), everyEighth(100));
+    for (int r = 1; r <= 25; ++r)
+        for (int c = 1; c <= 80; ++c)
+            ASSERT_EQ(xtermStrings().glyphs[at(words, r, c).ch], wide.at(r, c).text)
+                << r << "," << c;
+}

@@ -7,6 +7,12 @@
 // the modes an earlier program may leave behind (autowrap off, insert mode, line
 // drawing designated in G0 or G1), so that tests and benchmarks can read back the
 // screen the bytes make. Sequences it does not know are counted in `unknown`.
+//
+// It answers as a terminal does (in `answers`): the cursor's position (DSR 6) and
+// its private modes (DECRQM). Repeating is xterm's by default: any glyph, wrapping
+// at the row's end as written glyphs do; `repeatsUtf8` and `repeatWraps` off make it
+// tmux's (3.3), which repeats ASCII only and no further than the row's end. As in
+// both, any control between a glyph and the repeat leaves nothing to repeat.
 #pragma once
 
 #include <algorithm>
@@ -25,7 +31,10 @@ struct VtCell {
 class VtScreen {
   public:
     explicit VtScreen(int rows = 25, int cols = 80)
-        : rows_(rows), cols_(cols), cells_(std::size_t(rows * cols)) {}
+        : rows_(rows), cols_(cols), cells_(std::size_t(rows * cols)) {
+        tabStops.assign(std::size_t(cols + 1), false);
+        for (int c = 9; c <= cols; c += 8) tabStops[std::size_t(c)] = true;
+    }
 
     int regionBottom() const { return bottom == 0 ? rows_ : bottom; }
 
@@ -38,6 +47,11 @@ class VtScreen {
     int shifted = 0;                      // the set in use: 0 (SI) or 1 (SO)
     VtCell pen;                           // the rendition in force (text unused)
     int unknown = 0;                      // sequences not understood
+    bool repeatsUtf8 = true, repeatWraps = true;
+    std::string answers;             // what the terminal sent back, for the program to read
+    bool answersModes = true;        // DECRQM is answered (0 for a mode it does not know)
+    int synchronizedOutput = 0;      // its answer for mode 2026: 0 not known, 2 reset
+    std::vector<bool> tabStops = {}; // by column (1-based); every 8 until set otherwise
     int rows() const { return rows_; }
     int cols() const { return cols_; }
     // The last column was just written and the next glyph goes to the next row.
@@ -79,11 +93,15 @@ class VtScreen {
                 state_ = State::Csi;
                 seq_.clear();
             } else if (ch == '(' || ch == ')') {
+                last_.clear();
                 state_ = State::Charset;
                 charsetSlot_ = ch == '(' ? 0 : 1;
             } else {
+                last_.clear();
                 if (ch == 'D')
                     index();
+                else if (ch == 'H')
+                    tabStops[std::size_t(col)] = true;
                 else if (ch == 'M')
                     reverseIndex();
                 else if (ch != '=' && ch != '>' && ch != '7' && ch != '8')
@@ -113,8 +131,11 @@ class VtScreen {
             if (--utf8Need_ == 0) put(utf8_);
             return;
         }
+        if (ch < 32 && ch != 0x1b) last_.clear();
         if (ch == 0x1b) {
             state_ = State::Escape;
+        } else if (ch == '\t') {
+            tab();
         } else if (ch == '\r') {
             col = 1;
             wrapPending_ = false;
@@ -165,6 +186,28 @@ class VtScreen {
             ++col;
         else if (autowrap)
             wrapPending_ = true;
+    }
+
+    // REP: the glyph written last, n times more, as xterm or tmux repeat it.
+    void repeat(int n) {
+        if (last_.empty() || (!repeatsUtf8 && last_.size() > 1)) return;
+        if (!repeatWraps) n = std::min(n, wrapPending_ ? 0 : cols_ - col + 1);
+        const std::string glyph = last_;
+        for (int i = 0; i < n; ++i) put(glyph);
+    }
+
+    // HT: to the next tab stop, or the last column.
+    void tab() {
+        wrapPending_ = false;
+        do ++col;
+        while (col < cols_ && !tabStops[std::size_t(col)]);
+        col = std::min(col, cols_);
+    }
+
+    // DECRPM, CSI ? mode ; value $ y.
+    void answerMode(int mode) {
+        const int value = mode == 2026 ? synchronizedOutput : mode == 7 ? (autowrap ? 1 : 2) : 0;
+        answers += "\x1b[?" + std::to_string(mode) + ";" + std::to_string(value) + "$y";
     }
 
     VtCell blank() const {
@@ -244,6 +287,7 @@ class VtScreen {
         std::vector<int> p = params(final == 'm' ? 0 : 1);
         int n = p.empty() ? 1 : std::max(1, p[0]);
         wrapPending_ = wrapPending_ && final == 'm';
+        if (final != 'b') last_.clear();
         switch (final) {
         case 'H':
         case 'f':
@@ -289,7 +333,23 @@ class VtScreen {
             break;
         }
         case 'b':
-            for (int i = 0; i < n && !last_.empty(); ++i) put(last_);
+            repeat(n);
+            break;
+        case 'g':
+            if (params(0)[0] == 3) tabStops.assign(tabStops.size(), false);
+            if (params(0)[0] == 0) tabStops[std::size_t(col)] = false;
+            break;
+        case 'n':
+            if (params(0)[0] == 6)
+                answers += "\x1b[" + std::to_string(row) + ";" + std::to_string(col) + "R";
+            else
+                ++unknown;
+            break;
+        case 'p':
+            if (!isPrivate || !seq_.ends_with('$'))
+                ++unknown;
+            else if (answersModes)
+                answerMode(params(0)[0]);
             break;
         case 's': // XTSAVE; the unprivate form (the cursor saved) is not kept here
             if (!isPrivate) ++unknown;

@@ -39,6 +39,11 @@ inline TerminalStrings xtermStrings(ColourMode mode = ColourMode::Sixteen) {
     s.right = csi("C");
     s.up = csi("A");
     s.moveTo = [](int r, int c) { return csi(std::to_string(r) + ";" + std::to_string(c) + "H"); };
+    s.home = csi("H");
+    s.tab = "\t";
+    s.setTabStop = "\x1bH";
+    s.clearTabStops = csi("3g");
+    s.tabsEvery8 = true;
     s.rightBy = [](int n) { return csi(std::to_string(n) + "C"); };
     s.autoMargins = true;
     s.lateWrap = true;
@@ -65,6 +70,17 @@ inline TerminalStrings xtermStrings(ColourMode mode = ColourMode::Sixteen) {
     for (int code = 0; code < 256; ++code) {
         char ch = code == 0 || code == 32 || code == 255 ? ' ' : asciiStandIn(uint8_t(code));
         s.glyphs[std::size_t(code)] = std::string(1, ch);
+    }
+    return s;
+}
+
+// The same strings with the glyphs in UTF-8, as in a UTF-8 locale.
+inline TerminalStrings withUtf8Glyphs(TerminalStrings s) {
+    for (int code = 1; code < 255; ++code) {
+        if (code == 32) continue;
+        std::string glyph;
+        appendUtf8(glyph, cp437ToUnicode(uint8_t(code)));
+        s.glyphs[std::size_t(code)] = glyph;
     }
     return s;
 }

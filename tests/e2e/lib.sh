@@ -152,6 +152,27 @@ e2e_wait_export() {  # MESSAGE
     e2e_wait_until "$1: no complete TESSERAN.SCR" e2e_export_done
 }
 
+# What the command writes to its terminal, kept whole: run it under script(1), whose
+# pseudo-terminal passes the keys and the terminal's answers through,
+#   e2e_captured "$TESSERAN_BIN" FILE; e2e_start ... -- "${E2E_CAPTURED[@]}"
+# e2e_capture_size waits until nothing has come for a moment and prints the bytes
+# so far (script's own first line among them); e2e_capture_from N prints what came
+# after the first N.
+E2E_CAPTURE=$E2E_TMP/output
+e2e_captured() { E2E_CAPTURED=(script -qfc "$(printf '%q ' "$@")" "$E2E_CAPTURE"); }
+e2e_capture_size() {
+    local before=-1 now deadline=$((SECONDS + E2E_TIMEOUT))
+    now=$(stat -c %s "$E2E_CAPTURE" 2>/dev/null || echo 0)
+    until [ "$now" = "$before" ]; do
+        [ "$SECONDS" -lt "$deadline" ] || e2e_fail "the output never settled"
+        sleep 0.3
+        before=$now
+        now=$(stat -c %s "$E2E_CAPTURE")
+    done
+    echo "$now"
+}
+e2e_capture_from() { tail -c +$(($1 + 1)) "$E2E_CAPTURE"; }
+
 # Presses F3 until SHOWS (a harness's e2e_shows) finds the status row: F3 ends the
 # title's wait and, on the canvas, only selects glyph set 1, the set in use from
 # start-up, so it is safe to send whether the title is still up or has just ended.

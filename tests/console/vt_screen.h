@@ -144,9 +144,6 @@ class VtScreen {
         } else if (ch == '\b') {
             if (col > 1) --col;
             wrapPending_ = false;
-        } else if (ch == '\t') {
-            col = std::min(cols_, (col - 1) / 8 * 8 + 9);
-            wrapPending_ = false;
         } else if (ch == 0x0f || ch == 0x0e) {
             shifted = ch == 0x0e ? 1 : 0;
         } else if (ch == 7) {
@@ -314,7 +311,11 @@ class VtScreen {
             row = std::clamp(n, 1, rows_);
             break;
         case 'Z': // back to the n-th tab stop before
-            for (int i = 0; i < n; ++i) col = std::max(1, (col - 2) / 8 * 8 + 1);
+            for (int i = 0; i < n && col > 1; ++i) {
+                do --col;
+                while (col > 1 && !tabStops[std::size_t(col)]);
+            }
+            wrapPending_ = false;
             break;
         case 'X':
             erase(row, col, std::min(cols_, col + n - 1));
@@ -387,10 +388,6 @@ class VtScreen {
             break;
         case 't':
         case 'q':
-        case 'n': // the cursor's position asked
-            break;
-        case 'p': // DECRQM, a mode asked
-            if (seq_.empty() || seq_.back() != '$') ++unknown;
             break;
         default:
             ++unknown;

@@ -21,7 +21,6 @@ void startEditor(Terminal& terminal, const DrawingFile& file) {
     // An ending with a float up keeps what the screen shows, the float stamped.
     onEnding([] { return keepUnsavedDrawing(floatOnView()); });
     resetEditorState();
-    initGlyphSets();
     showTitleScreen();
     setPages(canvasPage, canvasPage);
     canvas.clear();

@@ -25,8 +25,8 @@ constexpr unsigned HELD_DURING_SCATTER = (F_KEY_EVENTS | ARROW_EVENTS) & ~(1u <<
 // drawing of 23 rows gets, and more.
 constexpr int DRAW_RANGE = 100;
 
-int draw(int range) {
-    return int(nextRandom() * range);
+int draw(ScatterRandom& random, int range) {
+    return int(random.next() * range);
 }
 
 void showPrompts() {
@@ -74,13 +74,13 @@ void restoreHelpPage() {
 } // namespace
 
 ScreenPos scatterPosition(int16_t seed) {
-    reseedRandom(seed);
+    ScatterRandom random(seed);
     const int rows = canvas.rows();
     for (;;) {
         // The column is drawn first.
-        int col = draw(DRAW_RANGE);
+        int col = draw(random, DRAW_RANGE);
         if (col < 1 || col > CANVAS_COLS) continue;
-        int row = draw(std::max(DRAW_RANGE, rows + 1));
+        int row = draw(random, std::max(DRAW_RANGE, rows + 1));
         if (row >= 1 && row <= rows) return {row, col};
     }
 }

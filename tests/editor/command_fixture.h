@@ -33,7 +33,6 @@ class CommandTest : public ::testing::Test {
         term = HeadlessTerminal{};
         attachConsole(term);
         resetEditorState();
-        initGlyphSets();
         setPages(canvasPage, canvasPage);
         setColors(7, 0);
         clearScreen();

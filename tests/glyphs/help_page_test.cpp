@@ -19,7 +19,6 @@ class HelpPageTest : public ConsoleTest {
     void SetUp() override {
         ConsoleTest::SetUp();
         resetEditorState();
-        initGlyphSets();
         drawHelpPage();
         setPages(canvasPage, canvasPage);
         setColors(editorState.penFg(), editorState.penBg());

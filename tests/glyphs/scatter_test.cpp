@@ -25,15 +25,15 @@ using CellSet = std::set<std::pair<int, int>>; // (row, column)
 TEST(ScatterRandom, IsRepeatableForASeedAndStaysInTheUnitInterval) {
     for (int seed : {-32768, -1, 0, 1, 518, 32767}) {
         SCOPED_TRACE(seed);
-        reseedRandom(int16_t(seed));
+        ScatterRandom random{int16_t(seed)};
         double first[8];
         for (double& v : first) {
-            v = nextRandom();
+            v = random.next();
             ASSERT_GE(v, 0.0);
             ASSERT_LT(v, 1.0);
         }
-        reseedRandom(int16_t(seed));
-        for (double v : first) ASSERT_EQ(nextRandom(), v);
+        ScatterRandom again{int16_t(seed)};
+        for (double v : first) ASSERT_EQ(again.next(), v);
     }
 }
 
@@ -80,14 +80,14 @@ ScreenPos pinnedCell(int seed) {
 TEST(ScatterPosition, EverySeedLandsOnTheCanvasSoonAndAllCellsAreReached) {
     CellSet reached;
     for (int seed = -32768; seed <= 32767; ++seed) {
-        reseedRandom(int16_t(seed));
+        ScatterRandom random{int16_t(seed)};
         int draws = 0;
         bool found = false;
         while (!found && draws < 400) {
-            int x = int(nextRandom() * 100);
+            int x = int(random.next() * 100);
             ++draws;
             if (x < 1 || x > 80) continue;
-            int y = int(nextRandom() * 100);
+            int y = int(random.next() * 100);
             ++draws;
             found = y >= 1 && y <= 23;
         }
@@ -330,7 +330,6 @@ TEST(ScatterGlyphs, WithBlinkOnTheSymbolsBlinkAndRecordIt) {
     HeadlessTerminal term;
     attachConsole(term);
     resetEditorState();
-    initGlyphSets();
     drawHelpPage();
     setPages(canvasPage, canvasPage);
     editorState.glyphSet = 2;

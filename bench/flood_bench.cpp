@@ -9,9 +9,8 @@
 
 #include "console/console.h"
 #include "console/headless_terminal.h"
-#include "editor/canvas.h"
-#include "editor/history.h"
-#include "editor/state.h"
+#include "editor/context.h"
+#include "editor/screen_view.h"
 #include "resident_memory.h"
 #include "tools/flood_fill.h"
 
@@ -20,8 +19,9 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // Walls on every other row, open at alternate ends: one path through all the rows.
-void drawComb() {
-    HistoryStep step;
+void drawComb(Document& doc) {
+    Canvas& canvas = doc.canvas;
+    HistoryStep step(doc);
     for (int row = 2; row <= canvas.rows(); row += 2) {
         const int gap = (row / 2) % 2 == 0 ? 1 : CANVAS_COLS;
         for (int col = 1; col <= CANVAS_COLS; ++col)
@@ -40,17 +40,19 @@ bool measure(const char* name, bool comb) {
     for (int run = 0; run < 3; ++run) {
         HeadlessTerminal term;
         attachConsole(term);
-        resetEditorState();
-        canvas.resize(MAX_CANVAS_ROWS);
-        if (comb) drawComb();
-        const std::size_t bytesBefore = historyBytes();
+        Context ctx;
+        showDrawingOnCanvasPage(ctx);
+        Document& doc = ctx.document;
+        doc.canvas.resize(MAX_CANVAS_ROWS);
+        if (comb) drawComb(doc);
+        const std::size_t bytesBefore = doc.history.bytes();
         const long before = residentKb();
-        editorState.pen.colour = 12;
+        ctx.session.state.pen.colour = 12;
         const Clock::time_point start = Clock::now();
-        floodFill(); // from (1,1)
+        floodFill(ctx); // from (1,1)
         const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
         if (ms < best) best = ms;
-        bytes = historyBytes() - bytesBefore;
+        bytes = doc.history.bytes() - bytesBefore;
         resident = std::max(resident, residentKb() - before);
     }
     const bool ok = best < TARGET_MS && resident < TARGET_KB;

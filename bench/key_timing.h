@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/context.h"
 #include "startup.h"
 #include "writing_terminal.h"
 
@@ -61,8 +62,9 @@ inline double runScenario(const Scenario& s) {
         }
         previousWait = now;
     };
+    Context ctx; // the scenario's own drawing, read by nothing once it ends
     try {
-        startEditor(term);
+        startEditor(ctx, term);
     } catch (const ScriptEnd&) {
     } catch (const ProgramQuit&) {
     }

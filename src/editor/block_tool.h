@@ -30,7 +30,6 @@ struct BlockTool {
     std::optional<BlockRect> cutFrom; // a moved block's source, cut at the first stamp
     // A right press on the canvas, until it is released or dragged.
     std::optional<ScreenPos> rightPress;
-    bool operator==(const BlockTool&) const = default;
 };
 
 // The main loop's first stop for every key and mouse report: true when the tool

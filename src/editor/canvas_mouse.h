@@ -22,7 +22,6 @@ struct MouseStroke {
     bool painting = false;                 // dragged since: the step is open
     ScreenPos last{1, 1};                  // where the pointer was last reported, on the screen
     std::set<std::pair<int, int>> painted; // drawing cells, (row, column)
-    bool operator==(const MouseStroke&) const = default;
 };
 
 // The main loop's command for every mouse report.

@@ -21,7 +21,6 @@ struct CellBlock {
     const CanvasCell& at(int row, int col) const { return cells[index(row, col)]; }
 
     static CellBlock sized(int rows, int cols);
-    bool operator==(const CellBlock&) const = default;
 
   private:
     std::size_t index(int row, int col) const { return std::size_t((row - 1) * cols + col - 1); }

@@ -6,10 +6,6 @@ Context::Context() {
     document.history.setHost(this);
 }
 
-Context::~Context() {
-    document.history.setHost(nullptr);
-}
-
 ScreenPos Context::editingPosition() const {
     return {session.state.cursorRow, session.state.cursorCol};
 }

@@ -21,7 +21,6 @@
 class Context final : private HistoryHost {
   public:
     Context();
-    ~Context();
     Context(const Context&) = delete;
     Context& operator=(const Context&) = delete;
 

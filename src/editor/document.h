@@ -41,7 +41,6 @@ enum class DrawingColourMode : uint8_t { Blink };
 struct DocumentReading {
     TextEncoding encoding = TextEncoding::Cp437;
     WrapMode wrap = WrapMode::Dos;
-    bool operator==(const DocumentReading&) const = default;
 };
 
 // What the opened file held that the drawing does not keep, beside what the reader
@@ -52,7 +51,6 @@ struct OpenedLosses {
     int standIns = 0;
     int width = 0;
     int iceCells = 0;
-    bool operator==(const OpenedLosses&) const = default;
 };
 
 // What F2 knows of the file at the save name before it replaces it

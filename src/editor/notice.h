@@ -35,7 +35,6 @@ struct Notices {
     bool promptShown = false;                               // a prompt or question owns the row
     std::string promptText;
     std::string toolStatus; // a tool's status line, shown when nothing else is
-    bool operator==(const Notices&) const = default;
 };
 
 // Shows text (cut to NOTICE_WIDTH) and restores the pages, colours and cursor it

@@ -27,7 +27,6 @@ class View {
     // The drawing row shown on screen row 1.
     int top() const { return top_; }
     void setTop(int row);
-    bool operator==(const View&) const = default;
 
   private:
     int top_ = 1;
@@ -38,7 +37,6 @@ struct OverlayCell {
     ScreenPos at; // in the drawing
     Kind kind;
     CanvasCell cell; // what a replacement shows
-    bool operator==(const OverlayCell&) const = default;
 };
 
 class Overlay {
@@ -51,7 +49,6 @@ class Overlay {
     bool empty() const { return cells_.empty(); }
     // In the order put: a later one over an earlier one at the same position.
     const std::vector<OverlayCell>& cells() const { return cells_; }
-    bool operator==(const Overlay&) const = default;
 
   private:
     std::vector<OverlayCell> cells_;

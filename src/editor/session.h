@@ -31,5 +31,4 @@ struct Session {
     MouseStroke stroke;
     // The editing position's row as the status row shows it (status_line.h).
     std::string shownDrawingRow;
-    bool operator==(const Session&) const = default;
 };

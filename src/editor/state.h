@@ -61,8 +61,6 @@ struct EditorState {
     // What a mouse stroke paints: the last glyph typeKey wrote, a full block before
     // the first.
     uint8_t brush = 219;
-
-    bool operator==(const EditorState&) const = default;
 };
 
 struct DecodedAttr {

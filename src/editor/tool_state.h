@@ -19,10 +19,8 @@ struct LineToolState {
     struct End {
         CanvasCell shown;
         Arms arms;
-        bool operator==(const End&) const = default;
     };
     std::map<std::pair<int, int>, End> ends;
-    bool operator==(const LineToolState&) const = default;
 };
 
 // A pixel of the pixel tool: column 1-80, pixel row 1 to twice the drawing's rows
@@ -42,8 +40,6 @@ struct PixelToolState {
         PixelPos last{1, 1};
         bool cellsOnly = false; // the terminal reports cells: both halves are painted
         bool gaveWay = false;   // a bright pixel gave way: said when the stroke ends
-        bool operator==(const Stroke&) const = default;
     };
     Stroke stroke;
-    bool operator==(const PixelToolState&) const = default;
 };

@@ -26,7 +26,6 @@ struct Tool {
 struct ToolOn {
     const Tool* current = nullptr;
     std::vector<Arrow> waiting;
-    bool operator==(const ToolOn&) const = default;
 };
 
 // The tool that is on, or nullptr.

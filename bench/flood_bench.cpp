@@ -32,17 +32,17 @@ void drawComb(Document& doc) {
 constexpr double TARGET_MS = 50;
 constexpr long TARGET_KB = 8 * 1024;
 
-// The best of three runs, each on a fresh drawing (the machine may be busy).
-bool measure(const char* name, bool comb) {
+// The best of three runs, each on a fresh drawing (the machine may be busy): the one
+// editor's drawing of the bench, every step of the run before undone, so that a run
+// finds the history's memory as the editor's second fill finds it.
+bool measure(Context& ctx, const char* name, bool comb) {
     double best = 1e9;
     std::size_t bytes = 0;
     long resident = 0;
+    Document& doc = ctx.document;
     for (int run = 0; run < 3; ++run) {
-        HeadlessTerminal term;
-        attachConsole(term);
-        Context ctx;
-        showDrawingOnCanvasPage(ctx);
-        Document& doc = ctx.document;
+        while (doc.history.undoStep()) {
+        }
         doc.canvas.resize(MAX_CANVAS_ROWS);
         if (comb) drawComb(doc);
         const std::size_t bytesBefore = doc.history.bytes();
@@ -66,8 +66,12 @@ bool measure(const char* name, bool comb) {
 int main() {
     std::printf("%-30s %10s %14s %14s\n", "flood fill of 80 x 5,000", "ms", "undo bytes",
                 "resident KB");
-    bool ok = measure("empty drawing", false);
-    ok = measure("comb of walls", true) && ok;
+    HeadlessTerminal term;
+    attachConsole(term);
+    Context ctx;
+    showDrawingOnCanvasPage(ctx);
+    bool ok = measure(ctx, "empty drawing", false);
+    ok = measure(ctx, "comb of walls", true) && ok;
     std::printf("(target: under %.0f ms and %ld MB; memory freed by the first case is\n"
                 " reused, so the second may show less growth than it needs)\n",
                 TARGET_MS, TARGET_KB / 1024);

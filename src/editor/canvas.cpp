@@ -17,10 +17,6 @@ ShadowCanvas::ShadowCanvas(int rows) : CellGrid(CANVAS_COLS, rows) {
     assert(rows >= 1 && rows <= MAX_CANVAS_ROWS);
 }
 
-CanvasCell Canvas::cellOrEmpty(int row, int col) const {
-    return row <= rows() ? cell(row, col) : EMPTY_CELL;
-}
-
 CanvasChange Canvas::write(int row, int col, CanvasCell after) {
     assert(after.style.fg() <= 15 && after.style.bg() <= 15);
     CanvasCell& stored = grid_.at(row, col);

@@ -80,7 +80,9 @@ class Canvas {
 
     // The cell, or an empty one for a row the drawing does not have (the history
     // compares with cells a resize took away).
-    CanvasCell cellOrEmpty(int row, int col) const;
+    CanvasCell cellOrEmpty(int row, int col) const {
+        return row <= rows() ? cell(row, col) : CanvasCell{};
+    }
 
   private:
     History& history_;

@@ -33,13 +33,15 @@ TEST_F(NewContextTest, HasNoneOfTheLastOnesState) {
     showNotice(ctx(), "the one waiting");
 
     SetUp(); // the next drawing
+    expectShadowEmpty(doc());
+    EXPECT_EQ(doc().ansiResetPrefix.size(), 3u);
+    EXPECT_EQ(doc().modified, 1);
 
     // No clipboard to paste, and nothing of the old row 24 before the notice.
     pasteClipboard(ctx());
     EXPECT_EQ(text(24, 1, 45), "Nothing to paste: C or X copies a block first");
     EXPECT_FALSE(blockToolActive(ctx().session));
     EXPECT_FALSE(doc().history.undoStep()) << "no step of the last drawing to undo";
-    EXPECT_EQ(doc().modified, 1);
     // The same glyph where the old line ended is a whole straight line here: a line
     // drawn down from it joins both its arms.
     moveTo(5, 5);

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/canvas.h"
+#include "editor/document.h"
 #include "files/document_record.h"
 #include "format/export_bytes.h"
 #include "key_timing.h"
@@ -45,12 +45,12 @@ int main() {
         std::printf("%-44s %12.1f\n", s.name, runScenario(s) * 1000);
     }
 
-    resetEditorState();
+    Document doc;
     for (int r = 1; r <= 23; ++r)
-        for (int c = 1; c <= 80; ++c) canvas.write(r, c, CanvasCell{219, {12, 7, true}});
+        for (int c = 1; c <= 80; ++c) doc.canvas.write(r, c, CanvasCell{219, {12, 7, true}});
     auto t0 = Clock::now();
     std::size_t size = 0;
-    for (int i = 0; i < 100; ++i) size = exportBytes().size();
+    for (int i = 0; i < 100; ++i) size = exportBytes(doc).size();
     double buildMs = std::chrono::duration<double, std::milli>(Clock::now() - t0).count() / 100;
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);

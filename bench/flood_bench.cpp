@@ -9,9 +9,8 @@
 
 #include "console/console.h"
 #include "console/headless_terminal.h"
-#include "editor/canvas.h"
-#include "editor/history.h"
-#include "editor/state.h"
+#include "editor/context.h"
+#include "editor/screen_view.h"
 #include "resident_memory.h"
 #include "tools/flood_fill.h"
 
@@ -20,8 +19,9 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // Walls on every other row, open at alternate ends: one path through all the rows.
-void drawComb() {
-    HistoryStep step;
+void drawComb(Document& doc) {
+    Canvas& canvas = doc.canvas;
+    HistoryStep step(doc);
     for (int row = 2; row <= canvas.rows(); row += 2) {
         const int gap = (row / 2) % 2 == 0 ? 1 : CANVAS_COLS;
         for (int col = 1; col <= CANVAS_COLS; ++col)
@@ -32,25 +32,27 @@ void drawComb() {
 constexpr double TARGET_MS = 50;
 constexpr long TARGET_KB = 8 * 1024;
 
-// The best of three runs, each on a fresh drawing (the machine may be busy).
-bool measure(const char* name, bool comb) {
+// The best of three runs, each on a fresh drawing (the machine may be busy): the one
+// editor's drawing of the bench, every step of the run before undone, so that a run
+// finds the history's memory as the editor's second fill finds it.
+bool measure(Context& ctx, const char* name, bool comb) {
     double best = 1e9;
     std::size_t bytes = 0;
     long resident = 0;
+    Document& doc = ctx.document;
     for (int run = 0; run < 3; ++run) {
-        HeadlessTerminal term;
-        attachConsole(term);
-        resetEditorState();
-        canvas.resize(MAX_CANVAS_ROWS);
-        if (comb) drawComb();
-        const std::size_t bytesBefore = historyBytes();
+        while (doc.history.undoStep()) {
+        }
+        doc.canvas.resize(MAX_CANVAS_ROWS);
+        if (comb) drawComb(doc);
+        const std::size_t bytesBefore = doc.history.bytes();
         const long before = residentKb();
-        editorState.pen.colour = 12;
+        ctx.session.state.pen.colour = 12;
         const Clock::time_point start = Clock::now();
-        floodFill(); // from (1,1)
+        floodFill(ctx); // from (1,1)
         const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
         if (ms < best) best = ms;
-        bytes = historyBytes() - bytesBefore;
+        bytes = doc.history.bytes() - bytesBefore;
         resident = std::max(resident, residentKb() - before);
     }
     const bool ok = best < TARGET_MS && resident < TARGET_KB;
@@ -64,8 +66,12 @@ bool measure(const char* name, bool comb) {
 int main() {
     std::printf("%-30s %10s %14s %14s\n", "flood fill of 80 x 5,000", "ms", "undo bytes",
                 "resident KB");
-    bool ok = measure("empty drawing", false);
-    ok = measure("comb of walls", true) && ok;
+    HeadlessTerminal term;
+    attachConsole(term);
+    Context ctx;
+    showDrawingOnCanvasPage(ctx);
+    bool ok = measure(ctx, "empty drawing", false);
+    ok = measure(ctx, "comb of walls", true) && ok;
     std::printf("(target: under %.0f ms and %ld MB; memory freed by the first case is\n"
                 " reused, so the second may show less growth than it needs)\n",
                 TARGET_MS, TARGET_KB / 1024);

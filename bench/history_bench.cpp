@@ -16,8 +16,7 @@
 #include <unistd.h>
 
 #include "console/headless_terminal.h"
-#include "editor/canvas.h"
-#include "editor/history.h"
+#include "editor/context.h"
 #include "resident_memory.h"
 #include "startup.h"
 #include "writing_terminal.h"
@@ -70,8 +69,9 @@ const char* fillName(Fill f) {
 }
 
 // One step of the history, taken as the baseline.
-void makeDrawing(Drawing d) {
-    HistoryStep step;
+void makeDrawing(Document& doc, Drawing d) {
+    Canvas& canvas = doc.canvas;
+    HistoryStep step(doc);
     if (canvas.rows() != d.rows) canvas.resize(d.rows);
     if (d.fill == Fill::empty) return;
     for (int i = 0; i < d.rows * CANVAS_COLS; ++i) {
@@ -102,9 +102,11 @@ std::size_t replacedRuns(const ShadowCanvas& before, const ShadowCanvas& after) 
 }
 
 // Runs the editor on the drawing and the chunks after SETTLE; atWait runs at every
-// wait once the drawing is made, with the number of chunks done.
+// wait once the drawing is made, with the editor's document and the number of chunks
+// done.
 void runEditor(HeadlessTerminal& term, Drawing d, const std::vector<std::string>& chunks,
-               const std::function<void(int)>& atWait) {
+               const std::function<void(Document&, int)>& atWait) {
+    Context ctx;
     term.typeNow(" "); // ends the title screen
     term.type(SETTLE);
     for (const std::string& c : chunks) term.type(c);
@@ -112,13 +114,13 @@ void runEditor(HeadlessTerminal& term, Drawing d, const std::vector<std::string>
     term.onWait = [&] {
         if (term.chunksReleased < 1) return;
         if (!made) {
-            makeDrawing(d);
+            makeDrawing(ctx.document, d);
             made = true;
         }
-        atWait(term.chunksReleased - 1);
+        atWait(ctx.document, term.chunksReleased - 1);
     };
     try {
-        startEditor(term);
+        startEditor(ctx, term);
     } catch (const ScriptEnd&) {
     } catch (const ProgramQuit&) {
     }
@@ -136,23 +138,24 @@ MemoryFigures measureMemory(Drawing d, const std::vector<std::string>& chunks) {
     long residentBefore = 0;
     std::size_t stepsBefore = 0, bytesBefore = 0;
     ShadowCanvas previous;
-    runEditor(term, d, chunks, [&](int done) {
+    runEditor(term, d, chunks, [&](Document& doc, int done) {
+        const ShadowCanvas& shadow = doc.canvas.shadow();
         if (done == 0) {
-            previous = shadowCanvas; // before the baseline: the copy is the bench's own
+            previous = shadow; // before the baseline: the copy is the bench's own
             residentBefore = residentKb();
-            stepsBefore = undoableSteps();
-            bytesBefore = historyBytes();
-            f.cells = std::size_t(canvas.rows() * CANVAS_COLS);
+            stepsBefore = doc.history.undoableSteps();
+            bytesBefore = doc.history.bytes();
+            f.cells = std::size_t(doc.canvas.rows() * CANVAS_COLS);
             return;
         }
-        f.runs += replacedRuns(previous, shadowCanvas);
-        previous = shadowCanvas;
+        f.runs += replacedRuns(previous, shadow);
+        previous = shadow;
         if (done != int(chunks.size())) return;
-        f.steps = undoableSteps() - stepsBefore;
-        f.bytes = historyBytes() - bytesBefore;
+        f.steps = doc.history.undoableSteps() - stepsBefore;
+        f.bytes = doc.history.bytes() - bytesBefore;
         f.residentGrowthKb = residentKb() - residentBefore;
         const auto start = Clock::now();
-        for (std::size_t k = 0; k < f.steps; ++k) undoStep();
+        for (std::size_t k = 0; k < f.steps; ++k) doc.history.undoStep();
         f.undoAllMs = msSince(start);
     });
     return f;
@@ -188,16 +191,16 @@ bool reportLargestStep() {
     const Drawing d{MAX_CANVAS_ROWS, Fill::colourful};
     std::size_t bytes = 0;
     std::vector<double> undo, redo;
-    runEditor(term, d, {CTRL_F, "E"}, [&](int done) {
-        if (done == 0) bytes = historyBytes();
+    runEditor(term, d, {CTRL_F, "E"}, [&](Document& doc, int done) {
+        if (done == 0) bytes = doc.history.bytes();
         if (done != 2 || !undo.empty()) return;
-        bytes = historyBytes() - bytes;
+        bytes = doc.history.bytes() - bytes;
         for (int k = 0; k < 9; ++k) {
             auto start = Clock::now();
-            undoStep();
+            doc.history.undoStep();
             undo.push_back(msSince(start));
             start = Clock::now();
-            redoStep();
+            doc.history.redoStep();
             redo.push_back(msSince(start));
         }
     });
@@ -230,22 +233,22 @@ bool reportWalk() {
     for (int i = 0; i < 120; ++i) chunks.push_back("h");
     long base = 0, full = 0, undoing = 0, redoing = 0;
     std::size_t steps = 0, bytes = 0, most = 0;
-    runEditor(term, {MAX_CANVAS_ROWS, Fill::colourful}, chunks, [&](int done) {
+    runEditor(term, {MAX_CANVAS_ROWS, Fill::colourful}, chunks, [&](Document& doc, int done) {
         if (done == 3) base = residentKb();
         if (done != int(chunks.size())) return;
         full = residentKb();
-        steps = undoableSteps();
-        bytes = historyBytes();
+        steps = doc.history.undoableSteps();
+        bytes = doc.history.bytes();
         most = bytes;
         undoing = full;
-        while (undoStep()) {
+        while (doc.history.undoStep()) {
             undoing = std::max(undoing, residentKb());
-            most = std::max(most, historyBytes());
+            most = std::max(most, doc.history.bytes());
         }
         redoing = residentKb();
-        while (redoStep()) {
+        while (doc.history.redoStep()) {
             redoing = std::max(redoing, residentKb());
-            most = std::max(most, historyBytes());
+            most = std::max(most, doc.history.bytes());
         }
     });
     const long budgetKb = long(HISTORY_BUDGET >> 10);
@@ -293,7 +296,7 @@ CpuFigures measureCpu(const CpuScenario& s, Drawing d, int rounds) {
     std::vector<double> times;
     double previous = 0;
     std::size_t next = 0;
-    runEditor(term, d, chunks, [&](int done) {
+    runEditor(term, d, chunks, [&](Document&, int done) {
         const double now = cpuMs();
         if (next < measured.size() && done == measured[next]) {
             times.push_back(now - previous);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/context.h"
 #include "startup.h"
 #include "writing_terminal.h"
 
@@ -62,11 +63,12 @@ inline double runScenario(const Scenario& s) {
         }
         previousWait = now;
     };
+    Context ctx; // the scenario's own drawing, read by nothing once it ends
     try {
         if (s.drawing)
-            startEditor(term, *s.drawing);
+            startEditor(ctx, term, *s.drawing);
         else
-            startEditor(term);
+            startEditor(ctx, term);
     } catch (const ScriptEnd&) {
     } catch (const ProgramQuit&) {
     }

@@ -5,9 +5,9 @@
 #include "colour/recolour.h"
 #include "console/console.h"
 #include "editor/block_tool.h"
+#include "editor/context.h"
 #include "editor/main_loop.h"
 #include "editor/pick_cell.h"
-#include "editor/state.h"
 #include "editor/status_line.h"
 #include "editor/tools.h"
 #include "editor/typing.h"
@@ -28,11 +28,11 @@
 namespace {
 
 // Esc ends the drawing tool that is on; with none, it leaves.
-void endToolOrExit() {
-    if (activeTool() != nullptr)
-        endTool();
+void endToolOrExit(Context& ctx) {
+    if (activeTool(ctx.session) != nullptr)
+        endTool(ctx);
     else
-        confirmExit();
+        confirmExit(ctx);
 }
 
 constexpr uint8_t ALT_L = 38, ALT_H = 35; // scan codes
@@ -51,18 +51,18 @@ const ControlKey CONTROL_KEYS[] = {
 };
 
 // While the help page is shown, PgUp and PgDn turn its pages.
-void pageUpOrHelp() {
-    if (editorState.helpShown)
-        helpPageUp();
+void pageUpOrHelp(Context& ctx) {
+    if (ctx.session.state.helpShown)
+        helpPageUp(ctx.session.state);
     else
-        pageUp();
+        pageUp(ctx);
 }
 
-void pageDownOrHelp() {
-    if (editorState.helpShown)
-        helpPageDown();
+void pageDownOrHelp(Context& ctx) {
+    if (ctx.session.state.helpShown)
+        helpPageDown(ctx.session.state);
     else
-        pageDown();
+        pageDown(ctx);
 }
 
 // PC scan codes of Alt with a letter (as in nano, since Ctrl+Z and Ctrl+Y type) and
@@ -90,21 +90,21 @@ const ExtendedKey EXTENDED_KEYS[] = {
 
 // The arrows move the editing position, unless a block or float, or else the
 // drawing tool that is on, takes the step.
-void arrow(int dRow, int dCol, Arrow toolStep, void (*move)()) {
-    if (!blockToolArrow(dRow, dCol) && !toolArrow(toolStep)) move();
+void arrow(Context& ctx, int dRow, int dCol, Arrow toolStep, Command move) {
+    if (!blockToolArrow(ctx, dRow, dCol) && !toolArrow(ctx, toolStep)) move(ctx);
 }
 
 // Keys the block tool lets by: Alt+L and Alt+H start a drawing tool, which ends the
 // block or float (one tool at a time), and while the help is shown PgUp and PgDn turn
 // its pages.
-bool passesBlockTool(const Key& key) {
+bool passesBlockTool(const Context& ctx, const Key& key) {
     if (key.code != 0 || key.isMouse()) return false;
     if (key.scan == ALT_L || key.scan == ALT_H) return true;
-    return editorState.helpShown && (key.scan == scan::PGUP || key.scan == scan::PGDN);
+    return ctx.session.state.helpShown && (key.scan == scan::PGUP || key.scan == scan::PGDN);
 }
 
-bool blockToolFirst(const Key& key) {
-    return !passesBlockTool(key) && blockToolKey(key);
+bool blockToolFirst(Context& ctx, const Key& key) {
+    return !passesBlockTool(ctx, key) && blockToolKey(ctx, key);
 }
 
 } // namespace
@@ -113,19 +113,23 @@ MainLoopKeys mainLoopKeys() {
     return {CONTROL_KEYS, EXTENDED_KEYS, blockToolFirst};
 }
 
-void registerKeyEvents() {
-    onKeyEvent(1, toggleHelp);
-    onKeyEvent(2, exportScreen);
-    onKeyEvent(3, [] { selectGlyphSet(1); });
-    onKeyEvent(4, [] { selectGlyphSet(2); });
-    onKeyEvent(5, [] { selectGlyphSet(3); });
-    onKeyEvent(6, [] { selectGlyphSet(4); });
-    onKeyEvent(7, blinkOn);
-    onKeyEvent(8, blinkOff);
-    onKeyEvent(9, [] { pickForeground(FG_KEYS); });
-    onKeyEvent(10, pickBackground);
-    onKeyEvent(11, [] { arrow(-1, 0, Arrow::Up, cursorUp); });
-    onKeyEvent(12, [] { arrow(0, -1, Arrow::Left, cursorLeft); });
-    onKeyEvent(13, [] { arrow(0, 1, Arrow::Right, cursorRight); });
-    onKeyEvent(14, [] { arrow(1, 0, Arrow::Down, cursorDown); });
+void registerKeyEvents(Context& ctx) {
+    // Each handler acts on the one context, which outlives the console's use of it.
+    const auto on = [&ctx](int n, Command command) {
+        onKeyEvent(n, [&ctx, command] { command(ctx); });
+    };
+    on(1, toggleHelp);
+    on(2, exportScreen);
+    on(3, [](Context& c) { selectGlyphSet(c, 1); });
+    on(4, [](Context& c) { selectGlyphSet(c, 2); });
+    on(5, [](Context& c) { selectGlyphSet(c, 3); });
+    on(6, [](Context& c) { selectGlyphSet(c, 4); });
+    on(7, blinkOn);
+    on(8, blinkOff);
+    on(9, [](Context& c) { pickForeground(c, FG_KEYS); });
+    on(10, [](Context& c) { pickBackground(c); });
+    on(11, [](Context& c) { arrow(c, -1, 0, Arrow::Up, cursorUp); });
+    on(12, [](Context& c) { arrow(c, 0, -1, Arrow::Left, cursorLeft); });
+    on(13, [](Context& c) { arrow(c, 0, 1, Arrow::Right, cursorRight); });
+    on(14, [](Context& c) { arrow(c, 1, 0, Arrow::Down, cursorDown); });
 }

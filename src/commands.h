@@ -8,5 +8,6 @@
 
 MainLoopKeys mainLoopKeys();
 
-// F1-F10 and the arrows, from now on acting at once everywhere.
-void registerKeyEvents();
+// F1-F10 and the arrows, from now on acting at once everywhere on ctx, which must
+// live as long as the console keeps the handlers (until the next attachConsole).
+void registerKeyEvents(Context& ctx);

@@ -7,6 +7,7 @@
 
 #include "console/printable_text.h"
 #include "console/terminfo_terminal.h"
+#include "editor/context.h"
 #include "files/read_drawing_file.h"
 #include "startup.h"
 
@@ -170,5 +171,7 @@ int main(int argc, char** argv) {
     }
     auto terminal = openTerminfoTerminal(!line.noMouse, line.vgaPalette);
     if (!terminal) return 1;
-    startEditor(*terminal, file);
+    // The one drawing of the run and its session; the program ends inside the editor.
+    Context context;
+    startEditor(context, *terminal, file);
 }

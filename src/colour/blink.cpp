@@ -1,14 +1,14 @@
 #include "colour/blink.h"
 
-#include "editor/state.h"
+#include "editor/context.h"
 #include "editor/status_line.h"
 
-void blinkOn() {
-    editorState.pen.blink = 1;
-    writeStatusField(BLINK_COL, 23, "BLINK");
+void blinkOn(Context& ctx) {
+    ctx.session.state.pen.blink = 1;
+    writeStatusField(ctx, BLINK_COL, 23, "BLINK");
 }
 
-void blinkOff() {
-    editorState.pen.blink = 0;
-    writeStatusField(BLINK_COL, 7, "     ");
+void blinkOff(Context& ctx) {
+    ctx.session.state.pen.blink = 0;
+    writeStatusField(ctx, BLINK_COL, 7, "     ");
 }

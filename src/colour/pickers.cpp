@@ -4,10 +4,11 @@
 #include <string>
 
 #include "console/console.h"
+#include "editor/context.h"
 #include "editor/page_wait.h"
 #include "editor/screen_view.h"
-#include "editor/state.h"
 #include "editor/status_line.h"
+#include "format/ansi_codes.h"
 
 namespace {
 
@@ -76,7 +77,7 @@ void drawBlackEntry(bool withArrow) {
     }
 }
 
-void drawMenu(int entries, bool background, std::string_view question) {
+void drawMenu(const Context& ctx, int entries, bool background, std::string_view question) {
     setPages(menuPage, canvasPage);
     setColors(7, 0);
     clearScreen();
@@ -85,7 +86,7 @@ void drawMenu(int entries, bool background, std::string_view question) {
     setColors(7, 0);
     moveCursor(QUESTION_ROW, QUESTION_COL);
     putText(question);
-    setStyle(editorState.penStyle());
+    setStyle(ctx.session.state.penStyle());
 }
 
 bool accepted(Key key, std::string_view keys) {
@@ -119,11 +120,12 @@ Key keyOfClick(const MouseEvent& m, int entries) {
 // may have drawn over it, so that what is on view is what the next key answers.
 // The help page (F1) stays on view until a key comes; that key is not taken: it
 // brings the menu back.
-std::optional<char> waitForColourKey(void (*drawMenuPage)(), int entries, std::string_view keys) {
-    auto showMenu = [drawMenuPage] {
-        drawMenuPage();
+std::optional<char> waitForColourKey(Context& ctx, void (*drawMenuPage)(Context&), int entries,
+                                     std::string_view keys) {
+    auto showMenu = [&ctx, drawMenuPage] {
+        drawMenuPage(ctx);
         setPages(canvasPage, menuPage);
-        editorState.helpShown = 0;
+        ctx.session.state.helpShown = 0;
     };
     showMenu();
     for (;;) {
@@ -140,10 +142,10 @@ int keyValue(char key) {
     return key <= '9' ? key - '0' : key - 'A' + 10;
 }
 
-void backToCanvas() {
+void backToCanvas(Context& ctx) {
     setPages(canvasPage, canvasPage);
-    moveToEditingPosition();
-    editorState.helpShown = 0;
+    moveToEditingPosition(ctx);
+    ctx.session.state.helpShown = 0;
 }
 
 constexpr int FG_ENTRIES = 16;
@@ -151,32 +153,32 @@ constexpr int BG_ENTRIES = 8;
 
 } // namespace
 
-void drawForegroundMenu() {
-    drawMenu(FG_ENTRIES, false, "Which color do you want to use in the FOREGROUND?");
+void drawForegroundMenu(Context& ctx) {
+    drawMenu(ctx, FG_ENTRIES, false, "Which color do you want to use in the FOREGROUND?");
 }
 
-void drawBackgroundMenu() {
-    drawMenu(BG_ENTRIES, true, "Which color do you want to use in the BACKGROUND?");
+void drawBackgroundMenu(Context& ctx) {
+    drawMenu(ctx, BG_ENTRIES, true, "Which color do you want to use in the BACKGROUND?");
 }
 
-bool pickForeground(std::string_view keys) {
-    const std::optional<char> key = waitForColourKey(drawForegroundMenu, FG_ENTRIES, keys);
+bool pickForeground(Context& ctx, std::string_view keys) {
+    const std::optional<char> key = waitForColourKey(ctx, drawForegroundMenu, FG_ENTRIES, keys);
     if (key) {
         int colour = keyValue(*key);
         // The pen keeps its blink switch: blinking it was, blinking it draws.
-        editorState.pen.colour = colour;
-        showColourName(colour, FG_NAME_COL);
+        ctx.session.state.pen.colour = colour;
+        showColourName(ctx, colour, FG_NAME_COL);
     }
-    backToCanvas();
+    backToCanvas(ctx);
     return key.has_value();
 }
 
-bool pickBackground() {
-    const std::optional<char> key = waitForColourKey(drawBackgroundMenu, BG_ENTRIES, BG_KEYS);
+bool pickBackground(Context& ctx) {
+    const std::optional<char> key = waitForColourKey(ctx, drawBackgroundMenu, BG_ENTRIES, BG_KEYS);
     if (key) {
-        editorState.pen.background = keyValue(*key);
-        showColourName(editorState.penBg(), BG_NAME_COL);
+        ctx.session.state.pen.background = keyValue(*key);
+        showColourName(ctx, ctx.session.state.penBg(), BG_NAME_COL);
     }
-    backToCanvas();
+    backToCanvas(ctx);
     return key.has_value();
 }

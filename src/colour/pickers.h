@@ -5,6 +5,8 @@
 
 #include <string_view>
 
+class Context;
+
 // Five full blocks (code 219): a swatch row of the menus.
 inline constexpr std::string_view SWATCH = "\xDB\xDB\xDB\xDB\xDB";
 
@@ -15,8 +17,8 @@ inline constexpr std::string_view BG_KEYS = "01234567";               // F10, Ct
 
 // Draw a menu on menuPage while the canvas page stays visible; end with the pen's
 // colours current.
-void drawForegroundMenu();
-void drawBackgroundMenu();
+void drawForegroundMenu(Context& ctx);
+void drawBackgroundMenu(Context& ctx);
 
 // Show the menu and wait for a key of keys (FG_KEYS or FG_KEYS_UPPER), or a left
 // click on a colour it accepts. The chosen colour keeps the pen's blink switch.
@@ -24,7 +26,7 @@ void drawBackgroundMenu();
 // Ends with the canvas page active and visible, the pen's colours current, the
 // cursor at the editing position and helpShown 0; returns whether a colour was
 // chosen.
-bool pickForeground(std::string_view keys);
+bool pickForeground(Context& ctx, std::string_view keys);
 
 // The same for the background (BG_KEYS): sets the pen's background.
-bool pickBackground();
+bool pickBackground(Context& ctx);

@@ -5,10 +5,8 @@
 #include "cell/style.h"
 #include "colour/pickers.h"
 #include "console/console.h"
-#include "editor/canvas.h"
-#include "editor/history.h"
+#include "editor/context.h"
 #include "editor/screen_view.h"
-#include "editor/state.h"
 
 namespace {
 
@@ -19,10 +17,10 @@ void startScan() {
     setCursorShape(0);
 }
 
-void endScan() {
-    moveToEditingPosition();
+void endScan(Context& ctx) {
+    moveToEditingPosition(ctx);
     setCursorShape(1, 0, 7);
-    setStyle(editorState.penStyle());
+    setStyle(ctx.session.state.penStyle());
 }
 
 // The prefix takes its parameters with the separator in front: ";44", ";1;31".
@@ -36,10 +34,11 @@ std::string foregroundCode(int fg) {
 
 } // namespace
 
-void recolourBackground() {
-    HistoryStep step;
-    if (!pickBackground()) return;
-    int bg = editorState.penBg();
+void recolourBackground(Context& ctx) {
+    Canvas& canvas = ctx.document.canvas;
+    HistoryStep step(ctx.document);
+    if (!pickBackground(ctx)) return;
+    int bg = ctx.session.state.penBg();
     startScan();
     for (int r = 1; r <= canvas.rows(); ++r) {
         for (int c = 1; c <= CANVAS_COLS; ++c) {
@@ -49,15 +48,16 @@ void recolourBackground() {
             canvas.write(r, c, cell);
         }
     }
-    editorState.ansiResetPrefix += backgroundCode(bg);
-    endScan();
+    ctx.document.ansiResetPrefix += backgroundCode(bg);
+    endScan(ctx);
 }
 
-void recolourForeground() {
-    HistoryStep step;
-    if (!pickForeground(FG_KEYS_UPPER)) return;
+void recolourForeground(Context& ctx) {
+    Canvas& canvas = ctx.document.canvas;
+    HistoryStep step(ctx.document);
+    if (!pickForeground(ctx, FG_KEYS_UPPER)) return;
     // The drawing is repainted in the pen's colour, steady whatever the pen's blink.
-    int fg = editorState.pen.colour;
+    int fg = ctx.session.state.pen.colour;
     startScan();
     for (int r = 1; r <= canvas.rows(); ++r) {
         for (int c = 1; c <= CANVAS_COLS; ++c) {
@@ -68,6 +68,6 @@ void recolourForeground() {
             canvas.write(r, c, cell);
         }
     }
-    editorState.ansiResetPrefix += foregroundCode(fg);
-    endScan();
+    ctx.document.ansiResetPrefix += foregroundCode(fg);
+    endScan(ctx);
 }

@@ -4,10 +4,12 @@
 // the picker leaves without a change: canvas, prefix and modified as they were.
 #pragma once
 
+class Context;
+
 // Ctrl+B: the background picker, then every canvas cell on the new background,
 // each keeping its own glyph, foreground and blink (blank cells included).
-void recolourBackground();
+void recolourBackground(Context& ctx);
 
 // Ctrl+F: the foreground picker (upper-case keys only), then every non-blank
 // canvas cell in the new colour, steady, on its own background.
-void recolourForeground();
+void recolourForeground(Context& ctx);

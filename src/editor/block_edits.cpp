@@ -1,20 +1,19 @@
 #include "editor/block_edits.h"
 
 #include "cell/box_arms.h"
-#include "editor/canvas.h"
-#include "editor/history.h"
-#include "editor/state.h"
+#include "editor/context.h"
 
 namespace {
 
-template <typename Change> void eachCell(const BlockRect& r, Change change) {
-    HistoryStep step;
+template <typename Change> void eachCell(Document& doc, const BlockRect& r, Change change) {
+    HistoryStep step(doc);
+    Canvas& canvas = doc.canvas;
     for (int row = r.from.row; row <= r.to.row; ++row)
         for (int col = r.from.col; col <= r.to.col; ++col)
             canvas.write(row, col, change(canvas.cell(row, col), row, col));
 }
 
-Line armTowards(int row, int col, int dRow, int dCol) {
+Line armTowards(const Canvas& canvas, int row, int col, int dRow, int dCol) {
     if (row < 1 || row > canvas.rows() || col < 1 || col > CANVAS_COLS) return Line::None;
     const Arms arms = armsOf(canvas.cell(row, col).glyph);
     if (dRow < 0) return arms.down; // the neighbour above reaches down to us
@@ -24,12 +23,12 @@ Line armTowards(int row, int col, int dRow, int dCol) {
 
 // A cell's arms that a neighbour meets with its own: a line that ends in the cell
 // reaches no further.
-Arms connectedArms(int row, int col) {
+Arms connectedArms(const Canvas& canvas, int row, int col) {
     Arms arms = armsOf(canvas.cell(row, col).glyph);
-    if (armTowards(row - 1, col, -1, 0) == Line::None) arms.up = Line::None;
-    if (armTowards(row + 1, col, 1, 0) == Line::None) arms.down = Line::None;
-    if (armTowards(row, col - 1, 0, -1) == Line::None) arms.left = Line::None;
-    if (armTowards(row, col + 1, 0, 1) == Line::None) arms.right = Line::None;
+    if (armTowards(canvas, row - 1, col, -1, 0) == Line::None) arms.up = Line::None;
+    if (armTowards(canvas, row + 1, col, 1, 0) == Line::None) arms.down = Line::None;
+    if (armTowards(canvas, row, col - 1, 0, -1) == Line::None) arms.left = Line::None;
+    if (armTowards(canvas, row, col + 1, 0, 1) == Line::None) arms.right = Line::None;
     return arms;
 }
 
@@ -49,35 +48,39 @@ Arms boxArms(const BlockRect& r, int row, int col) {
 
 } // namespace
 
-void eraseCells(const BlockRect& r) {
-    eachCell(r, [](CanvasCell, int, int) { return CanvasCell{}; });
+void eraseCells(Document& doc, const BlockRect& r) {
+    eachCell(doc, r, [](CanvasCell, int, int) { return CanvasCell{}; });
 }
 
-void fillCells(const BlockRect& r) {
-    eachCell(r, [](CanvasCell, int, int) { return penCell(editorState.brush); });
+void fillCells(Context& ctx, const BlockRect& r) {
+    const CanvasCell fill = ctx.session.state.penCell(ctx.session.state.brush);
+    eachCell(ctx.document, r, [fill](CanvasCell, int, int) { return fill; });
 }
 
-void paintCells(const BlockRect& r) {
-    eachCell(
-        r, [](CanvasCell cell, int, int) { return cell.glyph == 0 ? cell : penCell(cell.glyph); });
+void paintCells(Context& ctx, const BlockRect& r) {
+    const EditorState& s = ctx.session.state;
+    eachCell(ctx.document, r, [&s](CanvasCell cell, int, int) {
+        return cell.glyph == 0 ? cell : s.penCell(cell.glyph);
+    });
 }
 
-void flipCells(const BlockRect& r, bool leftRight) {
-    const CellBlock turned = flipped(copyCells(r.from, r.rows(), r.cols()), leftRight);
-    stampCells(turned, r.from, false);
+void flipCells(Document& doc, const BlockRect& r, bool leftRight) {
+    const CellBlock turned = flipped(copyCells(doc.canvas, r.from, r.rows(), r.cols()), leftRight);
+    stampCells(doc, turned, r.from, false);
 }
 
-void drawBox(const BlockRect& r) {
+void drawBox(Context& ctx, const BlockRect& r) {
+    const Canvas& canvas = ctx.document.canvas;
     // Decided from the drawing as it was, before any edge cell changes.
-    CellBlock joined = copyCells(r.from, r.rows(), r.cols());
+    CellBlock joined = copyCells(canvas, r.from, r.rows(), r.cols());
     for (int row = r.from.row; row <= r.to.row; ++row)
         for (int col = r.from.col; col <= r.to.col; ++col) {
             const Arms added = boxArms(r, row, col);
             if (added.empty()) continue;
             CanvasCell& cell = joined.at(row - r.from.row + 1, col - r.from.col + 1);
-            cell = penCell(joinArms(connectedArms(row, col), added));
+            cell = ctx.session.state.penCell(joinArms(connectedArms(canvas, row, col), added));
         }
-    stampCells(joined, r.from, false);
+    stampCells(ctx.document, joined, r.from, false);
 }
 
 bool seeThrough(const CanvasCell& cell) {
@@ -103,10 +106,12 @@ void forEachStamped(const CellBlock& cells, ScreenPos at, bool seeThroughOn, int
 
 } // namespace
 
-void stampCells(const CellBlock& cells, ScreenPos at, bool seeThroughOn) {
-    HistoryStep step;
-    forEachStamped(cells, at, seeThroughOn, canvas.rows(),
-                   [](int row, int col, const CanvasCell& cell) { canvas.write(row, col, cell); });
+void stampCells(Document& doc, const CellBlock& cells, ScreenPos at, bool seeThroughOn) {
+    HistoryStep step(doc);
+    Canvas& canvas = doc.canvas;
+    forEachStamped(
+        cells, at, seeThroughOn, canvas.rows(),
+        [&canvas](int row, int col, const CanvasCell& cell) { canvas.write(row, col, cell); });
 }
 
 ShadowCanvas stampedCopy(const ShadowCanvas& drawing, const PlacedBlock& block) {

@@ -1,10 +1,13 @@
-// What the block's keys do to the drawing: each call is one step of the history,
-// written through canvas.write.
+// What the block's keys do to the drawing: each call is one step of the document's
+// history, written through its canvas.
 #pragma once
 
 #include "cell/cell.h"
 #include "editor/canvas.h"
 #include "editor/clipboard.h"
+
+class Context;
+class Document;
 
 // Corners inside the drawing, from top-left to bottom-right.
 struct BlockRect {
@@ -16,22 +19,23 @@ struct BlockRect {
 };
 
 // The cells become never written (a cut, an erase, a moved block's source).
-void eraseCells(const BlockRect& r);
+void eraseCells(Document& doc, const BlockRect& r);
 // The brush glyph in the pen's colours.
-void fillCells(const BlockRect& r);
+void fillCells(Context& ctx, const BlockRect& r);
 // The pen's colours and blink; the glyphs stay, and a cell never written stays so.
-void paintCells(const BlockRect& r);
+void paintCells(Context& ctx, const BlockRect& r);
 // Reversed left-right (columns) or top-bottom (rows), each glyph mirrored.
-void flipCells(const BlockRect& r, bool leftRight);
-// A single line around the block's edge cells, joined with the box lines there.
-void drawBox(const BlockRect& r);
+void flipCells(Document& doc, const BlockRect& r, bool leftRight);
+// A single line around the block's edge cells, joined with the box lines there, in
+// the pen's colours.
+void drawBox(Context& ctx, const BlockRect& r);
 
 // Whether a see-through stamp leaves the drawing's cell instead: never written, or
 // a space.
 bool seeThrough(const CanvasCell& cell);
 // The cells with their top-left corner at `at`; what falls outside the drawing is
 // left out, and with seeThroughOn so are the see-through cells.
-void stampCells(const CellBlock& cells, ScreenPos at, bool seeThroughOn);
+void stampCells(Document& doc, const CellBlock& cells, ScreenPos at, bool seeThroughOn);
 
 // A float where it is shown: its cells with their top-left corner at `at`.
 struct PlacedBlock {

@@ -15,31 +15,45 @@
 #include "editor/block_edits.h"
 #include "editor/clipboard.h"
 
+class Context;
+struct Session;
+
+// What the tool keeps between keys, the session's. It rebuilds the overlay and
+// the status line from it after every key.
+struct BlockTool {
+    enum class Mode { none, block, floating };
+    Mode mode = Mode::none;
+    ScreenPos anchor{1, 1};
+    // The float.
+    CellBlock cells;
+    bool transparent = false;
+    std::optional<BlockRect> cutFrom; // a moved block's source, cut at the first stamp
+    // A right press on the canvas, until it is released or dragged.
+    std::optional<ScreenPos> rightPress;
+};
+
 // The main loop's first stop for every key and mouse report: true when the tool
 // took it. Without a block or float only the right button and a paste are taken.
-bool blockToolKey(const Key& key);
+bool blockToolKey(Context& ctx, const Key& key);
 
 // The arrows' handlers ask first: true when a block or float took the step (Shift
 // with an arrow starts a block).
-bool blockToolArrow(int dRow, int dCol);
+bool blockToolArrow(Context& ctx, int dRow, int dCol);
 
 // Alt+A: a block of one cell at the editing position.
-void startBlock();
+void startBlock(Context& ctx);
 // Alt+V: the clipboard as a float at the editing position.
-void pasteClipboard();
+void pasteClipboard(Context& ctx);
 // Lifts cells as a float at the editing position (a paste's lines).
-void startFloat(CellBlock cells);
+void startFloat(Context& ctx, CellBlock cells);
 
 // Ends the block or drops the float, the drawing as it is (a line or pixel tool
 // starting: one tool at a time).
-void endBlockTool();
+void endBlockTool(Context& ctx);
 
 // Whether a block is marked or a float is up.
-bool blockToolActive();
+bool blockToolActive(const Session& session);
 
 // The float where it is shown, when one is up: what an ending keeps stamped on a
 // copy of the drawing.
-std::optional<PlacedBlock> floatOnView();
-
-// No block, no float (start-up and the test fixtures).
-void resetBlockTool();
+std::optional<PlacedBlock> floatOnView(const Session& session);

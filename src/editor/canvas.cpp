@@ -5,9 +5,7 @@
 #include "console/console.h"
 #include "editor/history.h"
 #include "editor/screen_view.h"
-
-Canvas canvas;
-const ShadowCanvas& shadowCanvas = canvas.shadow();
+#include "editor/state.h"
 
 namespace {
 
@@ -19,27 +17,18 @@ ShadowCanvas::ShadowCanvas(int rows) : CellGrid(CANVAS_COLS, rows) {
     assert(rows >= 1 && rows <= MAX_CANVAS_ROWS);
 }
 
-CanvasCell penCell(uint8_t glyph) {
-    const EditorState& s = editorState;
-    return {glyph, s.penStyle()};
-}
-
-CanvasCell Canvas::cellOrEmpty(int row, int col) const {
-    return row <= rows() ? cell(row, col) : EMPTY_CELL;
-}
-
 CanvasChange Canvas::write(int row, int col, CanvasCell after) {
     assert(after.style.fg() <= 15 && after.style.bg() <= 15);
     CanvasCell& stored = grid_.at(row, col);
     const CanvasChange change{{row, col}, stored, after};
     stored = after;
     invalidateCanvasPage();
-    recordChange(change);
+    history_.recordChange(change);
     return change;
 }
 
 void Canvas::clear() {
-    HistoryStep step; // one step, closed once the drawing is empty
+    HistoryStep step(history_); // one step, closed once the drawing is empty
     for (int r = 1; r <= rows(); ++r)
         for (int c = 1; c <= CANVAS_COLS; ++c)
             if (cell(r, c) != EMPTY_CELL) write(r, c, EMPTY_CELL);
@@ -52,15 +41,10 @@ void Canvas::clear() {
 
 void Canvas::resize(int newRows) {
     assert(newRows >= 1 && newRows <= MAX_CANVAS_ROWS);
-    HistoryStep step; // the height and the cells it takes away, together
+    HistoryStep step(history_); // the height and the cells it takes away, together
     for (int r = newRows + 1; r <= rows(); ++r)
         for (int c = 1; c <= CANVAS_COLS; ++c)
             if (cell(r, c) != EMPTY_CELL) write(r, c, EMPTY_CELL);
     grid_.resize(newRows);
-    invalidateCanvasPage();
-}
-
-void Canvas::resetShadow() {
-    grid_ = ShadowCanvas{};
     invalidateCanvasPage();
 }

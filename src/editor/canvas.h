@@ -1,10 +1,11 @@
 // The drawing: one grid of cells, 80 columns wide and rows() rows tall, the only
-// copy of it in the program. The screen shows it through the view and the overlay
-// (screen_view.h); the export writes it; insert, delete and the recolourings read
-// it. Canvas is its one writer: every command that changes a cell calls
-// canvas.write (or clear, or resize), and each change is reported to the history
-// (history.h), so undo has one place to listen. A command groups its writes into one
-// undo step with a HistoryStep; a write outside any step is a step of its own.
+// copy of it in its document (document.h). The screen shows it through the view and
+// the overlay (screen_view.h); the export writes it; insert, delete and the
+// recolourings read it. Canvas is its one writer: every command that changes a cell
+// calls canvas.write (or clear, or resize), and each change is reported to the
+// document's history (history.h), so undo has one place to listen. A command groups
+// its writes into one undo step with a HistoryStep; a write outside any step is a
+// step of its own.
 //
 // Everything is indexed (row, column), both 1-based: row 1 is the drawing's top row,
 // whichever row of the screen shows it.
@@ -14,7 +15,8 @@
 
 #include "cell/cell.h"
 #include "cell/grid.h"
-#include "editor/state.h"
+
+class History;
 
 // The most rows a drawing may have.
 inline constexpr int MAX_CANVAS_ROWS = 5000;
@@ -49,11 +51,13 @@ struct CanvasChange {
     CanvasCell after;
 };
 
-// The cell the pen draws glyph as: in its colours, blinking while blink is on.
-CanvasCell penCell(uint8_t glyph);
-
 class Canvas {
   public:
+    // Every cell empty, CANVAS_ROWS tall; its changes go to history.
+    explicit Canvas(History& history) : history_(history) {}
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
+
     const ShadowCanvas& shadow() const { return grid_; }
     int rows() const { return grid_.rows(); }
 
@@ -76,17 +80,11 @@ class Canvas {
 
     // The cell, or an empty one for a row the drawing does not have (the history
     // compares with cells a resize took away).
-    CanvasCell cellOrEmpty(int row, int col) const;
-
-    // Every cell empty, the height CANVAS_ROWS, unrecorded: it goes with a fresh
-    // history (resetEditorState).
-    void resetShadow();
+    CanvasCell cellOrEmpty(int row, int col) const {
+        return row <= rows() ? cell(row, col) : CanvasCell{};
+    }
 
   private:
+    History& history_;
     ShadowCanvas grid_;
 };
-
-extern Canvas canvas;
-
-// The drawing, for reading (the export, the tests); only canvas writes it.
-extern const ShadowCanvas& shadowCanvas;

@@ -4,67 +4,55 @@
 #include "editor/canvas_mouse.h"
 
 #include <optional>
-#include <set>
-#include <utility>
 
 #include "console/console.h"
-#include "editor/canvas.h"
-#include "editor/history.h"
+#include "editor/context.h"
 #include "editor/line_walk.h"
 #include "editor/main_loop.h"
 #include "editor/screen_view.h"
-#include "editor/state.h"
 
 namespace {
 
-struct Stroke {
-    bool pressed = false;                  // a left press on the canvas, not yet released
-    bool painting = false;                 // dragged since: the step is open
-    ScreenPos last{1, 1};                  // where the pointer was last reported, on the screen
-    std::set<std::pair<int, int>> painted; // drawing cells, (row, column)
-};
-
-Stroke stroke;
-
 // The cell of the drawing a screen cell shows, or nothing (rows 24 and 25).
-std::optional<ScreenPos> drawingCellAt(ScreenPos screen) {
-    const int row = drawingRowOf(screen.row);
+std::optional<ScreenPos> drawingCellAt(const Context& ctx, ScreenPos screen) {
+    const int row = drawingRowOf(ctx, screen.row);
     if (row == 0 || screen.col < 1 || screen.col > CANVAS_COLS) return std::nullopt;
     return ScreenPos{row, screen.col};
 }
 
+void moveEditingPosition(Context& ctx, ScreenPos at) {
+    ctx.session.state.cursorRow = at.row;
+    ctx.session.state.cursorCol = at.col;
+}
+
 // p is a cell of the screen, as the terminal reports it.
-void paintCell(ScreenPos p) {
-    const std::optional<ScreenPos> at = drawingCellAt(p);
+void paintCell(Context& ctx, ScreenPos p) {
+    const std::optional<ScreenPos> at = drawingCellAt(ctx, p);
     if (!at) return;
-    editorState.cursorRow = at->row;
-    editorState.cursorCol = at->col;
-    if (!stroke.painted.insert({at->row, at->col}).second) return;
-    canvas.write(at->row, at->col, penCell(editorState.brush));
+    moveEditingPosition(ctx, *at);
+    if (!ctx.session.stroke.painted.insert({at->row, at->col}).second) return;
+    ctx.document.canvas.write(at->row, at->col, ctx.session.state.penCell(ctx.session.state.brush));
 }
 
-// Every cell of the line from one report to the next, both ends included.
-void paintLine(ScreenPos from, ScreenPos to) {
-    walkLine(from, to, paintCell);
-}
-
-void press(ScreenPos on) {
-    endStroke();
-    const std::optional<ScreenPos> at = drawingCellAt(on);
+void press(Context& ctx, ScreenPos on) {
+    endStroke(ctx);
+    const std::optional<ScreenPos> at = drawingCellAt(ctx, on);
     if (!at) return;
+    MouseStroke& stroke = ctx.session.stroke;
     stroke.pressed = true;
     stroke.last = on;
-    editorState.cursorRow = at->row;
-    editorState.cursorCol = at->col;
+    moveEditingPosition(ctx, *at);
 }
 
-void drag(ScreenPos to) {
+// Every cell of the line from the last report to this one, both ends included.
+void drag(Context& ctx, ScreenPos to) {
+    MouseStroke& stroke = ctx.session.stroke;
     if (!stroke.pressed) return;
     if (!stroke.painting) {
-        beginStep(); // with the editing position on the pressed cell
+        ctx.document.history.beginStep(); // with the editing position on the pressed cell
         stroke.painting = true;
     }
-    paintLine(stroke.last, to);
+    walkLine(stroke.last, to, [&ctx](ScreenPos p) { paintCell(ctx, p); });
     stroke.last = to;
 }
 
@@ -72,12 +60,12 @@ void drag(ScreenPos to) {
 constexpr int WHEEL_ROWS = 3;
 
 // A turn of the wheel is reported as a press of its button.
-bool wheel(const MouseEvent& event) {
+bool wheel(Context& ctx, const MouseEvent& event) {
     if (event.kind != MouseEvent::Kind::Press) return false;
     if (event.button == MouseEvent::Button::WheelUp)
-        scrollView(-WHEEL_ROWS);
+        scrollView(ctx, -WHEEL_ROWS);
     else if (event.button == MouseEvent::Button::WheelDown)
-        scrollView(WHEEL_ROWS);
+        scrollView(ctx, WHEEL_ROWS);
     else
         return false;
     return true;
@@ -85,35 +73,32 @@ bool wheel(const MouseEvent& event) {
 
 } // namespace
 
-void mouseOnCanvas(const MouseEvent& event) {
+void mouseOnCanvas(Context& ctx, const MouseEvent& event) {
     if (visiblePage() != canvasPage) return;
-    if (wheel(event)) {
-        showEditingPosition();
+    if (wheel(ctx, event)) {
+        showEditingPosition(ctx);
         return;
     }
     if (event.button != MouseEvent::Button::Left) return;
     const ScreenPos at{event.row, event.col};
     switch (event.kind) {
     case MouseEvent::Kind::Press:
-        press(at);
+        press(ctx, at);
         break;
     case MouseEvent::Kind::Drag:
-        drag(at);
+        drag(ctx, at);
         break;
     case MouseEvent::Kind::Release:
-        if (stroke.painting) drag(at);
-        endStroke();
+        if (ctx.session.stroke.painting) drag(ctx, at);
+        endStroke(ctx);
         break;
     }
-    showEditingPosition();
+    showEditingPosition(ctx);
 }
 
-void endStroke() {
-    if (stroke.painting) endStep();
-    forgetStroke();
-}
-
-void forgetStroke() {
+void endStroke(Context& ctx) {
+    MouseStroke& stroke = ctx.session.stroke;
+    if (stroke.painting) ctx.document.history.endStep();
     stroke.pressed = false;
     stroke.painting = false;
     stroke.painted.clear();

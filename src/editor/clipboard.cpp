@@ -4,8 +4,6 @@
 #include "console/cp437.h"
 #include "editor/canvas.h"
 
-CellBlock editorClipboard;
-
 CellBlock CellBlock::sized(int rows, int cols) {
     CellBlock block;
     block.rows = rows;
@@ -14,7 +12,7 @@ CellBlock CellBlock::sized(int rows, int cols) {
     return block;
 }
 
-CellBlock copyCells(ScreenPos from, int rows, int cols) {
+CellBlock copyCells(const Canvas& canvas, ScreenPos from, int rows, int cols) {
     CellBlock block = CellBlock::sized(rows, cols);
     for (int r = 1; r <= rows; ++r)
         for (int c = 1; c <= cols; ++c)

@@ -1,4 +1,4 @@
-// A rectangle of drawing cells lifted out of the drawing: the editor's clipboard
+// A rectangle of drawing cells lifted out of the drawing: the session's clipboard
 // (C and X fill it, Alt+V pastes it), the cells of a float, a paste's lines. It is
 // not part of the drawing, so undo and redo leave it alone.
 #pragma once
@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "cell/cell.h"
+
+class Canvas;
 
 struct CellBlock {
     int rows = 0;
@@ -26,7 +28,7 @@ struct CellBlock {
 
 // The drawing's cells from top-left corner `from`, rows × cols of them (inside the
 // drawing).
-CellBlock copyCells(ScreenPos from, int rows, int cols);
+CellBlock copyCells(const Canvas& canvas, ScreenPos from, int rows, int cols);
 
 // The block reversed along columns (leftRight) or rows, each glyph mirrored.
 CellBlock flipped(const CellBlock& block, bool leftRight);
@@ -34,5 +36,3 @@ CellBlock flipped(const CellBlock& block, bool leftRight);
 // The block's glyphs as UTF-8 lines, a never-written cell as a space, each line
 // without its trailing spaces and ended by a line feed.
 std::string blockText(const CellBlock& block);
-
-extern CellBlock editorClipboard;

@@ -4,84 +4,87 @@
 #include <algorithm>
 
 #include "console/console.h"
-#include "editor/canvas.h"
+#include "editor/context.h"
 #include "editor/main_loop.h"
 #include "editor/screen_view.h"
-#include "editor/state.h"
 
-void showEditingPosition() {
+void showEditingPosition(Context& ctx) {
     if (activePage() == canvasPage) {
-        moveToEditingPosition();
+        moveToEditingPosition(ctx);
         return;
     }
     DrawElsewhere keep;
     setPages(canvasPage, visiblePage());
-    moveToEditingPosition();
+    moveToEditingPosition(ctx);
 }
 
-void backToPen() {
-    if (activePage() == canvasPage) setStyle(editorState.penStyle());
-    showEditingPosition();
+void backToPen(Context& ctx) {
+    if (activePage() == canvasPage) setStyle(ctx.session.state.penStyle());
+    showEditingPosition(ctx);
 }
 
-void cursorUp() {
-    editorState.cursorRow = editorState.cursorRow == 1 ? canvas.rows() : editorState.cursorRow - 1;
-    showEditingPosition();
+void cursorUp(Context& ctx) {
+    EditorState& s = ctx.session.state;
+    s.cursorRow = s.cursorRow == 1 ? ctx.document.canvas.rows() : s.cursorRow - 1;
+    showEditingPosition(ctx);
 }
 
-void cursorDown() {
-    editorState.cursorRow = editorState.cursorRow == canvas.rows() ? 1 : editorState.cursorRow + 1;
-    showEditingPosition();
+void cursorDown(Context& ctx) {
+    EditorState& s = ctx.session.state;
+    s.cursorRow = s.cursorRow == ctx.document.canvas.rows() ? 1 : s.cursorRow + 1;
+    showEditingPosition(ctx);
 }
 
-void cursorLeft() {
-    editorState.cursorCol = editorState.cursorCol == 1 ? CANVAS_COLS : editorState.cursorCol - 1;
-    showEditingPosition();
+void cursorLeft(Context& ctx) {
+    EditorState& s = ctx.session.state;
+    s.cursorCol = s.cursorCol == 1 ? CANVAS_COLS : s.cursorCol - 1;
+    showEditingPosition(ctx);
 }
 
-void cursorRight() {
-    editorState.cursorCol = editorState.cursorCol == CANVAS_COLS ? 1 : editorState.cursorCol + 1;
-    showEditingPosition();
+void cursorRight(Context& ctx) {
+    EditorState& s = ctx.session.state;
+    s.cursorCol = s.cursorCol == CANVAS_COLS ? 1 : s.cursorCol + 1;
+    showEditingPosition(ctx);
 }
 
 namespace {
 
 // The view moves by as much as the editing position, where the drawing lets it, so
 // the position keeps its screen row.
-void moveByScreen(int rows) {
-    EditorState& s = editorState;
-    const int target = std::clamp(s.cursorRow + rows, 1, canvas.rows());
-    scrollView(target - s.cursorRow);
+void moveByScreen(Context& ctx, int rows) {
+    EditorState& s = ctx.session.state;
+    const int target = std::clamp(s.cursorRow + rows, 1, ctx.document.canvas.rows());
+    scrollView(ctx, target - s.cursorRow);
     s.cursorRow = target;
-    showEditingPosition();
+    showEditingPosition(ctx);
 }
 
 } // namespace
 
-void pageUp() {
-    moveByScreen(-VIEW_ROWS);
+void pageUp(Context& ctx) {
+    moveByScreen(ctx, -VIEW_ROWS);
 }
 
-void pageDown() {
-    moveByScreen(VIEW_ROWS);
+void pageDown(Context& ctx) {
+    moveByScreen(ctx, VIEW_ROWS);
 }
 
-void lineStart() {
-    editorState.cursorCol = 1;
-    showEditingPosition();
+void lineStart(Context& ctx) {
+    ctx.session.state.cursorCol = 1;
+    showEditingPosition(ctx);
 }
 
-void lineEnd() {
-    editorState.cursorCol = CANVAS_COLS;
-    showEditingPosition();
+void lineEnd(Context& ctx) {
+    ctx.session.state.cursorCol = CANVAS_COLS;
+    showEditingPosition(ctx);
 }
 
-void firstRow() {
-    editorState.cursorRow = 1;
-    showEditingPosition();
+void firstRow(Context& ctx) {
+    ctx.session.state.cursorRow = 1;
+    showEditingPosition(ctx);
 }
 
-void lastRow() {
-    editorState.cursorRow = canvas.rows();
-    showEditingPosition();
+void lastRow(Context& ctx) {
+    ctx.session.state.cursorRow = ctx.document.canvas.rows();
+    showEditingPosition(ctx);
 }

@@ -2,7 +2,7 @@
 
 namespace {
 
-constexpr const char* KEY_CHARACTERS =
+constexpr std::string_view KEY_CHARACTERS =
     "!@#$%^&*()_+1234567890-=QWERTYUIOP[]ASDFGHJKL;'`\\ZXCVBNM,./";
 
 // Sets 2, 3 and 4, slots 1-59 each, in that order.
@@ -27,22 +27,29 @@ constexpr uint8_t GLYPH_CODES[3 * KEY_COUNT] = {
     253, 200, 188, 203, 202, 185, 215, 214, 183, 210, 208,      // \ Z X C V B N M , . /
 };
 
-KeyLayout layout;
-GlyphTable table{};
+constexpr KeyLayout buildKeyLayout() {
+    KeyLayout layout{KEY_CHARACTERS, {}};
+    for (int k = 1; k <= KEY_COUNT; ++k) layout.keyStrings[k] = layout.keys.substr(k - 1, 1);
+    return layout;
+}
 
-} // namespace
-
-const KeyLayout& keyLayout = layout;
-const GlyphTable& glyphTable = table;
-
-void initGlyphSets() {
-    layout.keys = KEY_CHARACTERS;
+// Sets 2-4 from the codes in their order; set 1 types the key itself, a blank here.
+constexpr GlyphTable buildGlyphTable() {
+    GlyphTable table{};
     const uint8_t* next = GLYPH_CODES;
     for (int set = 2; set <= GLYPH_SET_COUNT; ++set)
         for (int k = 1; k <= KEY_COUNT; ++k) table[set][k] = *next++;
     for (int k = 1; k <= KEY_COUNT; ++k) table[1][k] = 32;
-    for (int k = 1; k <= KEY_COUNT; ++k) layout.keyStrings[k] = layout.keys.substr(k - 1, 1);
+    return table;
 }
+
+constexpr KeyLayout LAYOUT = buildKeyLayout();
+constexpr GlyphTable TABLE = buildGlyphTable();
+
+} // namespace
+
+const KeyLayout& keyLayout = LAYOUT;
+const GlyphTable& glyphTable = TABLE;
 
 int keySlot(const std::string& key) {
     for (int k = 1; k <= KEY_COUNT; ++k)

@@ -38,8 +38,7 @@
 #include <vector>
 
 #include "editor/canvas.h"
-#include "editor/notice.h"
-#include "editor/state.h"
+#include "editor/document.h"
 
 namespace {
 
@@ -61,10 +60,6 @@ uint32_t cellIndex(ScreenPos p) {
 
 ScreenPos cellPos(uint32_t index) {
     return {int(index) / CANVAS_COLS + 1, int(index) % CANVAS_COLS + 1};
-}
-
-ScreenPos editingPosition() {
-    return {editorState.cursorRow, editorState.cursorCol};
 }
 
 void putVarint(Bytes& out, std::size_t v) {
@@ -251,51 +246,57 @@ struct SavedDrawing {
     }
 };
 
-struct History {
+} // namespace
+
+struct History::Steps {
+    explicit Steps(Document& d) : doc(d) {}
+    Document& doc;
+    HistoryHost* host = nullptr;
     StepStack undo, redo;
     OpenStep open;
     std::optional<SavedDrawing> saved;
     std::size_t budget = HISTORY_BUDGET;
     bool unrecorded = false; // the canvas's writes are no step: undo, redo, HistoryStart
     bool changeSeen = false; // a change was recorded since modified was last worked out
-    bool toldFull = false;   // steps were dropped and row 24 said so
+    bool toldFull = false;   // steps were dropped and the host was told
 };
 
-History history;
+namespace {
 
-// The one thing the history shows: that undo no longer reaches back to the start.
-void announceDroppedSteps() {
-    showNotice("Undo history full: the oldest steps are dropped", NoticeKind::info);
+using Steps = History::Steps;
+
+ScreenPos editingPosition(const Steps& h) {
+    return h.host != nullptr ? h.host->editingPosition() : ScreenPos{1, 1};
 }
 
-void droppedSteps() {
-    if (history.toldFull) return;
-    history.toldFull = true;
-    announceDroppedSteps();
+// The one thing the history tells: that undo no longer reaches back to the start.
+void droppedSteps(Steps& h) {
+    if (h.toldFull) return;
+    h.toldFull = true;
+    if (h.host != nullptr) h.host->stepsDropped();
 }
 
 // Drops the oldest steps until incoming more bytes fit the budget (or none is left).
-void fitBudget(std::size_t incoming) {
+void fitBudget(Steps& h, std::size_t incoming) {
     bool dropped = false;
-    while (history.undo.bytes() + history.redo.bytes() + incoming > history.budget &&
-           history.undo.dropOldest())
+    while (h.undo.bytes() + h.redo.bytes() + incoming > h.budget && h.undo.dropOldest())
         dropped = true;
-    if (dropped) droppedSteps();
+    if (dropped) droppedSteps(h);
 }
 
 // Pushes a step, dropping the oldest to stay within the budget, and the older half of
 // what is left while memory runs out; false when even an empty history has no room.
-bool keep(StepStack& stack, const Bytes& body) {
-    fitBudget(StepStack::framed(body.size()));
+bool keep(Steps& h, StepStack& stack, const Bytes& body) {
+    fitBudget(h, StepStack::framed(body.size()));
     for (;;) {
         try {
-            stack.push(body, history.budget);
+            stack.push(body, h.budget);
             return true;
         } catch (const std::bad_alloc&) {
-            const std::size_t half = (history.undo.steps() + 1) / 2;
+            const std::size_t half = (h.undo.steps() + 1) / 2;
             if (half == 0) return false;
-            for (std::size_t n = 0; n < half; ++n) history.undo.dropOldest();
-            droppedSteps();
+            for (std::size_t n = 0; n < half; ++n) h.undo.dropOldest();
+            droppedSteps(h);
         }
     }
 }
@@ -303,37 +304,37 @@ bool keep(StepStack& stack, const Bytes& body) {
 // The prefix, the drawing's own height and the SAUCE record's fields as one text,
 // which steps keep as they keep a prefix: neither the prefix nor the height's
 // digits hold a NUL, so the first two part them.
-std::string documentText() {
-    return editorState.ansiResetPrefix + '\0' + std::to_string(editorState.ownRows) + '\0' +
-           editorState.recordFields;
+std::string documentText(const Document& doc) {
+    return doc.ansiResetPrefix + '\0' + std::to_string(doc.ownRows) + '\0' + doc.recordFields;
 }
 
-void setDocumentText(const std::string& text) {
+void setDocumentText(Document& doc, const std::string& text) {
     const std::size_t cut = text.find('\0');
     const std::size_t fields = text.find('\0', cut + 1);
     assert(cut != std::string::npos && fields != std::string::npos);
-    editorState.ansiResetPrefix = text.substr(0, cut);
-    editorState.ownRows = std::stoi(text.substr(cut + 1, fields - cut - 1));
-    editorState.recordFields = text.substr(fields + 1);
+    doc.ansiResetPrefix = text.substr(0, cut);
+    doc.ownRows = std::stoi(text.substr(cut + 1, fields - cut - 1));
+    doc.recordFields = text.substr(fields + 1);
 }
 
 // modified's one writer: whether the document (the drawing with its height, the
 // prefix, its own height and the record's fields) differs from what was last saved
 // or opened; before the first save or open a drawing counts as unsaved, even an
 // empty one.
-void refreshModified() {
-    const std::optional<SavedDrawing>& saved = history.saved;
+void refreshModified(Steps& h) {
+    const std::optional<SavedDrawing>& saved = h.saved;
+    const Canvas& canvas = h.doc.canvas;
     const bool same = saved && saved->differing == 0 && saved->shadow.rows() == canvas.rows() &&
-                      saved->prefix == documentText();
+                      saved->prefix == documentText(h.doc);
     assert(!saved || (saved->differing == 0 && saved->shadow.rows() == canvas.rows()) ==
                          (saved->shadow == canvas.shadow()));
-    editorState.modified = same ? 0 : 1;
-    history.changeSeen = false;
+    h.doc.modified = same ? 0 : 1;
+    h.changeSeen = false;
 }
 
 // Calls f with the index of each cell the open step changed, in index order.
-template <class F> void forEachChangedCell(F f) {
-    OpenStep& open = history.open;
+template <class F> void forEachChangedCell(Steps& h, F f) {
+    OpenStep& open = h.open;
     if (open.manyCells) {
         for (std::size_t i = 0; i < open.touched.size(); ++i)
             if (open.touched[i]) f(uint32_t(i));
@@ -355,12 +356,13 @@ void putPrefixChange(Bytes& out, const std::string& before, const std::string& a
 }
 
 // The open step as a body, or nothing when it changed nothing.
-Bytes encodeOpenStep() {
-    OpenStep& open = history.open;
+Bytes encodeOpenStep(Steps& h) {
+    OpenStep& open = h.open;
+    const Canvas& canvas = h.doc.canvas;
     std::vector<uint32_t>& ranges = open.ranges;
     ranges.clear();
     unsigned fields = 0;
-    forEachChangedCell([&](uint32_t i) {
+    forEachChangedCell(h, [&](uint32_t i) {
         const ScreenPos at = cellPos(i);
         const CanvasCell now = canvas.cellOrEmpty(at.row, at.col);
         if (now == open.original[i]) return; // changed and changed back
@@ -371,14 +373,14 @@ Bytes encodeOpenStep() {
             ranges.insert(ranges.end(), {i, i + 1});
     });
     const bool heightChanged = open.heightBefore != canvas.rows();
-    const std::string document = documentText();
+    const std::string document = documentText(h.doc);
     const bool prefixChanged = open.prefixBefore != document;
     if (ranges.empty() && !heightChanged && !prefixChanged) return {};
 
     Bytes out;
     out.push_back(uint8_t((prefixChanged ? PREFIX_CHANGED : 0) |
                           (heightChanged ? HEIGHT_CHANGED : 0) | fields << FIELDS_SHIFT));
-    const ScreenPos after = editingPosition();
+    const ScreenPos after = editingPosition(h);
     for (int n : {open.before.row, open.before.col, after.row, after.col})
         putVarint(out, std::size_t(n));
     if (heightChanged) {
@@ -401,8 +403,8 @@ Bytes encodeOpenStep() {
     return out;
 }
 
-void forgetOpenCells() {
-    OpenStep& open = history.open;
+void forgetOpenCells(Steps& h) {
+    OpenStep& open = h.open;
     if (open.manyCells)
         std::fill(open.touched.begin(), open.touched.end(), false);
     else
@@ -412,8 +414,8 @@ void forgetOpenCells() {
 }
 
 // Keeps the value a cell had before the open step first changed it.
-void noteChange(const CanvasChange& change) {
-    OpenStep& open = history.open;
+void noteChange(Steps& h, const CanvasChange& change) {
+    OpenStep& open = h.open;
     const uint32_t i = cellIndex(change.pos);
     if (i >= open.touched.size()) { // a row the drawing grew in this step
         open.touched.resize(i + 1, false);
@@ -426,26 +428,27 @@ void noteChange(const CanvasChange& change) {
     if (!open.manyCells) open.listed.push_back(i);
 }
 
-void closeStep() {
+void closeStep(Steps& h) {
     try {
-        const Bytes body = encodeOpenStep();
+        const Bytes body = encodeOpenStep(h);
         if (!body.empty()) {
-            history.redo.clear(); // a new change drops the redo steps
-            if (!keep(history.undo, body)) history.undo.clear();
+            h.redo.clear(); // a new change drops the redo steps
+            if (!keep(h, h.undo, body)) h.undo.clear();
         }
     } catch (const std::bad_alloc&) {
         // The step cannot be kept, so nothing before it can be undone either.
-        history.undo.clear();
-        history.redo.clear();
+        h.undo.clear();
+        h.redo.clear();
     }
-    forgetOpenCells();
-    refreshModified();
+    forgetOpenCells(h);
+    refreshModified(h);
 }
 
 // Puts the step's stored side on the canvas, with the prefix and the editing
 // position, and returns the body to keep on the other stack: the same, its runs
 // holding what it took off the canvas.
-Bytes applyStep(std::span<const uint8_t> body, bool undo) {
+Bytes applyStep(Steps& h, std::span<const uint8_t> body, bool undo) {
+    Canvas& canvas = h.doc.canvas;
     Reader in{body.data()};
     const uint8_t flags = in.byte();
     const unsigned fields = unsigned(flags >> FIELDS_SHIFT);
@@ -469,7 +472,7 @@ Bytes applyStep(std::span<const uint8_t> body, bool undo) {
 
     // A drawing grows before its cells are put back and shrinks after, so every
     // cell of the step has its row while it is swapped.
-    history.unrecorded = true;
+    h.unrecorded = true;
     if (height > canvas.rows()) canvas.resize(height);
     uint32_t end = 0, value = 0;
     std::size_t left = 0;
@@ -490,62 +493,72 @@ Bytes applyStep(std::span<const uint8_t> body, bool undo) {
     }
     taken.flush();
     if (height < canvas.rows()) canvas.resize(height);
-    history.unrecorded = false;
+    h.unrecorded = false;
 
     if (flags & PREFIX_CHANGED) {
         Reader prefix = runs;
         const std::size_t shared = prefix.varint(), beforeLen = prefix.varint(),
                           afterLen = prefix.varint();
         const char* tails = reinterpret_cast<const char*>(prefix.at);
-        std::string text = documentText();
+        std::string text = documentText(h.doc);
         text.resize(shared);
         text.append(undo ? tails : tails + beforeLen, undo ? beforeLen : afterLen);
-        setDocumentText(text);
+        setDocumentText(h.doc, text);
     }
     out.insert(out.end(), runs.at, body.data() + body.size());
-    const ScreenPos to = undo ? before : after;
-    editorState.cursorRow = to.row;
-    editorState.cursorCol = to.col;
+    if (h.host != nullptr) h.host->putEditingPosition(undo ? before : after);
     return out;
 }
 
 // Moves the newest step of from onto to, swapping its cells with the canvas.
-bool replay(StepStack& from, StepStack& to, bool undo) {
-    assert(history.open.depth == 0);
+bool replay(Steps& h, StepStack& from, StepStack& to, bool undo) {
+    assert(h.open.depth == 0);
     if (from.steps() == 0) return false;
     try {
-        const Bytes body = applyStep(from.top(), undo);
+        const Bytes body = applyStep(h, from.top(), undo);
         from.pop();
-        if (!keep(to, body)) to.clear();
+        if (!keep(h, to, body)) to.clear();
     } catch (const std::bad_alloc&) {
         // Memory ran out in the middle of the step: what is on the canvas stands, and
         // no step fits it any more.
-        history.unrecorded = false;
-        history.undo.clear();
-        history.redo.clear();
+        h.unrecorded = false;
+        h.undo.clear();
+        h.redo.clear();
     }
-    refreshModified();
+    refreshModified(h);
     return true;
 }
 
 } // namespace
 
-HistoryStep::HistoryStep() {
-    beginStep();
+History::History(Document& document) : steps_(std::make_unique<Steps>(document)) {}
+
+History::~History() = default;
+
+void History::setHost(HistoryHost* host) {
+    steps_->host = host;
 }
 
+HistoryStep::HistoryStep(History& history) : history_(history) {
+    history_.beginStep();
+}
+
+HistoryStep::HistoryStep(Document& document) : HistoryStep(document.history) {}
+
 HistoryStep::~HistoryStep() {
-    endStep();
+    history_.endStep();
 }
 
 // Undo, redo and HistoryStart resize the canvas, whose own step must not be kept.
-void beginStep() {
-    if (history.unrecorded) return;
-    OpenStep& open = history.open;
+void History::beginStep() {
+    Steps& h = *steps_;
+    if (h.unrecorded) return;
+    OpenStep& open = h.open;
     if (open.depth++ > 0) return;
-    open.before = editingPosition();
+    const Canvas& canvas = h.doc.canvas;
+    open.before = editingPosition(h);
     open.heightBefore = canvas.rows();
-    open.prefixBefore = documentText();
+    open.prefixBefore = documentText(h.doc);
     const auto cells = std::size_t(canvas.rows() * CANVAS_COLS);
     if (open.touched.size() < cells) {
         open.touched.resize(cells, false);
@@ -553,73 +566,66 @@ void beginStep() {
     }
 }
 
-void endStep() {
-    if (history.unrecorded) return;
-    assert(history.open.depth > 0);
-    if (--history.open.depth == 0) closeStep();
+void History::endStep() {
+    Steps& h = *steps_;
+    if (h.unrecorded) return;
+    assert(h.open.depth > 0);
+    if (--h.open.depth == 0) closeStep(h);
 }
 
-void recordChange(const CanvasChange& change) {
-    if (history.saved) history.saved->count(change); // undo's writes count too
-    if (history.unrecorded || change.before == change.after) return;
+void History::recordChange(const CanvasChange& change) {
+    Steps& h = *steps_;
+    if (h.saved) h.saved->count(change); // undo's writes count too
+    if (h.unrecorded || change.before == change.after) return;
     // The first change after a save counts at once, not only once its step closes:
     // a stroke of the mouse stays open across keys, and an ending signal in the
     // middle of it must find the drawing unsaved.
-    if (!history.changeSeen) refreshModified();
-    history.changeSeen = true;
-    if (history.open.depth == 0) {
-        HistoryStep own;
-        noteChange(change);
+    if (!h.changeSeen) refreshModified(h);
+    h.changeSeen = true;
+    if (h.open.depth == 0) {
+        HistoryStep own(*this);
+        noteChange(h, change);
         return;
     }
-    noteChange(change);
+    noteChange(h, change);
 }
 
-bool undoStep() {
-    return replay(history.undo, history.redo, true);
+bool History::undoStep() {
+    return replay(*steps_, steps_->undo, steps_->redo, true);
 }
 
-bool redoStep() {
-    return replay(history.redo, history.undo, false);
+bool History::redoStep() {
+    return replay(*steps_, steps_->redo, steps_->undo, false);
 }
 
-void markSaved() {
-    history.saved.emplace(SavedDrawing{canvas.shadow(), documentText(), 0});
-    refreshModified();
+void History::markSaved() {
+    Steps& h = *steps_;
+    h.saved.emplace(SavedDrawing{h.doc.canvas.shadow(), documentText(h.doc), 0});
+    refreshModified(h);
 }
 
-HistoryStart::HistoryStart() {
-    assert(history.open.depth == 0);
-    history.unrecorded = true;
+HistoryStart::HistoryStart(Document& document) : history_(document.history) {
+    assert(history_.steps_->open.depth == 0);
+    history_.steps_->unrecorded = true;
 }
 
 HistoryStart::~HistoryStart() {
-    history.unrecorded = false;
-    history.undo.clear();
-    history.redo.clear();
-    history.toldFull = false;
-    markSaved();
+    History::Steps& h = *history_.steps_;
+    h.unrecorded = false;
+    h.undo.clear();
+    h.redo.clear();
+    h.toldFull = false;
+    history_.markSaved();
 }
 
-void resetHistory() {
-    history.undo.clear();
-    history.redo.clear();
-    history.open.depth = 0;
-    forgetOpenCells();
-    history.saved.reset();
-    history.unrecorded = false;
-    history.changeSeen = false;
-    history.toldFull = false;
+void History::setBudget(std::size_t bytes) {
+    steps_->budget = bytes;
 }
 
-void setHistoryBudget(std::size_t bytes) {
-    history.budget = bytes;
+std::size_t History::bytes() const {
+    return steps_->undo.bytes() + steps_->redo.bytes();
 }
 
-std::size_t historyBytes() {
-    return history.undo.bytes() + history.redo.bytes();
-}
-
-std::size_t undoableSteps() {
-    return history.undo.steps();
+std::size_t History::undoableSteps() const {
+    return steps_->undo.steps();
 }

@@ -3,18 +3,17 @@
 #include <string>
 
 #include "console/console.h"
-#include "editor/canvas.h"
 #include "editor/canvas_mouse.h"
+#include "editor/context.h"
 #include "editor/notice.h"
 #include "editor/screen_view.h"
-#include "editor/state.h"
 #include "editor/tools.h"
 #include "editor/typing.h"
 
 namespace {
 
 // The command a key runs, or nothing for a key to type.
-void (*commandOf(const MainLoopKeys& keys, Key key))() {
+Command commandOf(const MainLoopKeys& keys, Key key) {
     for (const ControlKey& control : keys.control)
         if (key.code == uint8_t(control.code)) return control.action;
     for (const ExtendedKey& extended : keys.extended)
@@ -26,37 +25,38 @@ void (*commandOf(const MainLoopKeys& keys, Key key))() {
 
 } // namespace
 
-void mainLoop(const MainLoopKeys& keys) {
+void mainLoop(Context& ctx, const MainLoopKeys& keys) {
     for (;;) {
         // A notice goes at the next key of any kind: an F-key or arrow is taken
         // inside the wait, which then goes idle.
-        const Key key = waitKey([] {
-            clearNoticeAfterKey();
-            runWaitingArrows();
+        const Key key = waitKey([&ctx] {
+            clearNoticeAfterKey(ctx);
+            runWaitingArrows(ctx);
         });
-        clearNoticeAfterKey();
-        runWaitingArrows();
-        if (!key.isMouse()) endStroke();
-        if (keys.tool != nullptr && keys.tool(key)) {
-            moveToEditingPosition();
+        clearNoticeAfterKey(ctx);
+        runWaitingArrows(ctx);
+        if (!key.isMouse()) endStroke(ctx);
+        if (keys.tool != nullptr && keys.tool(ctx, key)) {
+            moveToEditingPosition(ctx);
             continue;
         }
         if (key.isMouse()) { // a mouse report never types
-            if (!toolMouse(key.mouse)) mouseOnCanvas(key.mouse);
+            if (!toolMouse(ctx, key.mouse)) mouseOnCanvas(ctx, key.mouse);
             continue;
         }
-        if (toolKey(key)) {
-            moveToEditingPosition();
-        } else if (void (*command)() = commandOf(keys, key)) {
-            command();
-            moveToEditingPosition();
+        if (toolKey(ctx, key)) {
+            moveToEditingPosition(ctx);
+        } else if (Command command = commandOf(keys, key)) {
+            command(ctx);
+            moveToEditingPosition(ctx);
         } else {
-            typeKey(key);
+            typeKey(ctx, key);
         }
     }
 }
 
-void newLine() {
-    editorState.cursorCol = 1;
-    editorState.cursorRow = editorState.cursorRow % canvas.rows() + 1;
+void newLine(Context& ctx) {
+    EditorState& s = ctx.session.state;
+    s.cursorCol = 1;
+    s.cursorRow = s.cursorRow % ctx.document.canvas.rows() + 1;
 }

@@ -7,15 +7,12 @@
 
 #include "console/console.h"
 #include "console/printable_text.h"
+#include "editor/context.h"
 #include "editor/screen_view.h"
-#include "editor/state.h"
 
 namespace {
 
 constexpr int NOTICE_ROW = 24;
-constexpr int TOOL_STATUS_COLOUR = 15;
-
-std::string toolStatus; // "" while no tool shows one
 
 int noticeColour(NoticeKind kind) {
     switch (kind) {
@@ -29,7 +26,7 @@ int noticeColour(NoticeKind kind) {
     return 7;
 }
 
-void writeRow24(std::string_view text, int fg) {
+void writeRow24(Context& ctx, std::string_view text, int fg) {
     std::string line(text.substr(0, NOTICE_WIDTH));
     line.resize(NOTICE_WIDTH, ' ');
     DrawElsewhere keep;
@@ -38,103 +35,93 @@ void writeRow24(std::string_view text, int fg) {
     setColors(fg, 0);
     putText(line);
     // The canvas page's cursor stays on the editing position.
-    moveToEditingPosition();
+    moveToEditingPosition(ctx);
 }
 
 // The row as its rule says: the prompt, else the notice, else the tool's status.
-void drawRow24() {
-    const EditorState& s = editorState;
+void drawRow24(Context& ctx) {
+    const Notices& s = ctx.session.notices;
     if (s.promptShown)
-        writeRow24(s.promptText, 7);
+        writeRow24(ctx, s.promptText, 7);
     else if (s.noticeShown)
-        writeRow24(s.noticeText, s.noticeColour);
+        writeRow24(ctx, s.noticeText, s.noticeColour);
     else
-        writeRow24(s.toolStatus, 7);
+        writeRow24(ctx, s.toolStatus, 7);
 }
 
 // The notice on view waits for its key: the canvas page shows it, no prompt hides it.
-bool noticeOnView() {
-    return visiblePage() == canvasPage && !editorState.promptShown;
+bool noticeOnView(const Notices& s) {
+    return visiblePage() == canvasPage && !s.promptShown;
 }
 
-void startNotice(std::string text, int colour) {
-    EditorState& s = editorState;
+void startNotice(Context& ctx, std::string text, int colour) {
+    Notices& s = ctx.session.notices;
     s.noticeText = std::move(text);
     s.noticeColour = colour;
     s.noticeShown = true;
-    s.noticeSeen = noticeOnView();
+    s.noticeSeen = noticeOnView(s);
     s.noticeKeys = keysTaken();
-    drawRow24();
+    drawRow24(ctx);
 }
 
 } // namespace
 
-void showNotice(std::string_view text, NoticeKind kind) {
-    EditorState& s = editorState;
+void showNotice(Context& ctx, std::string_view text, NoticeKind kind) {
+    Notices& s = ctx.session.notices;
     std::string line(text.substr(0, NOTICE_WIDTH));
     // Still waiting for its key: not yet seen, or seen with no key since.
     if (s.noticeShown && (!s.noticeSeen || keysTaken() == s.noticeKeys)) {
         s.noticesWaiting.emplace_back(std::move(line), noticeColour(kind));
         return;
     }
-    startNotice(std::move(line), noticeColour(kind));
+    startNotice(ctx, std::move(line), noticeColour(kind));
 }
 
-void clearNotice() {
-    EditorState& s = editorState;
+void clearNotice(Context& ctx) {
+    Notices& s = ctx.session.notices;
     if (!s.noticeShown) return;
     s.noticeShown = false;
     if (!s.noticesWaiting.empty()) {
         auto [text, colour] = std::move(s.noticesWaiting.front());
         s.noticesWaiting.pop_front();
-        startNotice(std::move(text), colour);
+        startNotice(ctx, std::move(text), colour);
         return;
     }
-    drawRow24();
+    drawRow24(ctx);
 }
 
-void showToolStatus(std::string_view text) {
-    toolStatus = text;
-    if (!editorState.noticeShown) writeRow24(toolStatus, TOOL_STATUS_COLOUR);
-}
-
-void clearToolStatus() {
-    if (toolStatus.empty()) return;
-    toolStatus.clear();
-    if (!editorState.noticeShown) writeRow24("", 7);
-}
-
-void clearNoticeAfterKey() {
-    EditorState& s = editorState;
+void clearNoticeAfterKey(Context& ctx) {
+    Notices& s = ctx.session.notices;
     if (!s.noticeShown) return;
     // Shown on the canvas page while another page was on view (F2 at the help page,
     // a menu or the exit warning), or under a prompt: the keys count from when it
     // comes into view, else the key that brings it back would wipe the notice unseen.
     if (!s.noticeSeen) {
-        if (!noticeOnView()) return;
+        if (!noticeOnView(s)) return;
         s.noticeSeen = true;
         s.noticeKeys = keysTaken();
         return;
     }
-    if (keysTaken() != s.noticeKeys) clearNotice();
+    if (keysTaken() != s.noticeKeys) clearNotice(ctx);
 }
 
-void showPrompt(std::string_view text) {
-    editorState.promptShown = true;
-    editorState.promptText = std::string(text.substr(0, NOTICE_WIDTH));
+void showPrompt(Context& ctx, std::string_view text) {
+    Notices& s = ctx.session.notices;
+    s.promptShown = true;
+    s.promptText = std::string(text.substr(0, NOTICE_WIDTH));
     // A notice under it is seen again only once the prompt has gone.
-    editorState.noticeSeen = false;
-    drawRow24();
+    s.noticeSeen = false;
+    drawRow24(ctx);
 }
 
-void endPrompt() {
-    editorState.promptShown = false;
-    drawRow24();
+void endPrompt(Context& ctx) {
+    ctx.session.notices.promptShown = false;
+    drawRow24(ctx);
 }
 
-void setToolStatus(std::string_view text) {
-    editorState.toolStatus = std::string(text.substr(0, NOTICE_WIDTH));
-    drawRow24();
+void setToolStatus(Context& ctx, std::string_view text) {
+    ctx.session.notices.toolStatus = std::string(text.substr(0, NOTICE_WIDTH));
+    drawRow24(ctx);
 }
 
 std::string noticeName(std::string_view name, size_t room) {
@@ -178,5 +165,3 @@ std::string withThousands(unsigned long long n) {
     for (size_t i = digits.size(); i > 3; i -= 3) digits.insert(i - 3, 1, ',');
     return digits;
 }
-
-// ---- The tool's status line -------------------------------------------------------

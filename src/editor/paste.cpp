@@ -8,7 +8,6 @@
 #include "console/cp437.h"
 #include "editor/canvas.h"
 #include "editor/notice.h"
-#include "editor/state.h"
 
 namespace {
 
@@ -95,7 +94,7 @@ std::string counted(std::size_t n, const char* one, const char* many) {
 
 } // namespace
 
-PastedText pastedCells(std::string_view utf8) {
+PastedText pastedCells(std::string_view utf8, Style pen) {
     SplitText split = splitLines(utf8);
     const Lines& lines = split.lines;
     std::size_t width = 0;
@@ -104,7 +103,7 @@ PastedText pastedCells(std::string_view utf8) {
     CellBlock block = CellBlock::sized(int(lines.size()), int(width));
     for (std::size_t r = 0; r < lines.size(); ++r)
         for (std::size_t c = 0; c < lines[r].size(); ++c)
-            block.at(int(r + 1), int(c + 1)) = penCell(lines[r][c]);
+            block.at(int(r + 1), int(c + 1)) = CanvasCell{lines[r][c], pen};
     return {std::move(block), split.leftOut};
 }
 

@@ -26,7 +26,8 @@ struct PastedText {
     PasteLeftOut leftOut;
 };
 
-PastedText pastedCells(std::string_view utf8);
+// The text's lines as cells in pen.
+PastedText pastedCells(std::string_view utf8, Style pen);
 
 // Row 24's word on what a paste left out ("Pasted: 8,000 rows below row 5,000 and
 // 20 columns right of column 80 left out", the counts alone where that is too

@@ -2,9 +2,8 @@
 
 #include <string>
 
-#include "editor/canvas.h"
+#include "editor/context.h"
 #include "editor/notice.h"
-#include "editor/state.h"
 #include "editor/status_line.h"
 
 namespace {
@@ -15,20 +14,21 @@ std::string trimmed(std::string_view name) {
 
 } // namespace
 
-void pickCellAt(ScreenPos at) {
-    const CanvasCell cell = canvas.cell(at.row, at.col);
-    editorState.pen = {cell.style.fg(), cell.style.bg(), cell.style.blink() ? 1 : 0};
-    std::string text = "Picked " + trimmed(COLOUR_NAMES[std::size_t(editorState.pen.colour)]) +
-                       " on " + trimmed(COLOUR_NAMES[std::size_t(editorState.pen.background)]);
-    if (editorState.pen.blink) text += ", blinking";
+void pickCellAt(Context& ctx, ScreenPos at) {
+    EditorState& s = ctx.session.state;
+    const CanvasCell cell = ctx.document.canvas.cell(at.row, at.col);
+    s.pen = {cell.style.fg(), cell.style.bg(), cell.style.blink() ? 1 : 0};
+    std::string text = "Picked " + trimmed(COLOUR_NAMES[std::size_t(s.pen.colour)]) + " on " +
+                       trimmed(COLOUR_NAMES[std::size_t(s.pen.background)]);
+    if (s.pen.blink) text += ", blinking";
     if (cell.glyph != 0) {
-        editorState.brush = cell.glyph;
+        s.brush = cell.glyph;
         text += ", glyph " + std::to_string(cell.glyph);
     }
-    drawStatusLine();
-    showNotice(text, NoticeKind::info);
+    drawStatusLine(ctx);
+    showNotice(ctx, text, NoticeKind::info);
 }
 
-void pickCell() {
-    pickCellAt({editorState.cursorRow, editorState.cursorCol});
+void pickCell(Context& ctx) {
+    pickCellAt(ctx, {ctx.session.state.cursorRow, ctx.session.state.cursorCol});
 }

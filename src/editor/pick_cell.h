@@ -6,7 +6,9 @@
 
 #include "cell/cell.h"
 
-void pickCellAt(ScreenPos at);
+class Context;
+
+void pickCellAt(Context& ctx, ScreenPos at);
 
 // Alt+P.
-void pickCell();
+void pickCell(Context& ctx);

@@ -54,33 +54,36 @@ class Overlay {
     std::vector<OverlayCell> cells_;
 };
 
+class Context;
+
 // The screen row a drawing row is shown on through the view, or 0 when it is not.
-int screenRowOf(int drawingRow);
+int screenRowOf(const View& view, int drawingRow);
 // The drawing row a screen row shows, or 0 when it shows none (rows 24 and 25, and
 // rows below a drawing shorter than the view).
-int drawingRowOf(int screenRow);
+int drawingRowOf(const Context& ctx, int screenRow);
 
 // Scrolls the view as little as it takes to show the editing position's row (none
 // when it is shown), never past the drawing's ends, and shows the row in the
 // status line (showDrawingRow).
-void followEditingPosition();
+void followEditingPosition(Context& ctx);
 
 // Scrolls the view by rows (down for more than 0), as far as the drawing goes, and
 // moves the editing position by as many rows as the view moved, so that it stays
 // on screen in the same screen row.
-void scrollView(int rows);
+void scrollView(Context& ctx, int rows);
 
 // Moves the cursor (on the active page) to where the editing position is shown,
 // after followEditingPosition.
-void moveToEditingPosition();
+void moveToEditingPosition(Context& ctx);
 
 // How the canvas page shows a drawing cell: its glyph (a blank for one never
 // written) in the attribute setColors(fg, bg) gives.
 Cell shownCell(CanvasCell cell);
 
 // Writes rows 1 to VIEW_ROWS of the page from the drawing, the view and the overlay.
-void composeCanvasPage(PageCells& page);
+void composeCanvasPage(const Context& ctx, PageCells& page);
 
-// Makes composeCanvasPage the console's composer of the canvas page: start-up and
-// the test fixtures, after attachConsole (resetEditorState does it).
-void showDrawingOnCanvasPage();
+// Makes composeCanvasPage of ctx the console's composer of the canvas page, for as
+// long as ctx lives or until attachConsole: start-up and the test fixtures, after
+// attachConsole.
+void showDrawingOnCanvasPage(Context& ctx);

@@ -3,10 +3,9 @@
 #include <string>
 
 #include "console/console.h"
-#include "editor/canvas.h"
+#include "editor/context.h"
 #include "editor/main_loop.h"
 #include "editor/screen_view.h"
-#include "editor/state.h"
 
 const std::array<std::string_view, 16> COLOUR_NAMES = {
     "BLACK           ", "BLUE            ", "GREEN           ", "CYAN            ",
@@ -20,21 +19,21 @@ namespace {
 // Columns 1-74 of the row for the editor's current pen and modes; with the
 // start-up state it reads
 // "FRGND - WHITE             BKGND - BLACK                         CHRSET - 1".
-std::string statusText() {
+std::string statusText(const EditorState& s) {
     std::string text = "FRGND - ";
-    text += COLOUR_NAMES[editorState.pen.colour];
+    text += COLOUR_NAMES[s.pen.colour];
     text += "  BKGND - ";
-    text += COLOUR_NAMES[editorState.penBg()];
+    text += COLOUR_NAMES[s.penBg()];
     text += "         "; // the blink field and the blanks around it
-    text += editorState.insertMode ? "INS" : "   ";
+    text += s.insertMode ? "INS" : "   ";
     text += "  CHRSET - ";
-    text += char('0' + editorState.glyphSet);
+    text += char('0' + s.glyphSet);
     return text;
 }
 
 } // namespace
 
-void writeStatusField(int column, int fg, std::string_view text) {
+void writeStatusField(Context& ctx, int column, int fg, std::string_view text) {
     {
         DrawElsewhere keep;
         setPages(canvasPage, visiblePage());
@@ -42,53 +41,48 @@ void writeStatusField(int column, int fg, std::string_view text) {
         setColors(fg, 0);
         putText(text);
     }
-    backToPen();
+    backToPen(ctx);
 }
 
-void drawStatusLine() {
+void drawStatusLine(Context& ctx) {
     setPages(canvasPage, canvasPage);
     moveCursor(STATUS_ROW, 1);
     setCursorShape(1, 0, 7);
     setColors(7, 0);
-    putText(statusText());
-    writeDrawingRow();
-    if (editorState.penBlink()) {
+    putText(statusText(ctx.session.state));
+    writeDrawingRow(ctx);
+    if (ctx.session.state.penBlink()) {
         moveCursor(STATUS_ROW, BLINK_COL);
         setColors(23, 0);
         putText("BLINK");
     }
-    backToPen();
+    backToPen(ctx);
 }
 
-void showColourName(int n, int column) {
+void showColourName(Context& ctx, int n, int column) {
     setColors(7, 0);
     moveCursor(STATUS_ROW, column);
     putText(COLOUR_NAMES[n]);
-    backToPen();
+    backToPen(ctx);
 }
 
-std::string drawingRowText() {
-    if (canvas.rows() <= VIEW_ROWS) return std::string(DRAWING_ROW_WIDTH, ' ');
-    std::string row = std::to_string(editorState.cursorRow);
+std::string drawingRowText(const Context& ctx) {
+    if (ctx.document.canvas.rows() <= VIEW_ROWS) return std::string(DRAWING_ROW_WIDTH, ' ');
+    std::string row = std::to_string(ctx.session.state.cursorRow);
     return "R" + std::string(std::size_t(DRAWING_ROW_WIDTH - 1) - row.size(), ' ') + row;
 }
 
-namespace {
-
 // What the field shows: only drawStatusLine and the field itself write there.
-std::string shownDrawingRow;
-
-} // namespace
-
-void writeDrawingRow() {
-    shownDrawingRow = drawingRowText();
+void writeDrawingRow(Context& ctx) {
+    std::string& shown = ctx.session.shownDrawingRow;
+    shown = drawingRowText(ctx);
     DrawElsewhere keep;
     setPages(canvasPage, visiblePage());
     moveCursor(STATUS_ROW, DRAWING_ROW_COL);
     setColors(7, 0);
-    putText(shownDrawingRow);
+    putText(shown);
 }
 
-void showDrawingRow() {
-    if (drawingRowText() != shownDrawingRow) writeDrawingRow();
+void showDrawingRow(Context& ctx) {
+    if (drawingRowText(ctx) != ctx.session.shownDrawingRow) writeDrawingRow(ctx);
 }

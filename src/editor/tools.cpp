@@ -4,63 +4,56 @@
 
 #include "console/console.h"
 #include "editor/block_tool.h"
+#include "editor/context.h"
 #include "editor/notice.h"
-#include "editor/state.h"
 
-namespace {
-
-const Tool* current = nullptr;
-std::vector<Arrow> waiting; // arrows read while a colour menu was on view
-
-} // namespace
-
-const Tool* activeTool() {
-    return current;
+const Tool* activeTool(const Session& session) {
+    return session.tool.current;
 }
 
-void startTool(const Tool& tool) {
-    if (current != &tool) endTool();
-    endBlockTool(); // one tool at a time: a marked block or a float ends
-    current = &tool;
+void startTool(Context& ctx, const Tool& tool) {
+    if (ctx.session.tool.current != &tool) endTool(ctx);
+    endBlockTool(ctx); // one tool at a time: a marked block or a float ends
+    ctx.session.tool.current = &tool;
 }
 
-void endTool() {
-    if (current == nullptr) return;
-    const Tool* ending = current;
-    current = nullptr;
-    waiting.clear();
-    if (ending->end) ending->end();
-    setToolStatus("");
+void endTool(Context& ctx) {
+    ToolOn& on = ctx.session.tool;
+    if (on.current == nullptr) return;
+    const Tool* ending = on.current;
+    on.current = nullptr;
+    on.waiting.clear();
+    if (ending->end) ending->end(ctx);
+    setToolStatus(ctx, "");
 }
 
-bool toolArrow(Arrow arrow) {
-    if (current == nullptr) return false;
+bool toolArrow(Context& ctx, Arrow arrow) {
+    ToolOn& on = ctx.session.tool;
+    if (on.current == nullptr) return false;
     if (visiblePage() == menuPage) {
-        waiting.push_back(arrow);
+        on.waiting.push_back(arrow);
         return true;
     }
-    runWaitingArrows();
-    current->arrow(arrow);
+    runWaitingArrows(ctx);
+    on.current->arrow(ctx, arrow);
     return true;
 }
 
-bool toolKey(const Key& key) {
-    return current != nullptr && current->key != nullptr && current->key(key);
+bool toolKey(Context& ctx, const Key& key) {
+    const Tool* current = ctx.session.tool.current;
+    return current != nullptr && current->key != nullptr && current->key(ctx, key);
 }
 
-bool toolMouse(const MouseEvent& event) {
-    return current != nullptr && current->mouse != nullptr && current->mouse(event);
+bool toolMouse(Context& ctx, const MouseEvent& event) {
+    const Tool* current = ctx.session.tool.current;
+    return current != nullptr && current->mouse != nullptr && current->mouse(ctx, event);
 }
 
-void runWaitingArrows() {
+void runWaitingArrows(Context& ctx) {
     if (visiblePage() == menuPage) return;
+    ToolOn& on = ctx.session.tool;
     std::vector<Arrow> arrows;
-    arrows.swap(waiting);
+    arrows.swap(on.waiting);
     for (Arrow arrow : arrows)
-        if (current != nullptr) current->arrow(arrow);
-}
-
-void forgetTools() {
-    current = nullptr;
-    waiting.clear();
+        if (on.current != nullptr) on.current->arrow(ctx, arrow);
 }

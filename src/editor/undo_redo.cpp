@@ -2,15 +2,15 @@
 // main loop then puts the cursor on the editing position the step put back.
 #include "editor/undo_redo.h"
 
-#include "editor/history.h"
+#include "editor/context.h"
 #include "editor/notice.h"
 
 // Said, so that a key that does nothing (at an opened file's start, say) is not
 // taken for a key lost.
-void undoChange() {
-    if (!undoStep()) showNotice("Nothing to undo", NoticeKind::info);
+void undoChange(Context& ctx) {
+    if (!ctx.document.history.undoStep()) showNotice(ctx, "Nothing to undo", NoticeKind::info);
 }
 
-void redoChange() {
-    if (!redoStep()) showNotice("Nothing to redo", NoticeKind::info);
+void redoChange(Context& ctx) {
+    if (!ctx.document.history.redoStep()) showNotice(ctx, "Nothing to redo", NoticeKind::info);
 }

@@ -4,8 +4,6 @@
 #include <cctype>
 #include <ctime>
 
-#include "editor/canvas.h"
-#include "editor/state.h"
 #include "format/export_bytes.h"
 #include "format/scene_ansi.h"
 #include "format/utf8_text.h"
@@ -35,8 +33,8 @@ std::string takeField(std::string_view& text) {
 
 } // namespace
 
-bool drawingFits(FileFormat format) {
-    return format != FileFormat::Screen || canvas.rows() <= CANVAS_ROWS;
+bool drawingFits(const Document& doc, FileFormat format) {
+    return format != FileFormat::Screen || doc.canvas.rows() <= CANVAS_ROWS;
 }
 
 const char* formatName(FileFormat format) {
@@ -77,13 +75,13 @@ RecordFields fieldsOf(const Sauce& sauce) {
     return {sauce.title, sauce.author, sauce.group, sauce.comments};
 }
 
-Sauce recordToWrite() {
+Sauce recordToWrite(const Document& doc) {
     Sauce sauce;
-    if (std::optional<Sauce> opened = parseSauce(editorState.recordRead))
+    if (std::optional<Sauce> opened = parseSauce(doc.recordRead))
         sauce = std::move(*opened);
     else
         sauce.date = sauceDate(std::time(nullptr));
-    const RecordFields fields = decodeRecordFields(editorState.recordFields);
+    const RecordFields fields = decodeRecordFields(doc.recordFields);
     sauce.title = fields.title;
     sauce.author = fields.author;
     sauce.group = fields.group;
@@ -91,32 +89,33 @@ Sauce recordToWrite() {
     return sauce;
 }
 
-std::string exportBytes() {
-    return exportBytes(shadowCanvas, editorState.ansiResetPrefix);
+std::string exportBytes(const Document& doc) {
+    return exportBytes(doc.canvas.shadow(), doc.ansiResetPrefix);
 }
 
-bool drawingFitsScreenFile() {
-    return drawingFitsScreenFile(shadowCanvas);
+bool drawingFitsScreenFile(const Document& doc) {
+    return drawingFitsScreenFile(doc.canvas.shadow());
 }
 
-DrawingBytes drawingBytes(FileFormat format) {
-    return drawingBytes(format, canvas.shadow());
+DrawingBytes drawingBytes(const Document& doc, FileFormat format) {
+    return drawingBytes(doc, format, doc.canvas.shadow());
 }
 
-DrawingBytes drawingBytes(FileFormat format, const CellGrid& grid) {
-    if (format == FileFormat::Screen) return {exportBytes(grid, editorState.ansiResetPrefix), 0};
-    const SceneCells cells(grid, editorState.ownRows);
+DrawingBytes drawingBytes(const Document& doc, FileFormat format, const CellGrid& grid) {
+    if (format == FileFormat::Screen) return {exportBytes(grid, doc.ansiResetPrefix), 0};
+    const SceneCells cells(grid, doc.ownRows);
     if (format == FileFormat::Utf8Text) {
         const Utf8Text text = utf8TextBytes(cells);
         return {text.bytes, text.blankedControls};
     }
-    const SceneAnsi scene = sceneAnsiBytes(cells, recordToWrite(), editorState.clearIce);
+    const SceneAnsi scene = sceneAnsiBytes(cells, recordToWrite(doc), doc.clearIce);
     return {scene.bytes, scene.blankedControls};
 }
 
-void openDocument(FileFormat format, const std::optional<Sauce>& record, bool clearIce) {
-    editorState.fileFormat = format;
-    editorState.recordRead = record ? record->readComments + record->readRecord : "";
-    editorState.clearIce = clearIce;
-    editorState.recordFields = record ? encodeRecordFields(fieldsOf(*record)) : "";
+void openDocument(Document& doc, FileFormat format, const std::optional<Sauce>& record,
+                  bool clearIce) {
+    doc.fileFormat = format;
+    doc.recordRead = record ? record->readComments + record->readRecord : "";
+    doc.clearIce = clearIce;
+    doc.recordFields = record ? encodeRecordFields(fieldsOf(*record)) : "";
 }

@@ -2,10 +2,9 @@
 
 #include "console/console.h"
 #include "console/printable_text.h"
-#include "editor/history.h"
+#include "editor/context.h"
 #include "editor/main_loop.h"
 #include "editor/notice.h"
-#include "editor/state.h"
 #include "files/save_as.h"
 #include "files/save_questions.h"
 #include "format/save_file.h"
@@ -45,40 +44,44 @@ std::string exportSavedNotice(const std::string& name, size_t bytes, bool oldKep
                      name, backupName.empty() ? backupPath(name) : backupName);
 }
 
-bool saveDrawing(const std::string& name, FileFormat format, bool anotherFile) {
+bool saveDrawing(Context& ctx, const std::string& name, FileFormat format, bool anotherFile) {
+    Document& doc = ctx.document;
     bool keepOther = false;
-    if (!confirmSave(name, keepOther, anotherFile)) return false;
-    const DrawingBytes out = drawingBytes(format);
+    if (!confirmSave(ctx, name, keepOther, anotherFile)) return false;
+    const DrawingBytes out = drawingBytes(doc, format);
     SaveOutcome outcome;
-    if (editorState.savedOnce && !keepOther && !anotherFile)
+    if (doc.savedOnce && !keepOther && !anotherFile)
         outcome.result = saveFileWhole(name, out.bytes);
     else
         outcome = saveFileKeepingOld(name, out.bytes);
     if (!outcome.result) {
-        showNotice(exportFailureNotice(name, outcome.result.message(), outcome.backupFailed));
+        showNotice(ctx, exportFailureNotice(name, outcome.result.message(), outcome.backupFailed));
         return false;
     }
-    editorState.savedOnce = true;
-    editorState.saveName = name;
-    editorState.fileFormat = format;
-    guardSavedFile(name);
-    showNotice(exportSavedNotice(name, out.bytes.size(), outcome.oldKept, outcome.backupName,
+    doc.savedOnce = true;
+    doc.saveName = name;
+    doc.fileFormat = format;
+    guardSavedFile(doc, name);
+    showNotice(ctx,
+               exportSavedNotice(name, out.bytes.size(), outcome.oldKept, outcome.backupName,
                                  format, out.blankedControls),
                NoticeKind::info);
-    showEditingPosition();
-    markSaved();
+    showEditingPosition(ctx);
+    doc.history.markSaved();
     return true;
 }
 
-void exportScreen() {
+void exportScreen(Context& ctx) {
+    const Document& doc = ctx.document;
     // A screen file holds 23 rows: a taller drawing is not cut to fit, nor written
     // in another format behind the same name; it goes under a name of its own.
-    if (!drawingFits(editorState.fileFormat)) {
+    if (!drawingFits(doc, doc.fileFormat)) {
         if (visiblePage() != canvasPage)
-            showNotice("Not saved: a screen file holds 23 rows. F2 here asks for another name");
+            showNotice(ctx,
+                       "Not saved: a screen file holds 23 rows. F2 here asks for another name");
         else
-            saveAs();
+            saveAs(ctx);
         return;
     }
-    saveDrawing(editorState.saveName, editorState.fileFormat, false);
+    saveDrawing(ctx, doc.saveName, doc.fileFormat, false);
 }

@@ -11,6 +11,8 @@
 
 #include "files/document_record.h"
 
+class Context;
+
 // The handler of key event 2. On success the cursor returns to the editing position
 // and modified becomes 0; ansiResetPrefix is kept either way, so a recoloured
 // screen exports with its whole-screen colours as often as it is saved (the wipe
@@ -20,12 +22,12 @@
 // and a yes over another program's version keeps that version as the backup.
 // On failure the drawing, the shadow canvas, modified and ansiResetPrefix stay as
 // they were.
-void exportScreen();
+void exportScreen(Context& ctx);
 
 // Saves the drawing to name in format, as F2 does; anotherFile: name is not the
 // file the drawing came from or was saved to, and replaces nothing unasked. On
 // success name becomes the save name and format its format.
-bool saveDrawing(const std::string& name, FileFormat format, bool anotherFile);
+bool saveDrawing(Context& ctx, const std::string& name, FileFormat format, bool anotherFile);
 
 // The notice texts within the notice's width; a long name is shortened from the
 // front so that the rest, the reason above all, stays whole. backupName is where

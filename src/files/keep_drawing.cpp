@@ -3,17 +3,16 @@
 #include <sys/stat.h>
 
 #include "console/printable_text.h"
-#include "editor/canvas.h"
-#include "editor/state.h"
+#include "editor/document.h"
 #include "files/document_record.h"
 #include "format/export_bytes.h"
 #include "format/save_file.h"
 
 namespace {
 
-bool nothingDrawn(const ShadowCanvas& cells) {
-    return exportBytes(cells, editorState.ansiResetPrefix) ==
-           exportBytes(ShadowCanvas{}, EditorState{}.ansiResetPrefix);
+bool nothingDrawn(const Document& doc, const ShadowCanvas& cells) {
+    return exportBytes(cells, doc.ansiResetPrefix) ==
+           exportBytes(ShadowCanvas{}, std::string(START_RESET_PREFIX));
 }
 
 // ", the floating block stamped at row 3, column 12": the copy is not the drawing
@@ -26,8 +25,8 @@ std::string floatWords(const std::optional<PlacedBlock>& floating) {
 
 // The copy is in the format F2 would write; a drawing too tall for its screen file
 // is kept whole, as scene ANSI.
-FileFormat keptFormat() {
-    return drawingFits(editorState.fileFormat) ? editorState.fileFormat : FileFormat::Scene;
+FileFormat keptFormat(const Document& doc) {
+    return drawingFits(doc, doc.fileFormat) ? doc.fileFormat : FileFormat::Scene;
 }
 
 // The copy is no more open than the file it stands in for: a drawing others may not
@@ -43,15 +42,16 @@ std::vector<std::string> keptDrawingDirectories(const std::string& saveName) {
     return {directoryOf(resolvedTarget(saveName)), homeDirectory(), temporaryDirectory()};
 }
 
-std::string keepUnsavedDrawing(const std::optional<PlacedBlock>& floating) {
+std::string keepUnsavedDrawing(const Document& doc, const std::optional<PlacedBlock>& floating) {
+    const Canvas& canvas = doc.canvas;
     std::optional<ShadowCanvas> stamped;
     if (floating) stamped = stampedCopy(canvas.shadow(), *floating);
     const ShadowCanvas& shown = stamped ? *stamped : canvas.shadow();
-    if (editorState.modified == 0 && shown == canvas.shadow()) return {};
-    if (nothingDrawn(shown) && canvas.rows() == CANVAS_ROWS && editorState.recordFields.empty())
+    if (doc.modified == 0 && shown == canvas.shadow()) return {};
+    if (nothingDrawn(doc, shown) && canvas.rows() == CANVAS_ROWS && doc.recordFields.empty())
         return {};
-    const std::string bytes = drawingBytes(keptFormat(), shown).bytes;
-    const std::string target = resolvedTarget(editorState.saveName);
+    const std::string bytes = drawingBytes(doc, keptFormat(doc), shown).bytes;
+    const std::string target = resolvedTarget(doc.saveName);
     const std::string base = baseOf(target);
     // Beside the file first, with its name as given when that has no directory.
     const std::string besideDir = target.find('/') == std::string::npos ? "" : directoryOf(target);

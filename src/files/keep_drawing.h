@@ -14,6 +14,8 @@
 
 #include "editor/block_edits.h"
 
+class Document;
+
 inline constexpr const char* KEPT_SUFFIX = ".save";
 
 // Writes the copy when there is something to keep: modified is set and the drawing
@@ -24,7 +26,8 @@ inline constexpr const char* KEPT_SUFFIX = ".save";
 // standard error that names the copy (and, when it is not beside the file, why;
 // with a float, where it was stamped), or says why none could be written; "" when
 // nothing needed keeping.
-std::string keepUnsavedDrawing(const std::optional<PlacedBlock>& floating = std::nullopt);
+std::string keepUnsavedDrawing(const Document& doc,
+                               const std::optional<PlacedBlock>& floating = std::nullopt);
 
 // Where a copy of saveName may have been kept, in the order they are tried.
 std::vector<std::string> keptDrawingDirectories(const std::string& saveName);

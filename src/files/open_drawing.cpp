@@ -14,8 +14,7 @@
 #include <vector>
 
 #include "console/printable_text.h"
-#include "editor/canvas.h"
-#include "editor/history.h"
+#include "editor/document.h"
 #include "editor/notice.h"
 #include "files/document_record.h"
 #include "files/keep_drawing.h"
@@ -277,37 +276,40 @@ std::string keptCopyNotice(const KeptCopy& copy) {
 
 // The opened drawing is the history's start: no undo takes it back to a blank that
 // F2 would then write over the file.
-void putOnCanvas(const LoadedScreen& screen) {
-    HistoryStart start;
-    editorState.ansiResetPrefix = screen.prefix;
+void putOnCanvas(Document& doc, const LoadedScreen& screen) {
+    HistoryStart start(doc);
+    doc.ansiResetPrefix = screen.prefix;
     const int headerBg = prefixBackground(screen.prefix);
     const auto screenBg = static_cast<uint8_t>(headerBg < 0 ? 0 : headerBg);
-    canvas.resize(screen.rows());
+    doc.canvas.resize(screen.rows());
     // A file that printed nothing tells no height: it has a new drawing's.
-    editorState.ownRows = screen.ownRows > 0 ? screen.ownRows : EditorState{}.ownRows;
+    doc.ownRows = screen.ownRows > 0 ? screen.ownRows : CANVAS_ROWS;
     for (int row = 1; row <= screen.rows(); ++row) {
         for (int col = 1; col <= CANVAS_COLS; ++col)
-            canvas.write(row, col, canvasCell(screen.at(row, col), screenBg));
+            doc.canvas.write(row, col, canvasCell(screen.at(row, col), screenBg));
     }
 }
 
-std::string openDrawing(const DrawingFile& file) {
-    editorState.saveName = file.name;
-    if (file.screen)
-        openDocument(file.format, file.sauce,
+std::string openDrawing(Document& doc, const DrawingFile& file) {
+    doc.saveName = file.name;
+    if (file.screen) {
+        openDocument(doc, file.format, file.sauce,
                      file.iceCells > 0 ||
                          (file.sauce && file.screen->leftOut.brightBackgrounds > 0));
-    else
-        openDocument(formatForName(file.name), std::nullopt, false);
+        doc.reading = {file.encodingReading.encoding, file.wrap};
+    } else {
+        openDocument(doc, formatForName(file.name), std::nullopt, false);
+    }
     if (file.onDisk)
-        guardOpenedFile(*file.onDisk, file.screen ? file.screen->leftOut : LeftOut{}, losses(file));
+        guardOpenedFile(doc, *file.onDisk, file.screen ? file.screen->leftOut : LeftOut{},
+                        losses(file));
     else
-        resetSaveGuard();
+        doc.saveGuard = SaveGuard{};
     // An unsaved drawing of an earlier run matters more than what this file left
     // out: F2 names that again before it saves over the file.
     const std::string kept = keptCopyNotice(newestKeptCopy(file.name));
     if (!file.screen) return kept;
-    putOnCanvas(*file.screen);
+    putOnCanvas(doc, *file.screen);
     const OpenedFacts facts{file.sauce ? &*file.sauce : nullptr, file.standIns, file.iceCells,
                             file.encodingReading};
     return kept.empty() ? openedNotice(file.name, file.screen->leftOut, facts) : kept;

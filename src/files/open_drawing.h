@@ -10,6 +10,8 @@
 #include "format/load_screen.h"
 #include "format/sauce.h"
 
+class Document;
+
 // The file's drawing, as tall as the file reaches, every cell of it: what the
 // file prints as written cells, the rest never written, on the background the
 // header's erase gives the whole screen (as Ctrl+B leaves such cells). Its prefix
@@ -17,13 +19,14 @@
 // has a new drawing's); modified becomes 0, since the canvas now is what the file
 // holds, and the history starts here (undo goes no further back). Leaves the colours
 // and the cursor as they were.
-void putOnCanvas(const LoadedScreen& screen);
+void putOnCanvas(Document& doc, const LoadedScreen& screen);
 
-// Start-up's step after the title, on the canvas page. Sets saveName and what F2
-// checks before it replaces the file; a file that exists is put on the canvas and
-// makes modified 0. Returns the notice to show once the editor is up, or "": an
-// earlier run's unsaved copy first, else what the canvas left out.
-std::string openDrawing(const DrawingFile& file);
+// Start-up's step after the title, on the canvas page. Sets saveName, how the file
+// was read and what F2 checks before it replaces the file; a file that exists is
+// put on the canvas and makes modified 0. Returns the notice to show once the
+// editor is up, or "": an earlier run's unsaved copy first, else what the canvas
+// left out.
+std::string openDrawing(Document& doc, const DrawingFile& file);
 
 // The newest emergency copy of the drawing at saveName (FILE.save, FILE.save.N,
 // shortened names included, in FILE's directory, $HOME and the temporary

@@ -85,6 +85,7 @@ DrawingFile drawingFromBytes(const std::string& name, std::string_view bytes,
                   : utf8        ? FileFormat::Utf8Text
                                 : FileFormat::Scene;
     file.encodingReading = text.reading;
+    file.wrap = wrap;
     file.standIns = text.standIns;
     file.sauce = std::move(sauce);
     if (file.sauce) file.screen->leftOut.afterEnd.sauce = true;

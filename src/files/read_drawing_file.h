@@ -8,7 +8,7 @@
 #include <string>
 #include <utility>
 
-#include "editor/state.h"
+#include "editor/document.h"
 #include "files/document_record.h"
 #include "format/load_screen.h"
 #include "format/save_file.h"
@@ -43,6 +43,7 @@ struct DrawingFile {
     FileFormat format = FileFormat::Screen;
     std::optional<Sauce> sauce;
     EncodingReading encodingReading;
+    WrapMode wrap = WrapMode::Dos; // the wrap the file was read with
     int standIns = 0;
     int iceCells = 0;
 };

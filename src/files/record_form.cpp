@@ -1,10 +1,10 @@
 #include "files/record_form.h"
 
 #include "console/console.h"
-#include "editor/history.h"
+#include "editor/context.h"
 #include "editor/line_edit.h"
 #include "editor/main_loop.h"
-#include "editor/state.h"
+#include "format/ansi_codes.h"
 #include "format/sauce.h"
 
 namespace {
@@ -47,7 +47,7 @@ void drawField(const FormField& field) {
         putGlyph(i < field.line.text.size() ? uint8_t(field.line.text[i]) : ' ');
 }
 
-void drawForm(const std::vector<FormField>& fields) {
+void drawForm(const std::vector<FormField>& fields, FileFormat format) {
     setColors(7, 0);
     clearScreen();
     putAt(2, 3, 15, 0, "SAUCE record: what the art archives show of the drawing");
@@ -55,9 +55,9 @@ void drawForm(const std::vector<FormField>& fields) {
         putAt(f.row, 3, 7, 0, f.label);
         drawField(f);
     }
-    if (editorState.fileFormat != FileFormat::Scene) {
+    if (format != FileFormat::Scene) {
         putAt(20, 3, 14, 0,
-              editorState.fileFormat == FileFormat::Screen
+              format == FileFormat::Screen
                   ? "A screen file has no room for this record: it is written when the"
                   : "UTF-8 text has no room for this record: it is written when the");
         putAt(21, 3, 14, 0, "drawing is saved as ANSI with SAUCE (Alt+S, Tab chooses the format).");
@@ -66,11 +66,11 @@ void drawForm(const std::vector<FormField>& fields) {
 }
 
 // The form's answer, or nothing after Esc.
-std::optional<RecordFields> runForm(const RecordFields& start) {
+std::optional<RecordFields> runForm(const RecordFields& start, FileFormat format) {
     std::vector<FormField> fields = formFields(start);
     ModalKeys modal(F_KEY_EVENTS, ARROW_EVENTS);
     setPages(recordFormPage, visiblePage());
-    drawForm(fields);
+    drawForm(fields, format);
     setPages(recordFormPage, recordFormPage);
     size_t at = 0;
     for (;;) {
@@ -111,19 +111,20 @@ RecordFields fieldsFromForm(const std::vector<std::string>& lines,
     return f;
 }
 
-void editRecord() {
-    const RecordFields start = decodeRecordFields(editorState.recordFields);
+void editRecord(Context& ctx) {
+    Document& doc = ctx.document;
+    const RecordFields start = decodeRecordFields(doc.recordFields);
     std::optional<RecordFields> answer;
     {
         DrawElsewhere keep;
-        answer = runForm(start);
+        answer = runForm(start, doc.fileFormat);
     }
     setPages(canvasPage, canvasPage);
-    editorState.helpShown = 0;
-    setStyle(editorState.penStyle());
+    ctx.session.state.helpShown = 0;
+    setStyle(ctx.session.state.penStyle());
     if (answer && *answer != start) {
-        HistoryStep step; // undo takes the record back
-        editorState.recordFields = encodeRecordFields(*answer);
+        HistoryStep step(doc); // undo takes the record back
+        doc.recordFields = encodeRecordFields(*answer);
     }
-    showEditingPosition();
+    showEditingPosition(ctx);
 }

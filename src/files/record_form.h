@@ -13,12 +13,14 @@
 
 #include "files/document_record.h"
 
+class Context;
+
 // How many comment lines the form shows; an opened record's lines beyond these
 // are kept as they are.
 inline constexpr int FORM_COMMENT_LINES = 8;
 
 // The handler of Alt+I.
-void editRecord();
+void editRecord(Context& ctx);
 
 // The fields as the form's lines give them: comment lines past the last one with
 // text dropped, kept holds the record's lines beyond the form's.

@@ -13,17 +13,20 @@
 #include <optional>
 #include <string>
 
-#include "editor/state.h"
+#include "format/file_format.h"
+
+class Context;
+class Document;
 
 // The handler of Alt+S, and F2's for a drawing its file's format cannot hold.
-void saveAs();
+void saveAs(Context& ctx);
 
 // What the prompt ends with: a name and the format chosen, or nothing after Esc.
 struct SaveTarget {
     std::string name;
     FileFormat format;
 };
-std::optional<SaveTarget> askForTarget(const std::string& start, FileFormat current);
+std::optional<SaveTarget> askForTarget(Context& ctx, const std::string& start, FileFormat current);
 
 // The format a name calls for while Tab has not been pressed.
-FileFormat formatFollowingName(const std::string& name, FileFormat current);
+FileFormat formatFollowingName(const Document& doc, const std::string& name, FileFormat current);

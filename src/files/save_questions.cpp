@@ -6,12 +6,11 @@
 #include <unistd.h>
 
 #include "console/console.h"
+#include "editor/context.h"
 #include "editor/notice.h"
-#include "editor/state.h"
 #include "files/document_record.h"
+#include "format/ansi_codes.h"
 #include "format/text_encoding.h"
-
-SaveGuard saveGuard;
 
 namespace {
 
@@ -92,8 +91,8 @@ SaveQuestion widthQuestion(const std::string& name, int width) {
 }
 
 // Row 24 holds the question with the cursor after it until an answer comes.
-bool askOnRow24(const std::string& question) {
-    showNotice(question, NoticeKind::warning);
+bool askOnRow24(Context& ctx, const std::string& question) {
+    showNotice(ctx, question, NoticeKind::warning);
     const unsigned deferred = deferKeyEvents(ALL_KEY_EVENTS);
     bool yes = false;
     {
@@ -117,47 +116,47 @@ bool askOnRow24(const std::string& question) {
 
 } // namespace
 
-void guardOpenedFile(const FileIdentity& onDisk, const LeftOut& leftOut,
+void guardOpenedFile(Document& doc, const FileIdentity& onDisk, const LeftOut& leftOut,
                      const OpenedLosses& losses) {
-    saveGuard = SaveGuard{};
-    saveGuard.known = true;
-    saveGuard.onDisk = onDisk;
-    saveGuard.leftOut = leftOut;
-    saveGuard.losses = losses;
+    SaveGuard& guard = doc.saveGuard;
+    guard = SaveGuard{};
+    guard.known = true;
+    guard.onDisk = onDisk;
+    guard.leftOut = leftOut;
+    guard.losses = losses;
 }
 
-void resetSaveGuard() {
-    saveGuard = SaveGuard{};
+void guardSavedFile(Document& doc, const std::string& name) {
+    SaveGuard& guard = doc.saveGuard;
+    guard.known = true;
+    guard.onDisk = identityOf(name);
+    guard.savedOnce = true;
+    guard.leftOut = LeftOut{};
+    guard.losses = OpenedLosses{};
 }
 
-void guardSavedFile(const std::string& name) {
-    saveGuard.known = true;
-    saveGuard.onDisk = identityOf(name);
-    saveGuard.savedOnce = true;
-    saveGuard.leftOut = LeftOut{};
-    saveGuard.losses = OpenedLosses{};
-}
-
-std::vector<SaveQuestion> questionsBeforeSaving(const std::string& name, bool anotherFile) {
+std::vector<SaveQuestion> questionsBeforeSaving(const Document& doc, const std::string& name,
+                                                bool anotherFile) {
+    const SaveGuard& guard = doc.saveGuard;
     std::vector<SaveQuestion> questions;
     // A file gone since holds nothing a save could lose.
     const FileIdentity now = identityOf(name);
     if (anotherFile && now.exists) {
         const std::string reason = NAME + " exists";
         questions.push_back({reason, reason + "; save over it? y/n", true});
-    } else if (!anotherFile && saveGuard.known && now.exists && now != saveGuard.onDisk) {
+    } else if (!anotherFile && guard.known && now.exists && now != guard.onDisk) {
         const std::string reason =
-            NAME + " changed on disk since it was " + (saveGuard.savedOnce ? "saved" : "opened");
+            NAME + " changed on disk since it was " + (guard.savedOnce ? "saved" : "opened");
         questions.push_back({reason, reason + "; save over it? y/n", true});
     }
-    if (!saveGuard.readOnlyAccepted && readOnly(name)) {
+    if (!guard.readOnlyAccepted && readOnly(name)) {
         const std::string reason = NAME + " is read-only";
         questions.push_back({reason, reason + "; save over it? y/n"});
     }
     // Scene ANSI keeps a SAUCE record; the screen file has no room for one.
-    const bool keepsRecord = editorState.fileFormat == FileFormat::Scene;
-    const LeftOut& l = saveGuard.leftOut;
-    const OpenedLosses& losses = saveGuard.losses;
+    const bool keepsRecord = doc.fileFormat == FileFormat::Scene;
+    const LeftOut& l = guard.leftOut;
+    const OpenedLosses& losses = guard.losses;
     // Another name replaces nothing of the opened file: nothing of it is lost.
     if (anotherFile) return questions;
     if (losses.width != 0) questions.push_back(widthQuestion(name, losses.width));
@@ -166,22 +165,24 @@ std::vector<SaveQuestion> questionsBeforeSaving(const std::string& name, bool an
     return questions;
 }
 
-bool confirmSave(const std::string& name, bool& keepOther, bool anotherFile) {
-    const std::vector<SaveQuestion> questions = questionsBeforeSaving(name, anotherFile);
+bool confirmSave(Context& ctx, const std::string& name, bool& keepOther, bool anotherFile) {
+    const std::vector<SaveQuestion> questions =
+        questionsBeforeSaving(ctx.document, name, anotherFile);
     keepOther = false;
     if (questions.empty()) return true;
     if (visiblePage() != canvasPage) {
-        showNotice(
-            fitNotice("Not saved: " + questions.front().reason + ". F2 here asks first", name));
+        showNotice(ctx, fitNotice("Not saved: " + questions.front().reason + ". F2 here asks first",
+                                  name));
         return false;
     }
     for (const SaveQuestion& q : questions) {
-        if (!askOnRow24(fitNotice(q.question, name))) {
-            showNotice(fitNotice("Not saved: " + NAME + " is as it was", name), NoticeKind::info);
+        if (!askOnRow24(ctx, fitNotice(q.question, name))) {
+            showNotice(ctx, fitNotice("Not saved: " + NAME + " is as it was", name),
+                       NoticeKind::info);
             return false;
         }
     }
-    saveGuard.readOnlyAccepted = true;
+    ctx.document.saveGuard.readOnlyAccepted = true;
     keepOther = questions.front().changedOnDisk;
     return true;
 }

@@ -13,41 +13,19 @@
 #include <string>
 #include <vector>
 
+#include "editor/document.h"
 #include "format/save_file.h"
 #include "format/screen_reader.h"
 
-// What the opened file held that the drawing does not keep, beside what the reader
-// left out: the characters of UTF-8 art shown as stand-ins, and what its SAUCE
-// record says of the art: its width in columns where that is not 80, and the cells
-// whose iCE backgrounds (blink standing for bright) came in dimmed.
-struct OpenedLosses {
-    int standIns = 0;
-    int width = 0;
-    int iceCells = 0;
-};
-
-struct SaveGuard {
-    // What stood at the save name when it was opened or last saved; taken (known)
-    // only when a file was opened or saved.
-    bool known = false;
-    FileIdentity onDisk;
-    bool savedOnce = false; // the identity is a save's, not the opening's
-    // What the opened file held that the canvas does not, until a save over it.
-    LeftOut leftOut;
-    OpenedLosses losses;
-    bool readOnlyAccepted = false;
-};
-
-extern SaveGuard saveGuard;
+class Context;
 
 // The run's start: what the file at the save name is now (absent included), and
 // what the canvas left out of it.
-void guardOpenedFile(const FileIdentity& onDisk, const LeftOut& leftOut,
+void guardOpenedFile(Document& doc, const FileIdentity& onDisk, const LeftOut& leftOut,
                      const OpenedLosses& losses = {});
-void resetSaveGuard();
 
 // After a save: the file as it now is, with nothing left out any more.
-void guardSavedFile(const std::string& name);
+void guardSavedFile(Document& doc, const std::string& name);
 
 struct SaveQuestion {
     std::string reason;   // "art.ans is read-only", with the name as NOTICE_NAME
@@ -58,10 +36,12 @@ struct SaveQuestion {
 // The questions a save of name needs now, in the order they are asked.
 // anotherFile: a save under a new name (Alt+S), where a file that stands there
 // already is another one, asked for before it is replaced. What would be lost is
-// what the format F2 writes (editorState.fileFormat) cannot keep.
-std::vector<SaveQuestion> questionsBeforeSaving(const std::string& name, bool anotherFile = false);
+// what the format F2 writes (the document's fileFormat) cannot keep, from what its
+// save guard knows.
+std::vector<SaveQuestion> questionsBeforeSaving(const Document& doc, const std::string& name,
+                                                bool anotherFile = false);
 
 // Whether F2 may go on: true without questions, or when each was answered yes.
 // Shows why not on row 24 otherwise. keepOther is set when the yes was to save
 // over another program's version, which the save then keeps as the backup.
-bool confirmSave(const std::string& name, bool& keepOther, bool anotherFile = false);
+bool confirmSave(Context& ctx, const std::string& name, bool& keepOther, bool anotherFile = false);

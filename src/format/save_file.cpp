@@ -46,27 +46,23 @@ timespec realTimeNow() {
     return now;
 }
 
-// A temporary file whose inode last changed before this run began cannot belong to
-// a save going on now: writing a file, and linking one, move its change time.
-timespec runStart = realTimeNow();
+// Taken as the program starts (runStartTime).
+const timespec RUN_START = realTimeNow();
 
 bool before(const timespec& a, const timespec& b) {
     return a.tv_sec != b.tv_sec ? a.tv_sec < b.tv_sec : a.tv_nsec < b.tv_nsec;
 }
 
-bool simulatedNoLinks = false;
-bool simulatedNoRenameNoReplace = false;
-
-int linkNoFollow(const std::string& from, const std::string& to) {
-    if (simulatedNoLinks) {
+int linkNoFollow(const std::string& from, const std::string& to, const SavePlace& place) {
+    if (!place.hardLinks) {
         errno = EPERM;
         return -1;
     }
     return linkat(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), 0);
 }
 
-int renameNoReplace(const std::string& from, const std::string& to) {
-    if (simulatedNoRenameNoReplace) {
+int renameNoReplace(const std::string& from, const std::string& to, const SavePlace& place) {
+    if (!place.renameNoReplace) {
         errno = EINVAL;
         return -1;
     }
@@ -106,7 +102,7 @@ std::string tempPattern(const std::string& dir, const std::string& base) {
 // A name as mkostemp makes it from tempPattern, for a link (which mkostemp cannot
 // make).
 std::string freshTempName(const std::string& dir, const std::string& base) {
-    static std::minstd_rand letters{std::random_device{}()};
+    std::random_device letters;
     std::uniform_int_distribution<size_t> pick(0, TEMP_RANDOM_LETTERS.size() - 1);
     std::string name = tempPrefix(base);
     for (size_t i = 0; i < TEMP_RANDOM_LENGTH; ++i) name += TEMP_RANDOM_LETTERS[pick(letters)];
@@ -203,13 +199,13 @@ IoResult readRegularFile(const std::string& path, std::string& out) {
 // Without hard links, a rename that refuses to replace; without that too, the name
 // created exclusively and the bytes written to it.
 IoResult publishNoReplace(const std::string& tempName, const std::string& name,
-                          std::string_view bytes, const struct stat* like) {
-    if (linkNoFollow(tempName, name) == 0) {
+                          std::string_view bytes, const struct stat* like, const SavePlace& place) {
+    if (linkNoFollow(tempName, name, place) == 0) {
         unlink(tempName.c_str());
         return IoResult::success();
     }
     if (errno == EEXIST || !linksUnsupported(errno)) return IoResult::fromErrno();
-    if (renameNoReplace(tempName, name) == 0) return IoResult::success();
+    if (renameNoReplace(tempName, name, place) == 0) return IoResult::success();
     if (errno == EEXIST || !renameNoReplaceUnsupported(errno)) return IoResult::fromErrno();
     const int fd =
         open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
@@ -223,7 +219,7 @@ IoResult publishNoReplace(const std::string& tempName, const std::string& name,
 
 IoResult saveUnderFreeName(const std::string& dir, const std::string& base,
                            const std::string& suffix, std::string_view bytes,
-                           const struct stat* like, std::string& savedAs) {
+                           const struct stat* like, std::string& savedAs, const SavePlace& place) {
     if (base.empty()) return IoResult::failure(EISDIR);
     std::string tempName;
     if (IoResult written = writeTempFile(dir, base, bytes, like, tempName); !written)
@@ -231,7 +227,7 @@ IoResult saveUnderFreeName(const std::string& dir, const std::string& base,
     for (int n = 0; n < FREE_NAME_TRIES; ++n) {
         const std::string tail = n == 0 ? suffix : suffix + "." + std::to_string(n);
         const std::string name = joinPath(dir, fitName(base, tail));
-        const IoResult published = publishNoReplace(tempName, name, bytes, like);
+        const IoResult published = publishNoReplace(tempName, name, bytes, like, place);
         if (!published && published.error() == EEXIST) continue;
         if (!published) return discard(tempName, published);
         syncDirectory(dir);
@@ -243,10 +239,10 @@ IoResult saveUnderFreeName(const std::string& dir, const std::string& base,
 
 // Links the old file under a fresh name, then renames that over the backup, so an
 // older backup is replaced whole or stays as it was.
-IoResult linkBackup(const std::string& target, const std::string& backup) {
+IoResult linkBackup(const std::string& target, const std::string& backup, const SavePlace& place) {
     for (int attempt = 0; attempt < TEMP_NAME_TRIES; ++attempt) {
         const std::string link = freshTempName(directoryOf(target), baseOf(target));
-        if (linkNoFollow(target, link) != 0) {
+        if (linkNoFollow(target, link, place) != 0) {
             if (errno == EEXIST) continue;
             return IoResult::fromErrno();
         }
@@ -280,11 +276,12 @@ struct Backup {
 // save writes in place, when a link would change with the file), else copied; when
 // that directory takes no new file, a copy under a free name in $HOME or the
 // temporary directory.
-Backup keepOldFile(const std::string& target, const struct stat& st, bool copyOnly) {
+Backup keepOldFile(const std::string& target, const struct stat& st, bool copyOnly,
+                   const SavePlace& place) {
     const std::string beside = backupPath(target);
     IoResult failure = IoResult::failure(EPERM);
     if (!copyOnly) {
-        failure = linkBackup(target, beside);
+        failure = linkBackup(target, beside, place);
         if (failure) return Backup{failure, beside};
         if (!linksUnsupported(failure.error()) && !directoryRefusedFile(failure.error()))
             return Backup{failure, {}};
@@ -297,7 +294,7 @@ Backup keepOldFile(const std::string& target, const struct stat& st, bool copyOn
     if (!directoryRefusedFile(failure.error())) return Backup{failure, {}};
     for (const std::string& dir : {homeDirectory(), temporaryDirectory()}) {
         std::string savedAs;
-        if (!dir.empty() && saveUnderFreeName(dir, baseOf(target), "~", old, &st, savedAs))
+        if (!dir.empty() && saveUnderFreeName(dir, baseOf(target), "~", old, &st, savedAs, place))
             return Backup{IoResult::success(), savedAs};
     }
     return Backup{failure, {}};
@@ -326,11 +323,12 @@ SaveOutcome failed(IoResult failure, bool backupFailed = false) {
     return outcome;
 }
 
-SaveOutcome save(const std::string& path, std::string_view bytes, bool keepOld) {
+SaveOutcome save(const std::string& path, std::string_view bytes, bool keepOld,
+                 const SavePlace& place) {
     // "dir/" names a directory, which a file cannot replace.
     if (baseOf(path).empty()) return failed(IoResult::failure(EISDIR));
     const std::string target = resolvedTarget(path);
-    removeStaleTemporaries(target);
+    removeStaleTemporaries(target, place);
     struct stat st {};
     const bool exists = stat(target.c_str(), &st) == 0;
     if (exists && S_ISDIR(st.st_mode)) return failed(IoResult::failure(EISDIR));
@@ -349,7 +347,7 @@ SaveOutcome save(const std::string& path, std::string_view bytes, bool keepOld) 
     }
     SaveOutcome outcome;
     if (keepOld && exists) {
-        const Backup backup = keepOldFile(target, st, inPlace);
+        const Backup backup = keepOldFile(target, st, inPlace, place);
         if (!backup.result) {
             if (!tempName.empty()) unlink(tempName.c_str());
             return failed(backup.result, true);
@@ -409,19 +407,23 @@ FileIdentity identityOf(const std::string& path) {
     return FileIdentity{true, st.st_dev, st.st_ino, st.st_size, st.st_mtim};
 }
 
-IoResult saveFileWhole(const std::string& path, std::string_view bytes) {
-    return save(path, bytes, false).result;
+timespec runStartTime() {
+    return RUN_START;
+}
+
+IoResult saveFileWhole(const std::string& path, std::string_view bytes, const SavePlace& place) {
+    return save(path, bytes, false, place).result;
 }
 
 IoResult saveFileUnderFreeName(const std::string& dir, const std::string& base,
                                const std::string& suffix, std::string_view bytes,
-                               std::string& savedAs, mode_t mostOpen) {
+                               std::string& savedAs, mode_t mostOpen, const SavePlace& place) {
     // The process's own file, in the mode asked for.
     struct stat like {};
     like.st_uid = geteuid();
     like.st_gid = getegid();
     like.st_mode = S_IFREG | (modeForNewFile() & mostOpen);
-    return saveUnderFreeName(dir, base, suffix, bytes, &like, savedAs);
+    return saveUnderFreeName(dir, base, suffix, bytes, &like, savedAs, place);
 }
 
 bool directoryRefusedFile(int error) {
@@ -441,11 +443,12 @@ std::string temporaryDirectory() {
     return tmp != nullptr && tmp[0] == '/' ? tmp : "/tmp";
 }
 
-SaveOutcome saveFileKeepingOld(const std::string& path, std::string_view bytes) {
-    return save(path, bytes, true);
+SaveOutcome saveFileKeepingOld(const std::string& path, std::string_view bytes,
+                               const SavePlace& place) {
+    return save(path, bytes, true, place);
 }
 
-void removeStaleTemporaries(const std::string& path) {
+void removeStaleTemporaries(const std::string& path, const SavePlace& place) {
     const std::string base = baseOf(path);
     DIR* d = opendir(directoryOf(path).c_str());
     if (d == nullptr) return;
@@ -455,17 +458,8 @@ void removeStaleTemporaries(const std::string& path) {
         if (!isTempName(name, base)) continue;
         struct stat st {};
         if (fstatat(fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
-        if (S_ISREG(st.st_mode) && st.st_uid == geteuid() && before(st.st_ctim, runStart))
+        if (S_ISREG(st.st_mode) && st.st_uid == geteuid() && before(st.st_ctim, place.runStart))
             unlinkat(fd, name.c_str(), 0);
     }
     closedir(d);
-}
-
-void restartRunClock() {
-    runStart = realTimeNow();
-}
-
-void simulateNoHardLinks(bool on, bool noRenameNoReplace) {
-    simulatedNoLinks = on;
-    simulatedNoRenameNoReplace = on && noRenameNoReplace;
 }

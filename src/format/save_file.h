@@ -54,11 +54,27 @@ struct FileIdentity {
 // save fails on it anyway.
 FileIdentity identityOf(const std::string& path);
 
+// When this run began: a temporary file whose inode last changed before it cannot
+// belong to a save going on now, since writing a file, and linking one, move its
+// change time.
+timespec runStartTime();
+
+// What a save may count on of the file system, and when the run it belongs to began.
+// Saves take the machine as it is; the tests take hard links away (link fails with
+// EPERM) and the rename that refuses to replace (EINVAL), as exFAT under FUSE has
+// it, and start a run of their own.
+struct SavePlace {
+    bool hardLinks = true;
+    bool renameNoReplace = true;
+    timespec runStart = runStartTime();
+};
+
 // Writes bytes to path (relative to the current directory, or absolute). A file it
 // replaces keeps its permission bits, owner and group; a new one gets 0666 less the
 // umask. On failure nothing is left behind and the target is as it was (a write in
 // place cut short leaves the file cut short).
-IoResult saveFileWhole(const std::string& path, std::string_view bytes);
+IoResult saveFileWhole(const std::string& path, std::string_view bytes,
+                       const SavePlace& place = {});
 
 // Writes bytes under the first free one of dir/base+suffix, dir/base+suffix.1, ...
 // (each shortened with fitName), and never over anything: the finished temporary
@@ -68,7 +84,8 @@ IoResult saveFileWhole(const std::string& path, std::string_view bytes);
 // file's mode is a new file's, without the permission bits mostOpen lacks.
 IoResult saveFileUnderFreeName(const std::string& dir, const std::string& base,
                                const std::string& suffix, std::string_view bytes,
-                               std::string& savedAs, mode_t mostOpen = 07777);
+                               std::string& savedAs, mode_t mostOpen = 07777,
+                               const SavePlace& place = {});
 
 // Whether a failure with this errno means the directory takes no new file (full,
 // read-only, not writable, gone), so that another directory may.
@@ -93,18 +110,11 @@ struct SaveOutcome {
 // whole; when that directory takes no new file, under a free name in $HOME or the
 // temporary directory. A backup that cannot be made stops the save before the
 // target is touched: the user still has the old file and the drawing.
-SaveOutcome saveFileKeepingOld(const std::string& path, std::string_view bytes);
+SaveOutcome saveFileKeepingOld(const std::string& path, std::string_view bytes,
+                               const SavePlace& place = {});
 
 // Temporary files of a save of path that a kill left behind: regular files named
 // exactly as this module names them (".FILE.tesseran-" and six letters or digits),
-// the user's own, unchanged since before this run began. Every save removes them;
-// nothing else of a like name is touched.
-void removeStaleTemporaries(const std::string& path);
-
-// For tests: this run begins now, so files made before it count as an earlier run's.
-void restartRunClock();
-
-// For tests: behave as on a file system without hard links (link fails with
-// EPERM), and, with noRenameNoReplace, without a rename that refuses to replace
-// (EINVAL), as exFAT under FUSE does.
-void simulateNoHardLinks(bool on, bool noRenameNoReplace = false);
+// the user's own, unchanged since before the place's run began. Every save removes
+// them; nothing else of a like name is touched.
+void removeStaleTemporaries(const std::string& path, const SavePlace& place = {});

@@ -3,9 +3,10 @@
 #include <string>
 
 #include "console/console.h"
+#include "editor/context.h"
 #include "editor/main_loop.h"
-#include "editor/state.h"
 #include "editor/typing.h"
+#include "format/ansi_codes.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ int colOf(int glyph) {
     return FIRST_COL + SPACING * (glyph % SIDE);
 }
 
-void drawTable(int chosen) {
+void drawTable(const EditorState& s, int chosen) {
     setPages(glyphTablePage, glyphTablePage);
     setColors(7, 0);
     clearScreen();
@@ -31,9 +32,9 @@ void drawTable(int chosen) {
     for (int glyph = 0; glyph < 256; ++glyph) {
         moveCursor(rowOf(glyph), colOf(glyph));
         if (glyph == chosen)
-            setColors(editorState.penBg(), editorState.pen.colour & 7);
+            setColors(s.penBg(), s.pen.colour & 7);
         else
-            setStyle(editorState.penStyle());
+            setStyle(s.penStyle());
         putGlyph(uint8_t(glyph));
     }
     setColors(7, 0);
@@ -67,12 +68,12 @@ std::optional<uint8_t> glyphAtCell(int row, int col) {
     return uint8_t(r * SIDE + c / SPACING);
 }
 
-void openGlyphTable() {
+void openGlyphTable(Context& ctx) {
     ModalKeys modal(F_KEY_EVENTS, ARROW_EVENTS);
-    int chosen = editorState.brush;
+    int chosen = ctx.session.state.brush;
     std::optional<uint8_t> typed;
     for (;;) {
-        drawTable(chosen);
+        drawTable(ctx.session.state, chosen);
         const Key key = waitKey();
         if (key.isMouse()) {
             const MouseEvent& m = key.mouse;
@@ -88,6 +89,6 @@ void openGlyphTable() {
         if (key.code == 0) chosen = stepped(chosen, key.scan);
     }
     setPages(canvasPage, canvasPage);
-    backToPen();
-    if (typed) typeGlyph(*typed);
+    backToPen(ctx);
+    if (typed) typeGlyph(ctx, *typed);
 }

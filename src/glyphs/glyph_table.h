@@ -11,7 +11,9 @@
 
 #include "console/key.h"
 
-void openGlyphTable();
+class Context;
+
+void openGlyphTable(Context& ctx);
 
 // The glyph whose cell of the table the mouse report is on, if any: for tests.
 std::optional<uint8_t> glyphAtCell(int row, int col);

@@ -6,9 +6,9 @@
 #include <string_view>
 
 #include "console/console.h"
+#include "editor/context.h"
 #include "editor/glyph_sets.h"
 #include "editor/screen_view.h"
-#include "editor/state.h"
 #include "glyphs/key_table.h"
 
 namespace {
@@ -117,24 +117,24 @@ void drawHelpPage() {
     moveCursor(1, 80);
 }
 
-void drawKeyMap() {
-    editorState.helpBusy = 1;
+void drawKeyMap(EditorState& s) {
+    s.helpBusy = 1;
     setPages(helpPage, canvasPage);
     setColors(7, 0);
     for (int k = 1; k <= KEY_COUNT; ++k) {
-        uint8_t g = glyphTable[editorState.glyphSet][k];
+        uint8_t g = glyphTable[s.glyphSet][k];
         ScreenPos cell = keyMapCell(k);
         moveCursor(cell.row, cell.col);
         // putGlyph: codes 28 and 29 are glyphs here, not cursor moves.
         putGlyph(g != 0 ? g : uint8_t(' '));
     }
-    editorState.helpBusy = 0;
+    s.helpBusy = 0;
     setPages(canvasPage, canvasPage);
-    setStyle(editorState.penStyle());
+    setStyle(s.penStyle());
 }
 
-void toggleHelp() {
-    EditorState& s = editorState;
+void toggleHelp(Context& ctx) {
+    EditorState& s = ctx.session.state;
     if (s.helpBusy) {
         s.helpPending = 1;
         return;
@@ -146,11 +146,10 @@ void toggleHelp() {
     }
     setPages(canvasPage, canvasPage);
     s.helpShown = 0;
-    moveToEditingPosition();
+    moveToEditingPosition(ctx);
 }
 
-void finishHelpRedraw() {
-    EditorState& s = editorState;
+void finishHelpRedraw(EditorState& s) {
     if (s.helpPending) {
         s.helpPending = 0;
         s.helpShown = 1;
@@ -160,14 +159,14 @@ void finishHelpRedraw() {
     }
 }
 
-bool helpPageDown() {
-    if (!editorState.helpShown || visiblePage() != helpPage) return editorState.helpShown != 0;
+bool helpPageDown(const EditorState& s) {
+    if (!s.helpShown || visiblePage() != helpPage) return s.helpShown != 0;
     setPages(canvasPage, moreKeysPage);
     return true;
 }
 
-bool helpPageUp() {
-    if (!editorState.helpShown || visiblePage() != moreKeysPage) return editorState.helpShown != 0;
+bool helpPageUp(const EditorState& s) {
+    if (!s.helpShown || visiblePage() != moreKeysPage) return s.helpShown != 0;
     setPages(canvasPage, helpPage);
     return true;
 }

@@ -6,11 +6,10 @@
 #include <string>
 
 #include "console/console.h"
-#include "editor/canvas.h"
+#include "editor/context.h"
 #include "editor/glyph_sets.h"
-#include "editor/history.h"
 #include "editor/screen_view.h"
-#include "editor/state.h"
+#include "format/ansi_codes.h"
 #include "glyphs/help_page.h"
 #include "glyphs/random.h"
 
@@ -25,8 +24,8 @@ constexpr unsigned HELD_DURING_SCATTER = (F_KEY_EVENTS | ARROW_EVENTS) & ~(1u <<
 // drawing of 23 rows gets, and more.
 constexpr int DRAW_RANGE = 100;
 
-int draw(int range) {
-    return int(nextRandom() * range);
+int draw(ScatterRandom& random, int range) {
+    return int(random.next() * range);
 }
 
 void showPrompts() {
@@ -38,7 +37,7 @@ void showPrompts() {
 // Waits for a key with a glyph in the active set (letters count in either case),
 // or for a lone Esc, which gives nothing. Every other key, the blank included, is
 // dropped without a word.
-std::optional<int> waitForGlyphKey() {
+std::optional<int> waitForGlyphKey(int glyphSet) {
     for (;;) {
         const Key key = waitKey();
         if (key.code == ESC) return std::nullopt;
@@ -46,14 +45,15 @@ std::optional<int> waitForGlyphKey() {
         char ch = char(key.code);
         if (ch >= 'a' && ch <= 'z') ch = char(ch - 32);
         int slot = keySlot(std::string(1, ch));
-        if (slot != 0 && glyphTable[editorState.glyphSet][slot] != 0) return slot;
+        if (slot != 0 && glyphTable[glyphSet][slot] != 0) return slot;
     }
 }
 
-void placeSymbols(long placements, int16_t scatterSeed, uint8_t glyph) {
-    const CanvasCell symbol = penCell(glyph);
+void placeSymbols(Context& ctx, long placements, int16_t scatterSeed, uint8_t glyph) {
+    Canvas& canvas = ctx.document.canvas;
+    const CanvasCell symbol = ctx.session.state.penCell(glyph);
     for (long i = 1; i <= placements; ++i) {
-        ScreenPos at = scatterPosition(scatterSeed);
+        ScreenPos at = scatterPosition(scatterSeed, canvas.rows());
         scatterSeed = int16_t(scatterSeed + 1); // wraps from 32767 to -32768
         // Drawn as a glyph, not a control: codes 28 and 29 of set 2 show as themselves.
         canvas.write(at.row, at.col, symbol);
@@ -61,26 +61,25 @@ void placeSymbols(long placements, int16_t scatterSeed, uint8_t glyph) {
 }
 
 // The help page gets its text and key map back; a deferred F1 is honoured.
-void restoreHelpPage() {
-    EditorState& s = editorState;
+void restoreHelpPage(Context& ctx) {
+    EditorState& s = ctx.session.state;
     drawHelpPage();
-    drawKeyMap();
+    drawKeyMap(s);
     setPages(canvasPage, canvasPage);
     setStyle(s.penStyle());
-    moveToEditingPosition();
-    finishHelpRedraw();
+    moveToEditingPosition(ctx);
+    finishHelpRedraw(s);
 }
 
 } // namespace
 
-ScreenPos scatterPosition(int16_t seed) {
-    reseedRandom(seed);
-    const int rows = canvas.rows();
+ScreenPos scatterPosition(int16_t seed, int rows) {
+    ScatterRandom random(seed);
     for (;;) {
         // The column is drawn first.
-        int col = draw(DRAW_RANGE);
+        int col = draw(random, DRAW_RANGE);
         if (col < 1 || col > CANVAS_COLS) continue;
-        int row = draw(std::max(DRAW_RANGE, rows + 1));
+        int row = draw(random, std::max(DRAW_RANGE, rows + 1));
         if (row >= 1 && row <= rows) return {row, col};
     }
 }
@@ -91,9 +90,9 @@ long scatterPlacements(double count) {
     return long(std::floor(count));
 }
 
-void scatterGlyphs() {
-    HistoryStep step; // every placement together
-    EditorState& s = editorState;
+void scatterGlyphs(Context& ctx) {
+    HistoryStep step(ctx.document); // every placement together
+    EditorState& s = ctx.session.state;
     if (s.glyphSet == 1) return;
     s.helpBusy = 1;
     // Keys held meanwhile run at the next poll once it has ended, in the order they came.
@@ -106,7 +105,7 @@ void scatterGlyphs() {
         putText("", true);
         putText("", true);
         putText("Press the key assigned to the symbol you wish to use", true);
-        slot = waitForGlyphKey();
+        slot = waitForGlyphKey(s.glyphSet);
     }
 
     setPages(canvasPage, canvasPage);
@@ -118,10 +117,10 @@ void scatterGlyphs() {
         auto scatterSeed = int16_t((s.penFg() + s.penBg()) * *slot * s.glyphSet);
         // Each symbol is the same glyph in the same colours, and positions repeat with
         // the seed: one period of seeds gives the canvas any larger count would.
-        placeSymbols(scatterPlacements(*count), scatterSeed, glyph);
+        placeSymbols(ctx, scatterPlacements(*count), scatterSeed, glyph);
     }
 
-    moveToEditingPosition();
+    moveToEditingPosition(ctx);
     setCursorShape(1, 0, 7);
-    restoreHelpPage();
+    restoreHelpPage(ctx);
 }

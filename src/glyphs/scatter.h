@@ -5,7 +5,9 @@
 
 #include <cstdint>
 
-#include "editor/state.h"
+#include "cell/cell.h"
+
+class Context;
 
 // Positions repeat with the seed, which wraps after this many values: placing more
 // symbols than this changes nothing more.
@@ -15,11 +17,11 @@ inline constexpr long SCATTER_SEED_PERIOD = 65536;
 // and the arrows are held until it has ended, so nothing draws over its prompts or
 // the help page; F1 is answered after it through helpPending. Esc at either prompt
 // leaves without placing anything, modified as it was.
-void scatterGlyphs();
+void scatterGlyphs(Context& ctx);
 
-// The cell a symbol lands on for a seed in a drawing of canvas.rows() rows: the
-// first acceptable draws after the generator is reseeded with it.
-ScreenPos scatterPosition(int16_t seed);
+// The cell a symbol lands on for a seed in a drawing of rows rows: the first
+// acceptable draws of a generator started with it.
+ScreenPos scatterPosition(int16_t seed, int rows);
 
 // How many symbols a count entered at the prompt places: its whole part, none
 // below 1, and never more than one seed period.

@@ -4,15 +4,15 @@
 #include <string>
 
 #include "console/console.h"
-#include "editor/state.h"
+#include "editor/context.h"
 #include "editor/status_line.h"
 #include "glyphs/help_page.h"
 
-void selectGlyphSet(int n) {
+void selectGlyphSet(Context& ctx, int n) {
     assert(n >= 1 && n <= 4);
-    EditorState& s = editorState;
+    EditorState& s = ctx.session.state;
     s.glyphSet = n;
-    drawKeyMap();
-    writeStatusField(SET_DIGIT_COL, 7, std::string(1, char('0' + n)));
-    finishHelpRedraw();
+    drawKeyMap(s);
+    writeStatusField(ctx, SET_DIGIT_COL, 7, std::string(1, char('0' + n)));
+    finishHelpRedraw(s);
 }

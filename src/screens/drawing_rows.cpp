@@ -5,11 +5,10 @@
 #include <string>
 
 #include "console/console.h"
-#include "editor/canvas.h"
-#include "editor/history.h"
+#include "editor/context.h"
 #include "editor/notice.h"
 #include "editor/screen_view.h"
-#include "editor/state.h"
+#include "format/ansi_codes.h"
 #include "format/screen_reader.h"
 
 namespace {
@@ -27,12 +26,12 @@ std::optional<int> heightOf(const std::string& digits) {
 }
 
 // Digits, Backspace, Enter and a lone Esc; every other key is dropped.
-std::optional<int> readHeight() {
+std::optional<int> readHeight(Context& ctx) {
     const char* question = ASK;
     std::string digits;
     for (;;) {
         const std::string line = question + digits;
-        showPrompt(line);
+        showPrompt(ctx, line);
         moveCursor(24, int(std::min(line.size(), NOTICE_WIDTH - 1)) + 1);
         const Key key = waitKey();
         if (key.code == ESC) return std::nullopt;
@@ -50,30 +49,31 @@ std::optional<int> readHeight() {
 
 } // namespace
 
-void resizeDrawing(int rows) {
-    HistoryStep step; // the height, the cells taken away and the new rows' background
-    const int before = canvas.rows();
-    canvas.resize(rows);
+void resizeDrawing(Context& ctx, int rows) {
+    Document& doc = ctx.document;
+    HistoryStep step(doc); // the height, the cells taken away and the new rows' background
+    const int before = doc.canvas.rows();
+    doc.canvas.resize(rows);
     // The file keeps this height, even where the canvas showed it already (a short
     // file opens in a view of 23 rows).
-    editorState.ownRows = rows;
-    const int screenBg = prefixBackground(editorState.ansiResetPrefix);
+    doc.ownRows = rows;
+    const int screenBg = prefixBackground(doc.ansiResetPrefix);
     if (screenBg > 0)
         for (int r = before + 1; r <= rows; ++r)
             for (int c = 1; c <= CANVAS_COLS; ++c)
-                canvas.write(r, c, CanvasCell{0, {7, uint8_t(screenBg), false}});
-    if (editorState.cursorRow > rows) editorState.cursorRow = rows;
+                doc.canvas.write(r, c, CanvasCell{0, {7, uint8_t(screenBg), false}});
+    if (ctx.session.state.cursorRow > rows) ctx.session.state.cursorRow = rows;
 }
 
-void askDrawingRows() {
+void askDrawingRows(Context& ctx) {
     setPages(canvasPage, canvasPage);
-    editorState.helpShown = 0;
+    ctx.session.state.helpShown = 0;
     std::optional<int> rows;
     {
         ModalKeys modal(F_KEY_EVENTS | ARROW_EVENTS);
-        rows = readHeight();
-        endPrompt();
+        rows = readHeight(ctx);
+        endPrompt(ctx);
     }
-    if (rows) resizeDrawing(*rows);
-    setStyle(editorState.penStyle());
+    if (rows) resizeDrawing(ctx, *rows);
+    setStyle(ctx.session.state.penStyle());
 }

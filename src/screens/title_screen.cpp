@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "console/console.h"
-#include "editor/canvas.h"
+#include "editor/document.h"
 #include "editor/state.h"
 
 namespace {
@@ -47,8 +47,8 @@ constexpr std::string_view RIGHTS_LINE =
     "Free to use, copy and share. It comes with no warranty of any kind.";
 
 // The title has a page of its own; the drawing starts empty.
-void drawTitle() {
-    canvas.clear();
+void drawTitle(Document& doc) {
+    doc.canvas.clear();
     setPages(titlePage, titlePage);
     setColors(7, 0);
     clearScreen();
@@ -80,8 +80,8 @@ int waitOnTitle(const std::function<bool()>& pollFindsKey, const std::function<b
     return polls;
 }
 
-void showTitleScreen() {
-    drawTitle();
+void showTitleScreen(Document& doc) {
+    drawTitle(doc);
     // No key event is registered yet: F-keys and arrows come through pollKey like
     // any other key, and all of them are dropped.
     waitOnTitle([] { return !pollKey().empty(); }, [] { return waitForInputUpTo(TITLE_PAUSE_MS); });

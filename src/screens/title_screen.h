@@ -4,6 +4,8 @@
 
 #include <functional>
 
+class Document;
+
 // Polls after which the title ends by itself when no key is pressed.
 inline constexpr int TITLE_WAIT_POLLS = 25000;
 
@@ -18,7 +20,7 @@ inline constexpr int TITLE_PAUSE_MS = 600;
 // Draws the title on its own page, empties the drawing and waits. Leaves
 // the title on screen, the cursor hidden and the colours 7 on 0; the keys read
 // during the wait are thrown away.
-void showTitleScreen();
+void showTitleScreen(Document& doc);
 
 // The title's wait, with the poll and the pause handed in. pollFindsKey polls the
 // keyboard once and tells whether a key came. Without keys the wait makes

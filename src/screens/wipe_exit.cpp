@@ -4,10 +4,8 @@
 #include <string_view>
 
 #include "console/console.h"
-#include "editor/canvas.h"
-#include "editor/history.h"
+#include "editor/context.h"
 #include "editor/page_wait.h"
-#include "editor/state.h"
 #include "editor/status_line.h"
 
 namespace {
@@ -45,10 +43,10 @@ void showWarning() {
 }
 
 // Brings the drawn warning back into view with the cursor where the answer goes.
-void warningBack() {
+void warningBack(EditorState& s) {
     setPages(warningPage, warningPage);
     moveCursor(ANSWER_ROW, ANSWER_COL);
-    editorState.helpShown = 0;
+    s.helpShown = 0;
 }
 
 // The answer, read only while the warning is on view. A key event (F1-F10, an
@@ -56,46 +54,49 @@ void warningBack() {
 // canvas brings the warning back at once, and the key after the help page only
 // brings it back, so a "y" typed onto what looks like the drawing never ends the
 // program.
-Key readAnswer() {
+Key readAnswer(EditorState& s) {
     for (;;) {
-        const Key key = waitKeyOnPage(warningPage, warningBack);
+        const Key key = waitKeyOnPage(warningPage, [&s] { warningBack(s); });
         if (!key.isMouse()) return key; // moving the mouse answers nothing
     }
 }
 
 } // namespace
 
-void wipeCanvas() {
-    HistoryStep step; // with the prefix it resets
+void wipeCanvas(Context& ctx) {
+    Document& doc = ctx.document;
+    EditorState& s = ctx.session.state;
+    HistoryStep step(doc); // with the prefix it resets
     setPages(canvasPage, canvasPage);
-    canvas.clear();
-    editorState.cursorCol = 1;
-    editorState.cursorRow = 1;
+    doc.canvas.clear();
+    s.cursorCol = 1;
+    s.cursorRow = 1;
     // Whole-screen colours chosen for the old drawing must not colour the playback
     // of the empty one.
-    editorState.ansiResetPrefix = EditorState{}.ansiResetPrefix;
-    drawStatusLine();
-    editorState.helpShown = 0;
+    doc.ansiResetPrefix = START_RESET_PREFIX;
+    drawStatusLine(ctx);
+    s.helpShown = 0;
 }
 
-void confirmExit() {
-    if (editorState.modified == 0) leaveEditor();
+void confirmExit(Context& ctx) {
+    EditorState& s = ctx.session.state;
+    if (ctx.document.modified == 0) leaveEditor(ctx.document);
     showWarning();
-    const Key answer = readAnswer();
-    if (answer.code == 'Y' || answer.code == 'y') leaveEditor();
+    const Key answer = readAnswer(s);
+    if (answer.code == 'Y' || answer.code == 'y') leaveEditor(ctx.document);
     setPages(canvasPage, canvasPage);
-    editorState.helpShown = 0;
-    setStyle(editorState.penStyle());
+    s.helpShown = 0;
+    setStyle(s.penStyle());
 }
 
-void leaveEditor() {
+void leaveEditor(Document& doc) {
     setColors(7, 0);
     for (int page : {helpPage, menuPage, warningPage}) {
         setPages(page, canvasPage);
         clearScreen();
     }
     setPages(canvasPage, canvasPage);
-    canvas.clear();
+    doc.canvas.clear();
     // The shell's prompt comes back at the top of the cleared screen.
     moveCursor(1, 1);
     quitProgram();

@@ -1,19 +1,18 @@
 #include "tools/flood_fill.h"
 
-#include "editor/canvas.h"
+#include "editor/context.h"
 #include "editor/flood_region.h"
-#include "editor/history.h"
-#include "editor/state.h"
 #include "tools/pixel_tool.h"
 
 namespace {
 
-void fillCells() {
-    const EditorState& s = editorState;
+void fillCells(Context& ctx) {
+    const EditorState& s = ctx.session.state;
+    Canvas& canvas = ctx.document.canvas;
     const CanvasCell start = canvas.cell(s.cursorRow, s.cursorCol);
-    const CanvasCell fill = penCell(s.brush);
+    const CanvasCell fill = s.penCell(s.brush);
     if (fill == start) return;
-    HistoryStep step;
+    HistoryStep step(ctx.document);
     floodSpans(
         canvas.rows(), CANVAS_COLS, {s.cursorRow, s.cursorCol},
         [&](int row, int col) { return canvas.cell(row, col) == start; },
@@ -22,28 +21,30 @@ void fillCells() {
         });
 }
 
-void fillPixels() {
-    const PixelPos start = pixelCursor();
-    const uint8_t from = pixelColour(start);
-    const auto colour = uint8_t(editorState.pen.colour);
+void fillPixels(Context& ctx) {
+    Document& doc = ctx.document;
+    const PixelPos start = pixelCursor(ctx);
+    const uint8_t from = pixelColour(doc, start);
+    const auto colour = uint8_t(ctx.session.state.pen.colour);
     if (from == colour) return;
     const std::vector<FloodCell> region =
-        floodRegion(2 * canvas.rows(), CANVAS_COLS, {start.y, start.x}, [&](int y, int x) {
-            return pixelColour({x, y}) == from;
+        floodRegion(2 * doc.canvas.rows(), CANVAS_COLS, {start.y, start.x}, [&](int y, int x) {
+            return pixelColour(doc, {x, y}) == from;
         });
     bool gaveWay = false;
     {
-        HistoryStep step;
-        for (const FloodCell& pixel : region) gaveWay |= paintPixel({pixel.col, pixel.row}, colour);
+        HistoryStep step(doc);
+        for (const FloodCell& pixel : region)
+            gaveWay |= paintPixel(doc, {pixel.col, pixel.row}, colour);
     }
-    if (gaveWay) sayBrightPixelGaveWay();
+    if (gaveWay) sayBrightPixelGaveWay(ctx);
 }
 
 } // namespace
 
-void floodFill() {
-    if (pixelToolOn())
-        fillPixels();
+void floodFill(Context& ctx) {
+    if (pixelToolOn(ctx.session))
+        fillPixels(ctx);
     else
-        fillCells();
+        fillCells(ctx);
 }

@@ -4,4 +4,6 @@
 // colour. One undo step, without recursion (flood_region.h).
 #pragma once
 
-void floodFill();
+class Context;
+
+void floodFill(Context& ctx);

@@ -1,19 +1,12 @@
 #include "tools/line_tool.h"
 
-#include <map>
-#include <utility>
-
 #include "cell/box_arms.h"
-#include "editor/canvas.h"
-#include "editor/history.h"
+#include "editor/context.h"
 #include "editor/main_loop.h"
 #include "editor/notice.h"
-#include "editor/state.h"
 #include "editor/tools.h"
 
 namespace {
-
-Line style = Line::Single;
 
 // What an arrow does, in the order of Arrow: the step, the arm the line draws in the
 // cell it leaves and the arm it draws in the cell it enters.
@@ -36,20 +29,12 @@ Arms oneArm(Line Arms::*arm, Line line) {
     return arms;
 }
 
-// A line's end shows the straight line of its direction, which has two arms; the
-// line drawn on from there (a box closing on its first corner) must meet the one arm
-// it has. The ends written here are remembered with the cell that shows them, and
-// count only while the cell still holds it.
-struct LineEnd {
-    CanvasCell shown;
-    Arms arms;
-};
-std::map<std::pair<int, int>, LineEnd> lineEnds;
-
-Arms armsAt(int row, int col) {
-    const CanvasCell cell = canvas.cell(row, col);
-    const auto end = lineEnds.find({row, col});
-    if (end != lineEnds.end() && end->second.shown == cell) return end->second.arms;
+// A line's end counts only while its cell still shows what the tool wrote there.
+Arms armsAt(const Context& ctx, int row, int col) {
+    const CanvasCell cell = ctx.document.canvas.cell(row, col);
+    const auto& ends = ctx.session.line.ends;
+    const auto end = ends.find({row, col});
+    if (end != ends.end() && end->second.shown == cell) return end->second.arms;
     return armsOf(cell.glyph);
 }
 
@@ -65,48 +50,52 @@ Arms unionOf(Arms had, Arms added) {
             either(had.right, added.right)};
 }
 
-void joinInto(int row, int col, Arms added) {
-    const Arms had = armsAt(row, col);
-    const CanvasCell cell = penCell(joinArms(had, added));
-    canvas.write(row, col, cell);
+void joinInto(Context& ctx, int row, int col, Arms added) {
+    const Arms had = armsAt(ctx, row, col);
+    const CanvasCell cell = ctx.session.state.penCell(joinArms(had, added));
+    ctx.document.canvas.write(row, col, cell);
     const Arms arms = unionOf(had, added);
+    auto& ends = ctx.session.line.ends;
     if (armCount(arms) == 1)
-        lineEnds[{row, col}] = {cell, arms};
+        ends[{row, col}] = {cell, arms};
     else
-        lineEnds.erase({row, col});
+        ends.erase({row, col});
 }
 
-void drawStep(Arrow arrow) {
-    EditorState& s = editorState;
+void drawStep(Context& ctx, Arrow arrow) {
+    EditorState& s = ctx.session.state;
+    const Line style = ctx.session.line.style;
     const Direction& d = DIRECTIONS[static_cast<int>(arrow)];
     const int row = s.cursorRow + d.dRow, col = s.cursorCol + d.dCol;
-    if (row < 1 || row > canvas.rows() || col < 1 || col > CANVAS_COLS) return;
-    HistoryStep step;
-    joinInto(s.cursorRow, s.cursorCol, oneArm(d.out, style));
-    joinInto(row, col, oneArm(d.in, style));
+    if (row < 1 || row > ctx.document.canvas.rows() || col < 1 || col > CANVAS_COLS) return;
+    HistoryStep step(ctx.document);
+    joinInto(ctx, s.cursorRow, s.cursorCol, oneArm(d.out, style));
+    joinInto(ctx, row, col, oneArm(d.in, style));
     s.cursorRow = row;
     s.cursorCol = col;
-    backToPen();
+    backToPen(ctx);
 }
 
-void showStatus() {
-    setToolStatus(style == Line::Single ? "LINES single  arrows draw  Alt+L double  Esc ends"
-                                        : "LINES double  arrows draw  Alt+L off  Esc ends");
+void showStatus(Context& ctx) {
+    setToolStatus(ctx, ctx.session.line.style == Line::Single
+                           ? "LINES single  arrows draw  Alt+L double  Esc ends"
+                           : "LINES double  arrows draw  Alt+L off  Esc ends");
 }
 
 const Tool LINE_TOOL{drawStep};
 
 } // namespace
 
-void cycleLineTool() {
-    if (activeTool() != &LINE_TOOL) {
+void cycleLineTool(Context& ctx) {
+    Line& style = ctx.session.line.style;
+    if (activeTool(ctx.session) != &LINE_TOOL) {
         style = Line::Single;
-        startTool(LINE_TOOL);
+        startTool(ctx, LINE_TOOL);
     } else if (style == Line::Single) {
         style = Line::Double;
     } else {
-        endTool();
+        endTool(ctx);
         return;
     }
-    showStatus();
+    showStatus(ctx);
 }

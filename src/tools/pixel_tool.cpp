@@ -5,31 +5,14 @@
 
 #include "cell/half_blocks.h"
 #include "console/console.h"
-#include "editor/canvas.h"
-#include "editor/history.h"
+#include "editor/context.h"
 #include "editor/line_walk.h"
 #include "editor/main_loop.h"
 #include "editor/notice.h"
 #include "editor/screen_view.h"
-#include "editor/state.h"
 #include "editor/tools.h"
 
 namespace {
-
-PixelPos cursor{1, 1};
-
-// A left drag: its step is open from the press to the release (or the next key).
-struct PixelStroke {
-    bool on = false;
-    PixelPos last{1, 1};
-    bool cellsOnly = false; // the terminal reports cells: both halves are painted
-    bool gaveWay = false;   // a bright pixel gave way: said when the stroke ends
-};
-PixelStroke stroke;
-
-int pixelRows() {
-    return 2 * canvas.rows();
-}
 
 int rowOf(PixelPos p) {
     return (p.y + 1) / 2;
@@ -39,37 +22,41 @@ bool upper(PixelPos p) {
     return p.y % 2 == 1;
 }
 
-void showStatus() {
-    setToolStatus("PIXELS x " + std::to_string(cursor.x) + " y " + std::to_string(cursor.y) +
-                  (upper(cursor) ? " upper" : " lower"));
+void showStatus(Context& ctx) {
+    const PixelPos cursor = ctx.session.pixel.cursor;
+    setToolStatus(ctx, "PIXELS x " + std::to_string(cursor.x) + " y " + std::to_string(cursor.y) +
+                           (upper(cursor) ? " upper" : " lower"));
 }
 
 // The editing position is the pixel cursor's cell.
-void follow() {
-    editorState.cursorCol = cursor.x;
-    editorState.cursorRow = rowOf(cursor);
-    backToPen();
-    showStatus();
+void follow(Context& ctx) {
+    const PixelPos cursor = ctx.session.pixel.cursor;
+    ctx.session.state.cursorCol = cursor.x;
+    ctx.session.state.cursorRow = rowOf(cursor);
+    backToPen(ctx);
+    showStatus(ctx);
 }
 
 // The editing position may have moved without the tool (typing, the wheel, a change
 // of the drawing's rows, undo): the pixel cursor goes to its cell, keeping its half,
 // and never stays below the drawing's last row.
-void catchUp() {
-    const EditorState& s = editorState;
+void catchUp(Context& ctx) {
+    const EditorState& s = ctx.session.state;
+    PixelPos& cursor = ctx.session.pixel.cursor;
     if (rowOf(cursor) == s.cursorRow && cursor.x == s.cursorCol) return;
     cursor = {s.cursorCol, 2 * s.cursorRow - (upper(cursor) ? 1 : 0)};
-    showStatus();
+    showStatus(ctx);
 }
 
-void moveCursor(Arrow arrow) {
-    catchUp();
+void moveCursor(Context& ctx, Arrow arrow) {
+    catchUp(ctx);
+    PixelPos& cursor = ctx.session.pixel.cursor;
     switch (arrow) {
     case Arrow::Up:
         if (cursor.y > 1) --cursor.y;
         break;
     case Arrow::Down:
-        if (cursor.y < pixelRows()) ++cursor.y;
+        if (cursor.y < 2 * ctx.document.canvas.rows()) ++cursor.y;
         break;
     case Arrow::Left:
         if (cursor.x > 1) --cursor.x;
@@ -78,37 +65,38 @@ void moveCursor(Arrow arrow) {
         if (cursor.x < CANVAS_COLS) ++cursor.x;
         break;
     }
-    follow();
+    follow(ctx);
 }
 
 // The word that a bright pixel gave way comes at the stroke's end, once: every report
 // of the stroke is a key that would take a notice away.
-void endPixelStroke() {
+void endPixelStroke(Context& ctx) {
+    PixelToolState::Stroke& stroke = ctx.session.pixel.stroke;
     if (!stroke.on) return;
     stroke.on = false;
-    endStep();
-    if (stroke.gaveWay) sayBrightPixelGaveWay();
+    ctx.document.history.endStep();
+    if (stroke.gaveWay) sayBrightPixelGaveWay(ctx);
 }
 
-void paintOne(uint8_t colour) {
+void paintOne(Context& ctx, uint8_t colour) {
     bool gaveWay = false;
     {
-        HistoryStep step;
-        gaveWay = paintPixel(cursor, colour);
+        HistoryStep step(ctx.document);
+        gaveWay = paintPixel(ctx.document, ctx.session.pixel.cursor, colour);
     }
-    if (gaveWay) sayBrightPixelGaveWay();
+    if (gaveWay) sayBrightPixelGaveWay(ctx);
 }
 
-bool pixelKey(const Key& key) {
-    endPixelStroke();
-    catchUp();
+bool pixelKey(Context& ctx, const Key& key) {
+    endPixelStroke(ctx);
+    catchUp(ctx);
     switch (key.code) {
     case ' ':
-        paintOne(uint8_t(editorState.pen.colour));
+        paintOne(ctx, uint8_t(ctx.session.state.pen.colour));
         return true;
     case 8: // Backspace
     case 4: // Ctrl+D
-        paintOne(uint8_t(editorState.pen.background));
+        paintOne(ctx, uint8_t(ctx.session.state.pen.background));
         return true;
     default:
         return false;
@@ -116,14 +104,16 @@ bool pixelKey(const Key& key) {
 }
 
 // Where a report points, as a pixel (the upper one where only the cell is known).
-std::optional<PixelPos> pixelAt(const MouseEvent& event) {
-    const int row = drawingRowOf(event.row);
+std::optional<PixelPos> pixelAt(const Context& ctx, const MouseEvent& event) {
+    const int row = drawingRowOf(ctx, event.row);
     if (row == 0 || event.col < 1 || event.col > CANVAS_COLS) return std::nullopt;
     return PixelPos{event.col, 2 * row - (event.half == MouseEvent::Half::Lower ? 0 : 1)};
 }
 
-void paintAlong(PixelPos from, PixelPos to) {
-    const uint8_t colour = uint8_t(editorState.pen.colour);
+void paintAlong(Context& ctx, PixelPos from, PixelPos to) {
+    PixelToolState::Stroke& stroke = ctx.session.pixel.stroke;
+    Document& doc = ctx.document;
+    const uint8_t colour = uint8_t(ctx.session.state.pen.colour);
     bool gaveWay = false;
     // In cells, the line runs over cell rows and paints both halves of each.
     const auto unit = [&](PixelPos p) {
@@ -131,10 +121,10 @@ void paintAlong(PixelPos from, PixelPos to) {
     };
     walkLine(unit(from), unit(to), [&](ScreenPos at) {
         if (stroke.cellsOnly) {
-            gaveWay |= paintPixel({at.col, 2 * at.row - 1}, colour);
-            gaveWay |= paintPixel({at.col, 2 * at.row}, colour);
+            gaveWay |= paintPixel(doc, {at.col, 2 * at.row - 1}, colour);
+            gaveWay |= paintPixel(doc, {at.col, 2 * at.row}, colour);
         } else {
-            gaveWay |= paintPixel({at.col, at.row}, colour);
+            gaveWay |= paintPixel(doc, {at.col, at.row}, colour);
         }
     });
     stroke.gaveWay |= gaveWay;
@@ -142,29 +132,30 @@ void paintAlong(PixelPos from, PixelPos to) {
 
 // The left button is the tool's; the others (and every report while another page is
 // shown) go on as usual.
-bool pixelMouse(const MouseEvent& event) {
+bool pixelMouse(Context& ctx, const MouseEvent& event) {
     if (visiblePage() != canvasPage || event.button != MouseEvent::Button::Left) return false;
-    const std::optional<PixelPos> at = pixelAt(event);
+    PixelToolState::Stroke& stroke = ctx.session.pixel.stroke;
+    const std::optional<PixelPos> at = pixelAt(ctx, event);
     if (event.kind == MouseEvent::Kind::Press) {
-        endPixelStroke();
+        endPixelStroke(ctx);
         if (!at) return true;
-        beginStep();
-        stroke = PixelStroke{true, *at, event.half == MouseEvent::Half::Unknown, false};
-        paintAlong(*at, *at);
+        ctx.document.history.beginStep();
+        stroke = PixelToolState::Stroke{true, *at, event.half == MouseEvent::Half::Unknown, false};
+        paintAlong(ctx, *at, *at);
     } else if (stroke.on && at) {
-        paintAlong(stroke.last, *at);
+        paintAlong(ctx, stroke.last, *at);
         stroke.last = *at;
     }
-    if (event.kind == MouseEvent::Kind::Release) endPixelStroke();
+    if (event.kind == MouseEvent::Kind::Release) endPixelStroke(ctx);
     if (at) {
-        cursor = *at;
-        follow();
+        ctx.session.pixel.cursor = *at;
+        follow(ctx);
     }
     return true;
 }
 
-void endPixelTool() {
-    endPixelStroke();
+void endPixelTool(Context& ctx) {
+    endPixelStroke(ctx);
     wantPixelMouse(false);
 }
 
@@ -172,43 +163,43 @@ const Tool PIXEL_TOOL{moveCursor, pixelKey, pixelMouse, endPixelTool};
 
 } // namespace
 
-void togglePixelTool() {
-    if (activeTool() == &PIXEL_TOOL) {
-        endTool();
+void togglePixelTool(Context& ctx) {
+    if (activeTool(ctx.session) == &PIXEL_TOOL) {
+        endTool(ctx);
         return;
     }
-    startTool(PIXEL_TOOL);
-    cursor = {editorState.cursorCol, 2 * editorState.cursorRow - 1};
+    startTool(ctx, PIXEL_TOOL);
+    ctx.session.pixel.cursor = {ctx.session.state.cursorCol, 2 * ctx.session.state.cursorRow - 1};
     wantPixelMouse(true);
-    showStatus();
+    showStatus(ctx);
 }
 
-bool pixelToolOn() {
-    return activeTool() == &PIXEL_TOOL;
+bool pixelToolOn(const Session& session) {
+    return activeTool(session) == &PIXEL_TOOL;
 }
 
-PixelPos pixelCursor() {
-    catchUp();
-    return cursor;
+PixelPos pixelCursor(Context& ctx) {
+    catchUp(ctx);
+    return ctx.session.pixel.cursor;
 }
 
-uint8_t pixelColour(PixelPos p) {
-    const CanvasCell cell = canvas.cell(rowOf(p), p.x);
+uint8_t pixelColour(const Document& doc, PixelPos p) {
+    const CanvasCell cell = doc.canvas.cell(rowOf(p), p.x);
     const HalfPixels pixels = pixelsOf(cell.glyph, cell.style.fg(), cell.style.bg());
     return upper(p) ? pixels.upper : pixels.lower;
 }
 
-bool paintPixel(PixelPos p, uint8_t colour) {
+bool paintPixel(Document& doc, PixelPos p, uint8_t colour) {
     const int row = rowOf(p);
-    const CanvasCell cell = canvas.cell(row, p.x);
+    const CanvasCell cell = doc.canvas.cell(row, p.x);
     HalfPixels pixels = pixelsOf(cell.glyph, cell.style.fg(), cell.style.bg());
     (upper(p) ? pixels.upper : pixels.lower) = colour;
     const PixelCell drawn = cellOfPixels(pixels, upper(p));
-    canvas.write(row, p.x, CanvasCell{drawn.glyph, {drawn.fg, drawn.bg, false}});
+    doc.canvas.write(row, p.x, CanvasCell{drawn.glyph, {drawn.fg, drawn.bg, false}});
     return drawn.approximated;
 }
 
-void sayBrightPixelGaveWay() {
-    showNotice("Two bright pixels cannot share a cell: the other one took its normal colour",
+void sayBrightPixelGaveWay(Context& ctx) {
+    showNotice(ctx, "Two bright pixels cannot share a cell: the other one took its normal colour",
                NoticeKind::warning);
 }

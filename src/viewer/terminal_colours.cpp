@@ -1,5 +1,6 @@
 #include "viewer/terminal_colours.h"
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
@@ -17,11 +18,19 @@ bool entryLoaded() {
     return loaded;
 }
 
-// Read by the signal handlers: prepared before any handler is set.
-std::string g_setPalette, g_ownPalette;
-volatile sig_atomic_t g_paletteSet = 0;
-int g_keyFd = -1;
-termios g_keyModes{}, g_savedModes{};
+// What the terminal is given while the picture plays and what it gets back: made
+// ready before any handler is set.
+struct HeldTerminal {
+    std::string setPalette, ownPalette;
+    int keyFd = -1;
+    termios keyModes{}, savedModes{};
+    volatile sig_atomic_t paletteSet = 0;
+};
+
+// The one thing the signal handlers touch: the terminal held while the picture
+// plays, or none before and after.
+std::atomic<HeldTerminal*> heldTerminal{nullptr};
+static_assert(std::atomic<HeldTerminal*>::is_always_lock_free, "read in signal handlers");
 
 void writeOut(const std::string& bytes) {
     std::size_t done = 0;
@@ -34,27 +43,28 @@ void writeOut(const std::string& bytes) {
 }
 
 // Async-signal-safe, as both below are.
-void takeTerminal() {
-    writeOut(g_setPalette);
-    g_paletteSet = 1;
-    tcsetattr(g_keyFd, TCSANOW, &g_keyModes);
+void takeTerminal(HeldTerminal& held) {
+    writeOut(held.setPalette);
+    held.paletteSet = 1;
+    tcsetattr(held.keyFd, TCSANOW, &held.keyModes);
 }
 
-void giveTerminalBack() {
-    if (g_paletteSet) writeOut(g_ownPalette);
-    g_paletteSet = 0;
-    tcsetattr(g_keyFd, TCSANOW, &g_savedModes);
+void giveTerminalBack(HeldTerminal& held) {
+    if (held.paletteSet) writeOut(held.ownPalette);
+    held.paletteSet = 0;
+    tcsetattr(held.keyFd, TCSANOW, &held.savedModes);
 }
 
 extern "C" void onEndingSignal(int sig) {
-    giveTerminalBack();
+    if (HeldTerminal* held = heldTerminal.load()) giveTerminalBack(*held);
     std::signal(sig, SIG_DFL);
     std::raise(sig);
 }
 
 // Stopped with the terminal's own colours; the VGA ones come back on continue.
 extern "C" void onStop(int) {
-    giveTerminalBack();
+    HeldTerminal* held = heldTerminal.load();
+    if (held != nullptr) giveTerminalBack(*held);
     std::signal(SIGTSTP, SIG_DFL);
     sigset_t tstp;
     sigemptyset(&tstp);
@@ -62,7 +72,7 @@ extern "C" void onStop(int) {
     sigprocmask(SIG_UNBLOCK, &tstp, nullptr);
     std::raise(SIGTSTP);
     std::signal(SIGTSTP, onStop);
-    takeTerminal();
+    if (held != nullptr) takeTerminal(*held);
 }
 
 void handle(int sig, void (*handler)(int)) {
@@ -83,9 +93,9 @@ termios keyModes(termios t) {
     return t;
 }
 
-void waitForKey() {
+void waitForKey(int fd) {
     char key;
-    while (read(g_keyFd, &key, 1) < 0 && errno == EINTR) {
+    while (read(fd, &key, 1) < 0 && errno == EINTR) {
     }
 }
 
@@ -100,22 +110,31 @@ TerminalColours terminalColours() {
 
 IoResult playInVgaPalette(std::string_view picture, std::string& warning) {
     warning.clear();
+    HeldTerminal held;
     if (!isatty(STDOUT_FILENO)) {
         warning = "standard output is not a terminal: the colours are left alone";
-    } else if (!entryLoaded() || (g_setPalette = vgaPaletteBytes()).empty()) {
+    } else if (!entryLoaded() || (held.setPalette = vgaPaletteBytes()).empty()) {
         warning = "this terminal type cannot change its colours: they are left alone";
-    } else if ((g_keyFd = open("/dev/tty", O_RDONLY | O_NOCTTY | O_CLOEXEC)) < 0 ||
-               tcgetattr(g_keyFd, &g_savedModes) != 0) {
+    } else if ((held.keyFd = open("/dev/tty", O_RDONLY | O_NOCTTY | O_CLOEXEC)) < 0 ||
+               tcgetattr(held.keyFd, &held.savedModes) != 0) {
         warning = "no terminal to read a key from: the colours are left alone";
     }
     if (!warning.empty()) return writeAll(STDOUT_FILENO, picture);
-    g_ownPalette = terminalPaletteBytes();
-    g_keyModes = keyModes(g_savedModes);
+    held.ownPalette = terminalPaletteBytes();
+    held.keyModes = keyModes(held.savedModes);
+    heldTerminal = &held;
     for (int sig : {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGPIPE}) handle(sig, onEndingSignal);
     handle(SIGTSTP, onStop);
-    takeTerminal();
+    takeTerminal(held);
     const IoResult written = writeAll(STDOUT_FILENO, picture);
-    if (written) waitForKey();
-    giveTerminalBack();
+    if (written) waitForKey(held.keyFd);
+    // Given back with the signals held, so that no handler finds it half given back
+    // or takes it again once it is; from here on they let the terminal be.
+    sigset_t all, before;
+    sigfillset(&all);
+    sigprocmask(SIG_BLOCK, &all, &before);
+    giveTerminalBack(held);
+    heldTerminal = nullptr;
+    sigprocmask(SIG_SETMASK, &before, nullptr);
     return written;
 }

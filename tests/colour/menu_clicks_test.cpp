@@ -26,10 +26,12 @@ std::string click(int row, int col, int button = LEFT) {
 using MenuClicksTest = CommandTest;
 
 TEST_F(MenuClicksTest, ALeftClickOnAColourChoosesIt) {
-    const auto foreground = [] { return pickForeground(FG_KEYS) ? editorState.pen.colour : -1; };
-    const auto background = [] { return pickBackground() ? editorState.pen.background : -1; };
-    const auto upperOnly = [] {
-        return pickForeground(FG_KEYS_UPPER) ? editorState.pen.colour : -1;
+    const auto foreground = [this] {
+        return pickForeground(ctx(), FG_KEYS) ? state().pen.colour : -1;
+    };
+    const auto background = [this] { return pickBackground(ctx()) ? state().pen.background : -1; };
+    const auto upperOnly = [this] {
+        return pickForeground(ctx(), FG_KEYS_UPPER) ? state().pen.colour : -1;
     };
     const struct {
         const char* name;
@@ -74,8 +76,8 @@ TEST_F(MenuClicksTest, AClickedRecolourIsTheKeysRecolour) {
         SetUp();
         typeAt(3, 10, "Hi");
         term.typeNow(answer);
-        recolourBackground();
-        return std::make_pair(pageCells(canvasPage), editorState.ansiResetPrefix);
+        recolourBackground(ctx());
+        return std::make_pair(pageCells(canvasPage), doc().ansiResetPrefix);
     };
     EXPECT_EQ(recolour(click(6, 27)), recolour("5"));
 }
@@ -84,12 +86,12 @@ TEST_F(MenuClicksTest, AClickedRecolourIsTheKeysRecolour) {
 // leaves the help page on view; a key brings the menu back as before.
 TEST_F(MenuClicksTest, AClickOnAnotherPageChoosesNothing) {
     drawHelpPage();
-    onKeyEvent(1, toggleHelp);
+    onKeyEvent(1, [this] { toggleHelp(ctx()); });
     term.typeNow(std::string(keys::F(1)) + click(2, 67));
     // The picker is still waiting when the script runs out.
-    EXPECT_THROW(pickForeground(FG_KEYS), ScriptEnd);
+    EXPECT_THROW(pickForeground(ctx(), FG_KEYS), ScriptEnd);
     EXPECT_EQ(visiblePage(), helpPage);
-    EXPECT_EQ(editorState.pen.colour, 7);
+    EXPECT_EQ(state().pen.colour, 7);
 }
 
 // Through the whole editor: F9, a click on yellow, and the next key is drawn in it;
@@ -101,7 +103,7 @@ TEST_F(DrawingTest, F9AndAClickChooseThePensColour) {
     type("b");
     run();
     EXPECT_EQ(visiblePage(), canvasPage);
-    EXPECT_EQ(editorState.pen.colour, 14);
+    EXPECT_EQ(state().pen.colour, 14);
     EXPECT_EQ(shown(1, 1, 3), "ab ");
     EXPECT_EQ(shownCell(1, 2).attr, 14);
     EXPECT_EQ(shown(STATUS_ROW, FG_NAME_COL, 6), "YELLOW");

@@ -7,6 +7,7 @@
 #include "console/console.h"
 #include "console/headless_terminal.h"
 #include "editor/state.h"
+#include "support/context_fixture.h"
 #include "support/screen_checks.h"
 
 namespace {
@@ -141,19 +142,18 @@ std::string colourRow(int row) {
     return s;
 }
 
-class MenuTest : public ::testing::Test {
+class MenuTest : public ContextTest {
   protected:
     void SetUp() override {
-        attachConsole(term);
-        resetEditorState();
+        ContextTest::SetUp();
         // A pen unlike the menu's colours, to see the menu set its own.
-        editorState.pen = Pen{4, 3, 1};
-        setColors(editorState.penFg(), editorState.penBg());
+        state().pen = Pen{4, 3, 1};
+        setColors(state().penFg(), state().penBg());
         // Something on the menu page that the menu must clear.
         setPages(menuPage, canvasPage);
         putText("left over");
         setPages(canvasPage, canvasPage);
-        drawText(1, 1, "drawing");
+        drawText(doc(), 1, 1, "drawing");
     }
 
     void expectMenu(const char* const text[25], const char* const colours[25]) {
@@ -166,17 +166,15 @@ class MenuTest : public ::testing::Test {
         EXPECT_EQ(currentAttr(), 0x80 | 3 << 4 | 4) << "the pen's colours are current again";
         EXPECT_EQ(pageText(canvasPage, 1, 1, 7), "drawing");
     }
-
-    HeadlessTerminal term;
 };
 
 TEST_F(MenuTest, ForegroundMenuCellForCell) {
-    drawForegroundMenu();
+    drawForegroundMenu(ctx());
     expectMenu(FG_MENU_TEXT, FG_MENU_COLOURS);
 }
 
 TEST_F(MenuTest, BackgroundMenuCellForCell) {
-    drawBackgroundMenu();
+    drawBackgroundMenu(ctx());
     expectMenu(BG_MENU_TEXT, BG_MENU_COLOURS);
 }
 

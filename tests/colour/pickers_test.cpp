@@ -10,6 +10,7 @@
 #include "editor/editor_fixture.h"
 #include "editor/state.h"
 #include "editor/status_line.h"
+#include "support/context_fixture.h"
 
 namespace {
 
@@ -39,18 +40,18 @@ TEST_F(EditorTest, AnAcceptedKeySetsThePenAndNamesTheColour) {
         SCOPED_TRACE(std::string("F") + std::to_string(c.picker) + " " + c.key);
         runScript({"ab", fkey(c.picker), c.key});
         if (c.picker == 9) {
-            EXPECT_EQ(editorState.penFg(), c.colour);
+            EXPECT_EQ(state().penFg(), c.colour);
             EXPECT_EQ(canvasText(STATUS_ROW, FG_NAME_COL, 16), c.name);
         } else {
-            EXPECT_EQ(editorState.penBg(), c.colour);
+            EXPECT_EQ(state().penBg(), c.colour);
             EXPECT_EQ(canvasText(STATUS_ROW, BG_NAME_COL, 16), c.name);
         }
         EXPECT_EQ(currentAttr(), c.penAttr);
         EXPECT_EQ(activePage(), canvasPage);
         EXPECT_EQ(visiblePage(), canvasPage);
-        EXPECT_EQ(editorState.helpShown, 0);
+        EXPECT_EQ(state().helpShown, 0);
         EXPECT_EQ(canvasText(1, 1, 4), "ab  ") << "the chosen key is not typed";
-        EXPECT_EQ(shadowCanvas.glyphMap(1, 3), 0);
+        EXPECT_EQ(shadowCanvas().glyphMap(1, 3), 0);
         EXPECT_EQ(term.cursor.row, 1);
         EXPECT_EQ(term.cursor.col, 3);
     }
@@ -73,8 +74,8 @@ TEST_F(EditorTest, RefusedKeysLeaveTheMenuWaiting) {
         runScript({fkey(c.picker), c.key});
         EXPECT_EQ(visiblePage(), menuPage);
         EXPECT_EQ(menuQuestion(), c.picker == 9 ? FG_QUESTION : BG_QUESTION);
-        EXPECT_EQ(editorState.penFg(), 7);
-        EXPECT_EQ(editorState.penBg(), 0);
+        EXPECT_EQ(state().penFg(), 7);
+        EXPECT_EQ(state().penBg(), 0);
         EXPECT_EQ(canvasText(1, 1, 80), std::string(80, ' '));
         EXPECT_EQ(canvasText(STATUS_ROW, FG_NAME_COL, 5), "WHITE");
     }
@@ -83,21 +84,20 @@ TEST_F(EditorTest, RefusedKeysLeaveTheMenuWaiting) {
 TEST_F(EditorTest, AfterRefusedKeysAnAcceptedOneIsTaken) {
     runScript({fkey(10), "89G\r", "6"});
     EXPECT_EQ(visiblePage(), canvasPage);
-    EXPECT_EQ(editorState.penBg(), 6);
+    EXPECT_EQ(state().penBg(), 6);
     EXPECT_EQ(canvasText(STATUS_ROW, BG_NAME_COL, 16), "BROWN           ");
     EXPECT_EQ(canvasText(1, 1, 5), "     ");
 }
 
 // Blink on: the pen as F7 leaves it.
-TEST(PickForeground, TheChosenColourKeepsThePensBlink) {
-    HeadlessTerminal term;
-    attachConsole(term);
-    resetEditorState();
-    editorState.pen = Pen{7, 0, 1};
+using PickForeground = ContextTest;
+
+TEST_F(PickForeground, TheChosenColourKeepsThePensBlink) {
+    state().pen = Pen{7, 0, 1};
     term.typeNow("4");
-    pickForeground(FG_KEYS);
-    EXPECT_EQ(editorState.penBlink(), 1);
-    EXPECT_EQ(editorState.penFg(), 20);
+    pickForeground(ctx(), FG_KEYS);
+    EXPECT_EQ(state().penBlink(), 1);
+    EXPECT_EQ(state().penFg(), 20);
     EXPECT_EQ(currentAttr(), 0x84) << "what is typed next is drawn blinking, as recorded";
     EXPECT_EQ(pageText(canvasPage, STATUS_ROW, FG_NAME_COL, 16), "RED             ");
 }
@@ -126,8 +126,8 @@ TEST_F(EditorTest, TheWaitingMenuIsOnViewAgainWhenACommandInsideItEnds) {
         all.insert(all.end(), c.next.begin(), c.next.end());
         runScript(all);
         EXPECT_EQ(visiblePage(), canvasPage);
-        EXPECT_EQ(editorState.penFg(), c.fg);
-        EXPECT_EQ(editorState.penBg(), c.bg);
+        EXPECT_EQ(state().penFg(), c.fg);
+        EXPECT_EQ(state().penBg(), c.bg);
         for (int row = 1; row <= CANVAS_ROWS; ++row)
             EXPECT_EQ(canvasText(row, 1, 80).find('x'), std::string::npos)
                 << "the refused key typed on row " << row;
@@ -141,39 +141,39 @@ TEST_F(EditorTest, TheWaitingMenuIsOnViewAgainWhenACommandInsideItEnds) {
 TEST_F(EditorTest, F1DuringTheWaitShowsHelpAndTheNextKeyOnlyBringsTheMenuBack) {
     runScript({fkey(9), fkey(1)});
     EXPECT_EQ(visiblePage(), helpPage);
-    EXPECT_EQ(editorState.helpShown, 1);
+    EXPECT_EQ(state().helpShown, 1);
 
     runScript({fkey(9), fkey(1), "c"});
     EXPECT_EQ(visiblePage(), menuPage);
-    EXPECT_EQ(editorState.penFg(), 7) << "the key that brought the menu back is not taken";
-    EXPECT_EQ(editorState.helpShown, 0);
+    EXPECT_EQ(state().penFg(), 7) << "the key that brought the menu back is not taken";
+    EXPECT_EQ(state().helpShown, 0);
 
     runScript({fkey(9), fkey(1), "c", fkey(1), "d", "d"});
-    EXPECT_EQ(editorState.penFg(), 13);
+    EXPECT_EQ(state().penFg(), 13);
     EXPECT_EQ(visiblePage(), canvasPage);
-    EXPECT_EQ(editorState.helpShown, 0);
+    EXPECT_EQ(state().helpShown, 0);
     EXPECT_EQ(canvasText(1, 1, 3), "   ");
 }
 
 TEST_F(EditorTest, APickerOpenedOverTheHelpPageEndsOnTheCanvas) {
     runScript({fkey(1), fkey(10), "1", fkey(1)});
-    EXPECT_EQ(editorState.penBg(), 1);
+    EXPECT_EQ(state().penBg(), 1);
     EXPECT_EQ(visiblePage(), helpPage) << "the next F1 shows the help page again";
-    EXPECT_EQ(editorState.helpShown, 1);
+    EXPECT_EQ(state().helpShown, 1);
 }
 
 TEST_F(EditorTest, F9DuringItsOwnWaitOpensThePickerAgainAfterwards) {
     runScript({fkey(9), fkey(9), "1"});
-    EXPECT_EQ(editorState.penFg(), 1);
+    EXPECT_EQ(state().penFg(), 1);
     EXPECT_EQ(visiblePage(), menuPage) << "the second F9 waits for its own key";
     runScript({fkey(9), fkey(9), "1", "2"});
-    EXPECT_EQ(editorState.penFg(), 2);
+    EXPECT_EQ(state().penFg(), 2);
     EXPECT_EQ(visiblePage(), canvasPage);
 }
 
 TEST_F(EditorTest, AnArrowDuringTheWaitMovesTheEditingPosition) {
     runScript({fkey(9), std::string(keys::RIGHT) + std::string(keys::DOWN), "e", "z"});
-    EXPECT_EQ(editorState.penFg(), 14);
+    EXPECT_EQ(state().penFg(), 14);
     EXPECT_EQ(canvasText(2, 2, 1), "z");
     EXPECT_EQ(shownCell(2, 2).attr, 14);
 }

@@ -28,10 +28,10 @@ TEST_F(StatusLineTest, RowShowsTheCurrentPenAndModes) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.row);
         setPen(c.penFg, c.penBg, c.penBlink);
-        editorState.insertMode = c.insertMode;
-        editorState.glyphSet = c.glyphSet;
+        state().insertMode = c.insertMode;
+        state().glyphSet = c.glyphSet;
         moveTo(6, 7);
-        drawStatusLine();
+        drawStatusLine(ctx());
         EXPECT_EQ(text(25), c.row);
         for (int col = 1; col <= 80; ++col) {
             bool blinkField = col >= BLINK_COL && col < BLINK_COL + 5 && c.penBlink;
@@ -65,9 +65,9 @@ TEST_F(StatusLineTest, BlinkKeysKeepPenBlinkAndPenFgInStep) {
         SetUp();
         setPen(c.startFg, 1);
         moveTo(4, 4);
-        for (char p : c.presses) p == '7' ? blinkOn() : blinkOff();
-        EXPECT_EQ(editorState.penFg(), c.penFg);
-        EXPECT_EQ(editorState.penBlink(), c.penBlink);
+        for (char p : c.presses) p == '7' ? blinkOn(ctx()) : blinkOff(ctx());
+        EXPECT_EQ(state().penFg(), c.penFg);
+        EXPECT_EQ(state().penBlink(), c.penBlink);
         EXPECT_EQ(text(25, BLINK_COL, 5), c.indicator);
         EXPECT_EQ(cell(25, BLINK_COL).attr, c.penBlink ? 0x87 : 0x07);
         EXPECT_EQ(cursorRow(), 4);
@@ -83,7 +83,7 @@ TEST_F(StatusLineTest, BlinkKeysKeepPenBlinkAndPenFgInStep) {
 TEST_F(StatusLineTest, BlinkIndicatorLandsOnTheCanvasPageWhileHelpIsShown) {
     setPages(canvasPage, helpPage);
     PageCells help = pageCells(helpPage);
-    blinkOn();
+    blinkOn(ctx());
     EXPECT_EQ(text(25, BLINK_COL, 5), "BLINK");
     EXPECT_TRUE(pageCells(helpPage) == help);
     EXPECT_EQ(visiblePage(), helpPage);

@@ -35,7 +35,7 @@ TEST_F(DrawingKeysTest, ControlKeysAreNeverTyped) {
                 ASSERT_NE(pageCell(canvasPage, row, col).ch, c.code) << row << ", " << col;
         for (int row = 1; row <= 23; ++row)
             for (int col = 1; col <= 80; ++col)
-                ASSERT_NE(shadowCanvas.glyphMap(row, col), c.code) << row << ", " << col;
+                ASSERT_NE(shadowCanvas().glyphMap(row, col), c.code) << row << ", " << col;
     }
 }
 
@@ -52,7 +52,7 @@ TEST_F(DrawingKeysTest, KeysWithoutACharacterTypeNothing) {
     runScript({"a", "\x1b[2~", std::string(keys::DEL), "\x1bq", "b"});
     EXPECT_EQ(shown(1, 1, 3), "ab ");
     EXPECT_EQ(term.cursor.col, 3);
-    EXPECT_EQ(shadowCanvas.glyphMap(1, 3), 0);
+    EXPECT_EQ(shadowCanvas().glyphMap(1, 3), 0);
 }
 
 TEST_F(DrawingKeysTest, FunctionKeysChooseTheGlyphsTyped) {
@@ -61,7 +61,8 @@ TEST_F(DrawingKeysTest, FunctionKeysChooseTheGlyphsTyped) {
                               "a ");
     EXPECT_EQ(shown(25, 74, 1), "1");
     const uint8_t recorded[] = {1, 111, 28, 219, 'a', 0};
-    for (int col = 1; col <= 6; ++col) EXPECT_EQ(shadowCanvas.glyphMap(1, col), recorded[col - 1]);
+    for (int col = 1; col <= 6; ++col)
+        EXPECT_EQ(shadowCanvas().glyphMap(1, col), recorded[col - 1]);
 }
 
 // Characters beyond ASCII, typed or pasted as UTF-8, are their code page 437 glyph
@@ -77,7 +78,7 @@ TEST_F(DrawingKeysTest, CharactersBeyondAsciiTypeThemselvesInEverySet) {
         EXPECT_EQ(shown(1, 1, 6), "\x82\x9c\xb0\xc9\x82 ");
         const uint8_t recorded[] = {130, 156, 176, 201, 130, 0};
         for (int col = 1; col <= 6; ++col)
-            EXPECT_EQ(shadowCanvas.glyphMap(1, col), recorded[col - 1]) << "column " << col;
+            EXPECT_EQ(shadowCanvas().glyphMap(1, col), recorded[col - 1]) << "column " << col;
     }
 }
 

@@ -1,18 +1,20 @@
 // The whole editor on a scripted terminal: type keys, run until the script is used
-// up, then look at the screen, the state and the shadow canvas. A scenario is one
-// runScript call, so a table of scenarios is a table of scripts.
+// up, then look at the screen, the state and the shadow canvas. Each run is the
+// editor started on a new context of the test's own, which stays for the test to
+// read until the next run. A scenario is one runScript call, so a table of
+// scenarios is a table of scripts.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "console/console.h"
 #include "console/headless_terminal.h"
-#include "editor/canvas.h"
-#include "editor/state.h"
+#include "editor/context.h"
 #include "startup.h"
 #include "support/screen_checks.h"
 
@@ -30,8 +32,9 @@ class EditorTest : public ::testing::Test {
     void run() {
         // A key ready at once ends the title's wait, as a user who skips it would.
         if (skipTitle) term.typeNow(" ");
+        context_ = std::make_unique<Context>();
         try {
-            startEditor(term, file);
+            startEditor(*context_, term, file);
         } catch (const ScriptEnd&) {
         } catch (const ProgramQuit& q) {
             quitStatus = q.status;
@@ -63,7 +66,15 @@ class EditorTest : public ::testing::Test {
         return pageText(canvasPage, row, col, count);
     }
 
+    // The last run's context.
+    Context& ctx() { return *context_; }
+    EditorState& state() { return context_->session.state; }
+    Document& doc() { return context_->document; }
+    Canvas& canvas() { return context_->document.canvas; }
+    const ShadowCanvas& shadowCanvas() { return context_->document.canvas.shadow(); }
+
     HeadlessTerminal term;
+    std::unique_ptr<Context> context_ = std::make_unique<Context>();
     DrawingFile file; // what the command line named
     int quitStatus = -1;
     bool skipTitle = true;

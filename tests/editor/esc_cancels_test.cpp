@@ -26,12 +26,18 @@ struct Snapshot {
     int active;
     CursorView cursor;
 
-    static Snapshot take() {
-        return {pageCells(canvasPage), pageCells(helpPage),
-                shadowCanvas,          editorState.ansiResetPrefix,
-                editorState.modified,  editorState.pen,
-                editorState.glyphSet,  visiblePage(),
-                activePage(),          cursorView()};
+    static Snapshot take(const Context& ctx) {
+        const EditorState& s = ctx.session.state;
+        return {pageCells(canvasPage),
+                pageCells(helpPage),
+                ctx.document.canvas.shadow(),
+                ctx.document.ansiResetPrefix,
+                ctx.document.modified,
+                s.pen,
+                s.glyphSet,
+                visiblePage(),
+                activePage(),
+                cursorView()};
     }
 };
 
@@ -46,14 +52,17 @@ bool sameShadow(const ShadowCanvas& a, const ShadowCanvas& b) {
 
 struct Wait {
     const char* name;
-    std::function<void()> command;
+    std::function<void(Context&)> command;
     std::string answer; // keys that get past the wait and change the drawing
 };
 
 const Wait WAITS[] = {
-    {"F9 menu", [] { pickForeground(FG_KEYS); }, "4"}, {"F10 menu", [] { pickBackground(); }, "4"},
-    {"Ctrl+B menu", recolourBackground, "4"},          {"Ctrl+F menu", recolourForeground, "E"},
-    {"scatter's count", scatterGlyphs, "3\rA"},        {"scatter's key", scatterGlyphs, "3\rA"},
+    {"F9 menu", [](Context& ctx) { pickForeground(ctx, FG_KEYS); }, "4"},
+    {"F10 menu", [](Context& ctx) { pickBackground(ctx); }, "4"},
+    {"Ctrl+B menu", recolourBackground, "4"},
+    {"Ctrl+F menu", recolourForeground, "E"},
+    {"scatter's count", scatterGlyphs, "3\rA"},
+    {"scatter's key", scatterGlyphs, "3\rA"},
 };
 
 class EscCancelsTest : public CommandTest {
@@ -62,23 +71,24 @@ class EscCancelsTest : public CommandTest {
     // page drawn, the editing position away from the cells written.
     void setUpDrawing() {
         SetUp();
-        editorState.glyphSet = 2;
-        drawStatusLine();
+        state().glyphSet = 2;
+        drawStatusLine(ctx());
         drawHelpPage();
-        drawKeyMap();
+        drawKeyMap(state());
         setPen(28, 1, 1);
         typeAt(3, 10, "Hi there");
         setPen(10, 4);
         typeAt(12, 70, "box");
-        editorState.ansiResetPrefix += ";44";
-        markSaved(); // as a save leaves it
+        doc().ansiResetPrefix += ";44";
+        doc().history.markSaved(); // as a save leaves it
         moveTo(5, 7);
         setCursorShape(1, 0, 7);
     }
 };
 
-void expectUnchanged(const Snapshot& before) {
-    const Snapshot after = Snapshot::take();
+void expectUnchanged(const Context& ctx, const Snapshot& before) {
+    const EditorState& s = ctx.session.state;
+    const Snapshot after = Snapshot::take(ctx);
     EXPECT_EQ(after.canvasCells, before.canvasCells) << "the canvas page, status row included";
     EXPECT_EQ(after.helpCells, before.helpCells);
     EXPECT_TRUE(sameShadow(after.shadow, before.shadow));
@@ -89,7 +99,7 @@ void expectUnchanged(const Snapshot& before) {
     EXPECT_EQ(after.visible, canvasPage);
     EXPECT_EQ(after.active, canvasPage);
     EXPECT_EQ(after.cursor, before.cursor) << "the block cursor at the editing position";
-    EXPECT_EQ(currentAttr(), editorState.penBg() << 4 | editorState.penFg());
+    EXPECT_EQ(currentAttr(), s.penBg() << 4 | s.penFg());
 }
 
 TEST_F(EscCancelsTest, EscLeavesEachWaitWithNothingChanged) {
@@ -99,11 +109,11 @@ TEST_F(EscCancelsTest, EscLeavesEachWaitWithNothingChanged) {
         const Wait& w = WAITS[i];
         SCOPED_TRACE(w.name);
         setUpDrawing();
-        const Snapshot before = Snapshot::take();
+        const Snapshot before = Snapshot::take(ctx());
         term.typeNow(beforeEsc[i] + "\x1b");
-        w.command();
-        expectUnchanged(before);
-        EXPECT_EQ(editorState.helpBusy, 0);
+        w.command(ctx());
+        expectUnchanged(ctx(), before);
+        EXPECT_EQ(state().helpBusy, 0);
     }
 }
 
@@ -117,7 +127,7 @@ TEST_F(EscCancelsTest, AnEscThatBeginsASequenceIsNotACancel) {
         setUpDrawing();
         const PageCells before = pageCells(canvasPage);
         term.typeNow(answers[i]);
-        w.command();
+        w.command(ctx());
         EXPECT_NE(pageCells(canvasPage), before);
         EXPECT_TRUE(term.scriptDone()) << "every key was read";
     }

@@ -7,11 +7,6 @@
 
 namespace {
 
-class GlyphSets : public ::testing::Test {
-  protected:
-    void SetUp() override { initGlyphSets(); }
-};
-
 std::vector<int> slotsWithoutGlyph(int set) {
     std::vector<int> slots;
     for (int k = 1; k <= KEY_COUNT; ++k)
@@ -45,25 +40,21 @@ constexpr Slot SLOTS[KEY_COUNT] = {
 
 } // namespace
 
-TEST_F(GlyphSets, EverySlotHoldsItsKeyAndGlyphsAlsoWhenBuiltAgain) {
-    for (int build = 1; build <= 2; ++build) {
-        SCOPED_TRACE(build);
-        if (build == 2) initGlyphSets();
-        EXPECT_EQ(keyLayout.keys, "!@#$%^&*()_+1234567890-=QWERTYUIOP[]ASDFGHJKL;'`\\ZXCVBNM,./");
-        for (int k = 1; k <= KEY_COUNT; ++k) {
-            const Slot& slot = SLOTS[k - 1];
-            SCOPED_TRACE(k);
-            EXPECT_EQ(keyLayout.keyStrings[k], std::string(1, slot.key));
-            EXPECT_EQ(keySlot(std::string(1, slot.key)), k);
-            EXPECT_EQ(glyphTable[1][k], 32);
-            EXPECT_EQ(glyphTable[2][k], slot.set2);
-            EXPECT_EQ(glyphTable[3][k], slot.set3);
-            EXPECT_EQ(glyphTable[4][k], slot.set4);
-        }
+TEST(GlyphSets, EverySlotHoldsItsKeyAndGlyphs) {
+    EXPECT_EQ(keyLayout.keys, "!@#$%^&*()_+1234567890-=QWERTYUIOP[]ASDFGHJKL;'`\\ZXCVBNM,./");
+    for (int k = 1; k <= KEY_COUNT; ++k) {
+        const Slot& slot = SLOTS[k - 1];
+        SCOPED_TRACE(k);
+        EXPECT_EQ(keyLayout.keyStrings[k], std::string(1, slot.key));
+        EXPECT_EQ(keySlot(std::string(1, slot.key)), k);
+        EXPECT_EQ(glyphTable[1][k], 32);
+        EXPECT_EQ(glyphTable[2][k], slot.set2);
+        EXPECT_EQ(glyphTable[3][k], slot.set3);
+        EXPECT_EQ(glyphTable[4][k], slot.set4);
     }
 }
 
-TEST_F(GlyphSets, KeysWithoutGlyph) {
+TEST(GlyphSets, KeysWithoutGlyph) {
     EXPECT_EQ(slotsWithoutGlyph(1), std::vector<int>{});
     EXPECT_EQ(slotsWithoutGlyph(2),
               (std::vector<int>{6, 7, 8, 9, 10, 11, 12, 32, 41, 43, 44, 45, 46, 47, 48, 56}));
@@ -71,7 +62,7 @@ TEST_F(GlyphSets, KeysWithoutGlyph) {
     EXPECT_EQ(slotsWithoutGlyph(4), std::vector<int>{});
 }
 
-TEST_F(GlyphSets, NoCodeRepeatsInSetsTwoToFour) {
+TEST(GlyphSets, NoCodeRepeatsInSetsTwoToFour) {
     std::multiset<int> codes;
     for (int s = 2; s <= 4; ++s)
         for (int k = 1; k <= KEY_COUNT; ++k)
@@ -80,7 +71,7 @@ TEST_F(GlyphSets, NoCodeRepeatsInSetsTwoToFour) {
     EXPECT_EQ(std::set<int>(codes.begin(), codes.end()).size(), 148u);
 }
 
-TEST_F(GlyphSets, KeySlotOfNonKeysIsZero) {
+TEST(GlyphSets, KeySlotOfNonKeysIsZero) {
     const std::string nonKeys[] = {"{",
                                    "}",
                                    "~",

@@ -89,46 +89,46 @@ class KeyStreamTest : public EditorTest {
         if (visiblePage() == canvasPage) {
             ASSERT_TRUE(term.frame == pageCells(canvasPage));
         }
-        ASSERT_GE(editorState.cursorRow, 1);
-        ASSERT_LE(editorState.cursorRow, canvas.rows());
-        ASSERT_GE(editorState.cursorCol, 1);
-        ASSERT_LE(editorState.cursorCol, CANVAS_COLS);
+        ASSERT_GE(state().cursorRow, 1);
+        ASSERT_LE(state().cursorRow, canvas().rows());
+        ASSERT_GE(state().cursorCol, 1);
+        ASSERT_LE(state().cursorCol, CANVAS_COLS);
         // A block's highlight and a float stand over the drawing only while one is up.
-        if (!blockToolActive()) {
-            ASSERT_TRUE(editorState.overlay.empty());
+        if (!blockToolActive(ctx().session)) {
+            ASSERT_TRUE(state().overlay.empty());
         }
         std::set<std::pair<int, int>> overlaid;
-        for (const OverlayCell& o : editorState.overlay.cells())
-            overlaid.insert({o.at.row, o.at.col});
+        for (const OverlayCell& o : state().overlay.cells()) overlaid.insert({o.at.row, o.at.col});
         // The editing position on screen, the view within the drawing.
-        const int top = editorState.view.top();
+        const int top = state().view.top();
         ASSERT_GE(top, 1);
-        ASSERT_LE(top, std::max(1, canvas.rows() - CANVAS_ROWS + 1));
-        ASSERT_NE(screenRowOf(editorState.cursorRow), 0);
+        ASSERT_LE(top, std::max(1, canvas().rows() - CANVAS_ROWS + 1));
+        ASSERT_NE(screenRowOf(state().view, state().cursorRow), 0);
         ASSERT_EQ(pageText(canvasPage, STATUS_ROW, DRAWING_ROW_COL, DRAWING_ROW_WIDTH),
-                  drawingRowText());
+                  drawingRowText(ctx()));
         for (int screenRow = 1; screenRow <= CANVAS_ROWS; ++screenRow)
             for (int c = 1; c <= CANVAS_COLS; ++c) {
                 const Cell cell = pageCell(canvasPage, screenRow, c);
                 const int r = top + screenRow - 1;
                 if (overlaid.count({r, c}) != 0) continue;
-                if (r > canvas.rows()) {
+                if (r > canvas().rows()) {
                     ASSERT_EQ(cell, (Cell{32, 7})) << "screen row " << screenRow;
                     continue;
                 }
                 DecodedAttr shown = decodeAttr(cell.attr);
-                int glyph = shadowCanvas.glyphMap(r, c);
-                ASSERT_EQ(shown.background, shadowCanvas.bgMap(r, c))
+                int glyph = shadowCanvas().glyphMap(r, c);
+                ASSERT_EQ(shown.background, shadowCanvas().bgMap(r, c))
                     << "row " << r << " col " << c;
                 if (glyph == 0) {
                     ASSERT_EQ(cell.ch, 32) << "row " << r << " col " << c;
                     continue;
                 }
                 ASSERT_EQ(cell.ch, glyph) << "row " << r << " col " << c;
-                ASSERT_EQ(shown.foreground, shadowCanvas.fgMap(r, c) % 16)
+                ASSERT_EQ(shown.foreground, shadowCanvas().fgMap(r, c) % 16)
                     << "row " << r << " col " << c;
-                ASSERT_EQ(shown.blink, shadowCanvas.blinkMap(r, c)) << "row " << r << " col " << c;
-                ASSERT_EQ(shadowCanvas.fgMap(r, c) >= 16, shadowCanvas.blinkMap(r, c) == 1)
+                ASSERT_EQ(shown.blink, shadowCanvas().blinkMap(r, c))
+                    << "row " << r << " col " << c;
+                ASSERT_EQ(shadowCanvas().fgMap(r, c) >= 16, shadowCanvas().blinkMap(r, c) == 1)
                     << "row " << r << " col " << c;
             }
     }
@@ -139,7 +139,7 @@ class KeyStreamTest : public EditorTest {
         lastExport = bytes;
         auto screen = Reader(bytes).read();
         ASSERT_TRUE(screen.has_value()) << "the export does not read back";
-        expectMatchesShadow(*screen);
+        expectMatchesShadow(*screen, shadowCanvas());
         ++exportsChecked;
     }
 

@@ -30,8 +30,8 @@ TEST_F(EditorTest, EnterAndArrowsMoveAndWrapTheEditingPosition) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         runScript({c.keys});
-        EXPECT_EQ(editorState.cursorRow, c.end.row);
-        EXPECT_EQ(editorState.cursorCol, c.end.col);
+        EXPECT_EQ(state().cursorRow, c.end.row);
+        EXPECT_EQ(state().cursorCol, c.end.col);
         EXPECT_EQ(term.cursor.row, c.end.row);
         EXPECT_EQ(term.cursor.col, c.end.col);
     }
@@ -39,9 +39,9 @@ TEST_F(EditorTest, EnterAndArrowsMoveAndWrapTheEditingPosition) {
 
 TEST_F(EditorTest, EnterWritesNothing) {
     runScript({repeat("\x1b[C", 39), "\r"});
-    EXPECT_EQ(editorState.cursorRow, 2);
+    EXPECT_EQ(state().cursorRow, 2);
     EXPECT_EQ(canvasText(1, 1, 80), std::string(80, ' '));
-    EXPECT_EQ(shadowCanvas.glyphMap(1, 40), 0);
+    EXPECT_EQ(shadowCanvas().glyphMap(1, 40), 0);
 }
 
 TEST_F(EditorTest, StartsOnABlankCanvasWithTheStatusRowAndABlockCursor) {

@@ -33,7 +33,7 @@ TEST_F(NoticeTest, GoesAtTheNextKeyArrowsAndFKeysIncluded) {
         type(next);
         run();
         EXPECT_EQ(row24(), std::string(80, ' '));
-        EXPECT_EQ(editorState.modified, 1) << "nothing was saved";
+        EXPECT_EQ(doc().modified, 1) << "nothing was saved";
     }
 }
 
@@ -77,7 +77,7 @@ TEST_F(SavedNoticeTest, ASaveAtTheHelpPageIsReportedOnTheCanvas) {
     type(keys::F(1));
     run();
     EXPECT_EQ(shown(24, 1, 20), "Saved TESSERAN.SCR (");
-    EXPECT_EQ(editorState.modified, 0);
+    EXPECT_EQ(doc().modified, 0);
 }
 
 // Who shows on row 24: a prompt before a notice, a notice before a tool's status.
@@ -88,36 +88,36 @@ class Row24Test : public CommandTest {
     void key() {
         term.typeNow("k");
         pollKey();
-        clearNoticeAfterKey();
+        clearNoticeAfterKey(ctx());
     }
     static std::string padded(const std::string& t) { return t + std::string(12 - t.size(), ' '); }
 };
 
 TEST_F(Row24Test, APromptBeforeNoticesNoticesOnePerKeyThenTheToolStatus) {
-    setToolStatus("line 3,4");
+    setToolStatus(ctx(), "line 3,4");
     EXPECT_EQ(row24(), padded("line 3,4"));
-    showNotice("first saved", NoticeKind::info);
-    showNotice("second");
+    showNotice(ctx(), "first saved", NoticeKind::info);
+    showNotice(ctx(), "second");
     EXPECT_EQ(row24(), padded("first saved")) << "the first whole, the second waits";
     EXPECT_EQ(pageAttr(canvasPage, 24, 1), 7);
-    showPrompt("How many?");
+    showPrompt(ctx(), "How many?");
     EXPECT_EQ(row24(), padded("How many?"));
     key();
     key();
-    endPrompt();
+    endPrompt(ctx());
     EXPECT_EQ(row24(), padded("first saved")) << "keys under the prompt did not count";
-    clearNoticeAfterKey(); // the loop goes idle: on view from here
+    clearNoticeAfterKey(ctx()); // the loop goes idle: on view from here
     key();
     EXPECT_EQ(row24(), padded("second"));
     EXPECT_EQ(pageAttr(canvasPage, 24, 1), 12) << "in its own colour";
-    clearNoticeAfterKey();
+    clearNoticeAfterKey(ctx());
     EXPECT_EQ(row24(), padded("second")) << "no key yet";
     key();
     EXPECT_EQ(row24(), padded("line 3,4")) << "the status comes back";
-    showNotice("third");
+    showNotice(ctx(), "third");
     term.typeNow(std::string(keys::F(2))); // taken, and its handler saves at once
     pollKey();
-    showNotice("fourth"); // the third had its key: the fourth takes the row at once
+    showNotice(ctx(), "fourth"); // the third had its key: the fourth takes the row at once
     EXPECT_EQ(row24(), padded("fourth"));
 }
 

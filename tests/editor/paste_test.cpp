@@ -36,13 +36,14 @@ TEST_F(PasteTest, WhatTheFloatCannotHoldIsCounted) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const PastedText pasted = pastedCells(c.text);
+        const PastedText pasted = pastedCells(c.text, state().penStyle());
         EXPECT_EQ(pasted.cells.rows, c.rows);
         EXPECT_EQ(pasted.cells.cols, c.cols);
         EXPECT_EQ(pasted.leftOut.rowsBelow, c.rowsBelow);
         EXPECT_EQ(pasted.leftOut.columnsBeyond, c.colsBeyond);
     }
-    const PastedText cut = pastedCells(std::string(79, 'x') + "\tz\r\n" + std::string(85, 'q'));
+    const PastedText cut =
+        pastedCells(std::string(79, 'x') + "\tz\r\n" + std::string(85, 'q'), state().penStyle());
     EXPECT_EQ(cut.cells.at(1, 80).glyph, ' ') << "the Tab's first space";
     EXPECT_EQ(cut.cells.at(2, 80).glyph, 'q');
 }

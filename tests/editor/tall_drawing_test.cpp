@@ -39,7 +39,7 @@ std::string numberedRows(int rows) {
 class TallDrawingTest : public EditorTest {
   protected:
     void open(int rows) { file = DrawingFile{"tall.scr", loadScreen(numberedRows(rows))}; }
-    int top() const { return editorState.view.top(); }
+    int top() { return state().view.top(); }
 };
 
 TEST_F(TallDrawingTest, MovementKeysMoveTheEditingPositionAndTheViewFollows) {
@@ -75,8 +75,8 @@ TEST_F(TallDrawingTest, MovementKeysMoveTheEditingPositionAndTheViewFollows) {
         SCOPED_TRACE(c.name);
         open(100);
         runScript({c.keys});
-        EXPECT_EQ(editorState.cursorRow, c.row);
-        EXPECT_EQ(editorState.cursorCol, c.col);
+        EXPECT_EQ(state().cursorRow, c.row);
+        EXPECT_EQ(state().cursorCol, c.col);
         EXPECT_EQ(top(), c.top);
         EXPECT_EQ(term.cursor.row, c.row - c.top + 1);
         EXPECT_EQ(term.cursor.col, c.col);
@@ -97,8 +97,8 @@ TEST_F(TallDrawingTest, OnADrawingOfOneScreenTheNewKeysStayOnIt) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.keys);
         runScript({c.keys});
-        EXPECT_EQ(editorState.cursorRow, c.row);
-        EXPECT_EQ(editorState.cursorCol, c.col);
+        EXPECT_EQ(state().cursorRow, c.row);
+        EXPECT_EQ(state().cursorCol, c.col);
         EXPECT_EQ(top(), 1);
         EXPECT_EQ(shown(25, 75, 6), "      ") << "no row field at 23 rows";
     }
@@ -108,7 +108,7 @@ TEST_F(TallDrawingTest, InsertAndDeleteWorkOnTheRowOnView) {
     open(100);
     runScript({CTRL_END + "\tab" + "\x1b[D\x04"});
     EXPECT_EQ(canvasText(23, 1, 5), "b100 ");
-    EXPECT_EQ(shadowCanvas.glyphMap(100, 1), 'b');
+    EXPECT_EQ(shadowCanvas().glyphMap(100, 1), 'b');
     EXPECT_EQ(term.cursor.row, 23);
     EXPECT_EQ(term.cursor.col, 1);
 }
@@ -117,43 +117,43 @@ TEST_F(TallDrawingTest, WhileTheHelpPageIsShownPgUpAndPgDnAreItsOwn) {
     open(100);
     runScript({fkey(1), PGDN, PGDN, PGUP});
     EXPECT_EQ(visiblePage(), helpPage);
-    EXPECT_EQ(editorState.cursorRow, 1);
+    EXPECT_EQ(state().cursorRow, 1);
     EXPECT_EQ(top(), 1);
 }
 
 TEST_F(TallDrawingTest, AFileOpensWholeAndADragPaintsTheRowsOnView) {
     open(60);
     runScript({PGDN + PGDN + "\x1b[<0;2;3M\x1b[<32;4;3M\x1b[<0;4;3m"});
-    EXPECT_EQ(canvas.rows(), 60);
+    EXPECT_EQ(canvas().rows(), 60);
     EXPECT_EQ(shown(24), std::string(80, ' ')) << "nothing left out, nothing to say";
     EXPECT_EQ(shown(1, 1, 3), "38 ");
     EXPECT_EQ(shown(23, 1, 3), "60 ");
-    for (int col = 2; col <= 4; ++col) EXPECT_EQ(shadowCanvas.glyphMap(40, col), 219) << col;
-    EXPECT_EQ(shadowCanvas.glyphMap(3, 2), 0);
+    for (int col = 2; col <= 4; ++col) EXPECT_EQ(shadowCanvas().glyphMap(40, col), 219) << col;
+    EXPECT_EQ(shadowCanvas().glyphMap(3, 2), 0);
 }
 
 TEST_F(TallDrawingTest, AltRSetsTheRowsAsOneUndoableStep) {
     open(100);
     runScript({"\x1b[1;5F", "z", ALT_R, "30\r"});
-    EXPECT_EQ(canvas.rows(), 30);
-    EXPECT_EQ(editorState.cursorRow, 30) << "the position moves up with the last row";
+    EXPECT_EQ(canvas().rows(), 30);
+    EXPECT_EQ(state().cursorRow, 30) << "the position moves up with the last row";
     EXPECT_EQ(top(), 8);
     EXPECT_EQ(shown(23, 1, 3), "30 ");
     EXPECT_EQ(shown(24), std::string(80, ' ')) << "the question goes once answered";
-    EXPECT_EQ(editorState.modified, 1);
+    EXPECT_EQ(doc().modified, 1);
 
     runScript({"\x1b[1;5F", "z", ALT_R, "30\r", ALT_U});
-    EXPECT_EQ(canvas.rows(), 100);
-    EXPECT_EQ(shadowCanvas.glyphMap(100, 1), 'z') << "rows taken from the bottom come back";
-    EXPECT_EQ(shadowCanvas.glyphMap(99, 1), '9');
-    EXPECT_EQ(editorState.cursorRow, 100);
+    EXPECT_EQ(canvas().rows(), 100);
+    EXPECT_EQ(shadowCanvas().glyphMap(100, 1), 'z') << "rows taken from the bottom come back";
+    EXPECT_EQ(shadowCanvas().glyphMap(99, 1), '9');
+    EXPECT_EQ(state().cursorRow, 100);
     EXPECT_EQ(shown(25, 75, 5), "R 100");
 
     runScript({ALT_R, "60\r"});
-    EXPECT_EQ(canvas.rows(), 60);
+    EXPECT_EQ(canvas().rows(), 60);
     runScript({ALT_R, "60\r", ALT_U});
-    EXPECT_EQ(canvas.rows(), 100);
-    EXPECT_EQ(editorState.modified, 0) << "back to the drawing as opened";
+    EXPECT_EQ(canvas().rows(), 100);
+    EXPECT_EQ(doc().modified, 0) << "back to the drawing as opened";
 }
 
 TEST_F(TallDrawingTest, AltRAsksOnRow24UntilTheRowsAreAllowedAndEscLeavesThemAlone) {
@@ -164,7 +164,7 @@ TEST_F(TallDrawingTest, AltRAsksOnRow24UntilTheRowsAreAllowedAndEscLeavesThemAlo
     EXPECT_TRUE(term.cursor.visible);
 
     runScript({ALT_R, "22\r", "50001\r", "50"});
-    EXPECT_EQ(canvas.rows(), 23);
+    EXPECT_EQ(canvas().rows(), 23);
     EXPECT_EQ(shown(24, 1, 42), "Rows must be 23 to 5,000 (Esc cancels): 50");
 
     // An arrow pressed meanwhile moves once the question is answered.
@@ -172,14 +172,14 @@ TEST_F(TallDrawingTest, AltRAsksOnRow24UntilTheRowsAreAllowedAndEscLeavesThemAlo
                "5\x7f"
                "40",
                DOWN, "\r"});
-    EXPECT_EQ(canvas.rows(), 40);
-    EXPECT_EQ(editorState.cursorRow, 2);
+    EXPECT_EQ(canvas().rows(), 40);
+    EXPECT_EQ(state().cursorRow, 2);
     EXPECT_EQ(shown(25, 75, 5), "R   2");
 
     runScript({ALT_R, "40", "\x1b"});
-    EXPECT_EQ(canvas.rows(), 23);
+    EXPECT_EQ(canvas().rows(), 23);
     EXPECT_EQ(shown(24), std::string(80, ' '));
-    EXPECT_EQ(undoableSteps(), 0u);
+    EXPECT_EQ(doc().history.undoableSteps(), 0u);
 
     // Back to one screen: the row field goes.
     runScript({ALT_R, "40\r", CTRL_END, ALT_R, "23\r"});
@@ -189,26 +189,24 @@ TEST_F(TallDrawingTest, AltRAsksOnRow24UntilTheRowsAreAllowedAndEscLeavesThemAlo
 TEST_F(TallDrawingTest, RowsAddedTakeTheWholeScreenBackgroundAndWholeDrawingCommandsReachThem) {
     // Ctrl+B blue, then 40 rows: the new rows are blue too, never written.
     runScript({"a\x02", "1", ALT_R, "40\r"});
-    EXPECT_EQ(shadowCanvas.bgMap(40, 80), 1);
-    EXPECT_EQ(shadowCanvas.glyphMap(40, 80), 0);
+    EXPECT_EQ(shadowCanvas().bgMap(40, 80), 1);
+    EXPECT_EQ(shadowCanvas().glyphMap(40, 80), 0);
 
     // Ctrl+F and the wipe reach the last row.
     open(40);
     runScript({"\x06", "C"});
-    EXPECT_EQ(shadowCanvas.fgMap(40, 1), 12);
+    EXPECT_EQ(shadowCanvas().fgMap(40, 1), 12);
     runScript({"\x17"});
-    EXPECT_EQ(canvas.rows(), 40) << "the wipe keeps the height";
-    EXPECT_EQ(shadowCanvas.glyphMap(40, 1), 0);
+    EXPECT_EQ(canvas().rows(), 40) << "the wipe keeps the height";
+    EXPECT_EQ(shadowCanvas().glyphMap(40, 1), 0);
     EXPECT_EQ(top(), 1);
 }
 
 TEST(TallDrawing, TheScatterReachesEveryRowOfATallDrawing) {
-    resetEditorState();
     int lowest = 0;
     for (const int rows : {100, MAX_CANVAS_ROWS}) {
-        canvas.resize(rows);
         for (int seed = 0; seed < 2000; ++seed) {
-            const ScreenPos at = scatterPosition(int16_t(seed));
+            const ScreenPos at = scatterPosition(int16_t(seed), rows);
             ASSERT_GE(at.row, 1);
             ASSERT_LE(at.row, rows);
             lowest = std::max(lowest, at.row);
@@ -218,23 +216,23 @@ TEST(TallDrawing, TheScatterReachesEveryRowOfATallDrawing) {
 }
 
 TEST(TallDrawing, OnlyADrawingOfOneScreenFitsTheScreenFile) {
-    resetEditorState();
-    EXPECT_TRUE(drawingFitsScreenFile());
-    const std::string oneScreen = exportBytes();
-    canvas.resize(24);
-    EXPECT_FALSE(drawingFitsScreenFile());
-    EXPECT_EQ(exportBytes(), oneScreen) << "an empty row adds nothing";
-    canvas.write(24, 1, CanvasCell{'x', {7, 0, false}});
-    EXPECT_EQ(exportBytes().substr(0, oneScreen.size() - 1),
+    Document doc;
+    EXPECT_TRUE(drawingFitsScreenFile(doc));
+    const std::string oneScreen = exportBytes(doc);
+    doc.canvas.resize(24);
+    EXPECT_FALSE(drawingFitsScreenFile(doc));
+    EXPECT_EQ(exportBytes(doc), oneScreen) << "an empty row adds nothing";
+    doc.canvas.write(24, 1, CanvasCell{'x', {7, 0, false}});
+    EXPECT_EQ(exportBytes(doc).substr(0, oneScreen.size() - 1),
               oneScreen.substr(0, oneScreen.size() - 1));
-    EXPECT_NE(exportBytes().find("\x1b[24;1H"), std::string::npos);
+    EXPECT_NE(exportBytes(doc).find("\x1b[24;1H"), std::string::npos);
 }
 
 TEST_F(TallDrawingTest, AnEndingKeepsEveryRowOfTheDrawing) {
     ScopedTempDir dir;
     open(60);
     runScript({"\x1b[1;5F", "z"});
-    EXPECT_EQ(keepUnsavedDrawing(), "tesseran: unsaved drawing kept in tall.scr.save");
+    EXPECT_EQ(keepUnsavedDrawing(doc()), "tesseran: unsaved drawing kept in tall.scr.save");
     std::ifstream in("tall.scr.save", std::ios::binary);
     const LoadedScreen kept = loadScreen(std::string(std::istreambuf_iterator<char>(in), {}));
     ASSERT_EQ(kept.rows(), 60);

@@ -51,31 +51,31 @@ class ToolsTogetherTest : public DrawingTest {
 TEST_F(ToolsTogetherTest, StartingOneToolEndsTheOther) {
     // The line tool ends when a block is marked: the arrow stretches the block.
     runScript({ALT_L, ALT_A, RIGHT});
-    EXPECT_EQ(activeTool(), nullptr);
-    EXPECT_TRUE(blockToolActive());
+    EXPECT_EQ(activeTool(ctx().session), nullptr);
+    EXPECT_TRUE(blockToolActive(ctx().session));
     EXPECT_EQ(status(9), "BLOCK 2x1");
-    EXPECT_EQ(shadowCanvas.glyphMap(1, 1), 0) << "nothing drawn";
+    EXPECT_EQ(shadowCanvas().glyphMap(1, 1), 0) << "nothing drawn";
 
     // A block ends when the line tool starts: the arrow draws.
     runScript({"a", ALT_A, ALT_L, RIGHT});
-    EXPECT_FALSE(blockToolActive());
-    EXPECT_NE(activeTool(), nullptr);
+    EXPECT_FALSE(blockToolActive(ctx().session));
+    EXPECT_NE(activeTool(ctx().session), nullptr);
     EXPECT_EQ(status(12), "LINES single");
-    EXPECT_EQ(shadowCanvas.glyphMap(1, 3), 0xc4) << "the line from the block's corner";
+    EXPECT_EQ(shadowCanvas().glyphMap(1, 3), 0xc4) << "the line from the block's corner";
     EXPECT_EQ(pageAttr(canvasPage, 1, 2) & 0x70, 0) << "no highlight left";
 
     // A float is dropped when the pixel tool starts: nothing is stamped.
     runScript(after(COPIED, {ALT_V, DOWN, ALT_H}));
-    EXPECT_FALSE(blockToolActive());
+    EXPECT_FALSE(blockToolActive(ctx().session));
     EXPECT_EQ(status(6), "PIXELS");
     EXPECT_EQ(shown(2, 1, 2), "  ");
-    EXPECT_EQ(shadowCanvas.glyphMap(2, 1), 0);
+    EXPECT_EQ(shadowCanvas().glyphMap(2, 1), 0);
 
     // A right-drag marks a block and ends the line tool.
     runScript({ALT_L, rightDrag(3, 3, 5, 6), RIGHT});
-    EXPECT_EQ(activeTool(), nullptr);
+    EXPECT_EQ(activeTool(ctx().session), nullptr);
     EXPECT_EQ(status(9), "BLOCK 5x3");
-    EXPECT_EQ(shadowCanvas.glyphMap(3, 3), 0);
+    EXPECT_EQ(shadowCanvas().glyphMap(3, 3), 0);
 }
 
 TEST_F(ToolsTogetherTest, EscEndsWhicheverToolIsOnAndNeverReachesTheExitWarning) {
@@ -95,8 +95,8 @@ TEST_F(ToolsTogetherTest, EscEndsWhicheverToolIsOnAndNeverReachesTheExitWarning)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(runScript(c.keys), -1) << "still running";
         EXPECT_EQ(visiblePage(), canvasPage) << "no exit warning";
-        EXPECT_EQ(activeTool(), nullptr);
-        EXPECT_FALSE(blockToolActive());
+        EXPECT_EQ(activeTool(ctx().session), nullptr);
+        EXPECT_FALSE(blockToolActive(ctx().session));
         EXPECT_EQ(shown(24), std::string(80, ' '));
     }
     // With every tool ended, the next Esc is the exit's.
@@ -107,11 +107,11 @@ TEST_F(ToolsTogetherTest, EscEndsWhicheverToolIsOnAndNeverReachesTheExitWarning)
 TEST_F(ToolsTogetherTest, PgUpAndPgDnGoToTheHelpThenTheBlockThenTheCanvas) {
     // On the canvas: a screen.
     runScript({ALT_R, "100\r", PGDN});
-    EXPECT_EQ(editorState.cursorRow, 24);
+    EXPECT_EQ(state().cursorRow, 24);
     // On the help page, with a block marked: the help's pages, the block unchanged.
     runScript({ALT_R, "100\r", ALT_A, fkey(1), PGDN});
     EXPECT_EQ(visiblePage(), moreKeysPage);
-    EXPECT_EQ(editorState.cursorRow, 1);
+    EXPECT_EQ(state().cursorRow, 1);
     runScript({ALT_R, "100\r", ALT_A, fkey(1), PGDN, PGUP});
     EXPECT_EQ(visiblePage(), helpPage);
     // Back on the canvas the block is still marked and PgDn stretches it.
@@ -121,7 +121,7 @@ TEST_F(ToolsTogetherTest, PgUpAndPgDnGoToTheHelpThenTheBlockThenTheCanvas) {
     // The same with a float up: the float stays where it was.
     runScript(after(COPIED, {ALT_V, fkey(1), PGDN}));
     EXPECT_EQ(visiblePage(), moreKeysPage);
-    EXPECT_EQ(editorState.cursorRow, 1);
+    EXPECT_EQ(state().cursorRow, 1);
 }
 
 // A drawing of rows rows, a mark typed on its last row, the position back at (1,1).
@@ -131,46 +131,46 @@ Script tall(int rows) {
 
 TEST_F(ToolsTogetherTest, ABlockReachesTheFootOfATallDrawingAndTheViewFollows) {
     runScript(after(tall(100), {ALT_A, repeat(PGDN, 5)}));
-    EXPECT_EQ(editorState.cursorRow, 100) << "stops at the last row";
-    EXPECT_EQ(editorState.view.top(), 78);
+    EXPECT_EQ(state().cursorRow, 100) << "stops at the last row";
+    EXPECT_EQ(state().view.top(), 78);
     EXPECT_EQ(status(11), "BLOCK 1x100");
     EXPECT_EQ(pageAttr(canvasPage, 23, 1) & 0x70, 0x70) << "row 100 highlighted on screen";
     // Ctrl+End and Ctrl+Home stretch it to the last and the first row.
     runScript(after(tall(100), {ALT_A, CTRL_END}));
-    EXPECT_EQ(editorState.cursorRow, 100);
-    EXPECT_EQ(editorState.cursorCol, 1);
+    EXPECT_EQ(state().cursorRow, 100);
+    EXPECT_EQ(state().cursorCol, 1);
     runScript(after(tall(100), {CTRL_END, ALT_A, CTRL_HOME}));
-    EXPECT_EQ(editorState.cursorRow, 1);
-    EXPECT_EQ(editorState.view.top(), 1);
+    EXPECT_EQ(state().cursorRow, 1);
+    EXPECT_EQ(state().view.top(), 1);
 
     // Filled to the foot, undone in one step.
     runScript(after(tall(100), {ALT_A, repeat(PGDN, 5), RIGHT, "f"}));
-    EXPECT_EQ(shadowCanvas.glyphMap(100, 2), editorState.brush);
-    EXPECT_EQ(shadowCanvas.glyphMap(1, 1), editorState.brush);
+    EXPECT_EQ(shadowCanvas().glyphMap(100, 2), state().brush);
+    EXPECT_EQ(shadowCanvas().glyphMap(1, 1), state().brush);
     runScript(after(tall(100), {ALT_A, repeat(PGDN, 5), RIGHT, "f", ESC, ALT_U}));
-    EXPECT_EQ(shadowCanvas.glyphMap(100, 1), 'z');
-    EXPECT_EQ(shadowCanvas.glyphMap(100, 2), 0);
+    EXPECT_EQ(shadowCanvas().glyphMap(100, 1), 'z');
+    EXPECT_EQ(shadowCanvas().glyphMap(100, 2), 0);
 }
 
 TEST_F(ToolsTogetherTest, LineAndFillAtRow90OfATallDrawing) {
     const Script at90 = after(tall(100), {CTRL_END, repeat(UP, 10)});
     runScript(after(at90, {ALT_L, RIGHT + RIGHT, ESC}));
-    EXPECT_EQ(editorState.cursorRow, 90);
-    EXPECT_EQ(editorState.view.top(), 78);
-    EXPECT_EQ(shadowCanvas.glyphMap(90, 2), 0xc4);
+    EXPECT_EQ(state().cursorRow, 90);
+    EXPECT_EQ(state().view.top(), 78);
+    EXPECT_EQ(shadowCanvas().glyphMap(90, 2), 0xc4);
     EXPECT_EQ(shown(90 - 77, 2, 2), "\xc4\xc4");
     runScript(after(at90, {ALT_L, RIGHT + RIGHT, ALT_U}));
-    EXPECT_EQ(shadowCanvas.glyphMap(90, 3), 0);
-    EXPECT_EQ(shadowCanvas.glyphMap(90, 2), 0xc4) << "one step undone of two";
+    EXPECT_EQ(shadowCanvas().glyphMap(90, 3), 0);
+    EXPECT_EQ(shadowCanvas().glyphMap(90, 2), 0xc4) << "one step undone of two";
 
     // The fill reaches every blank cell, the first row's and the last's, in one step.
     runScript(after(at90, {RIGHT, ALT_F}));
-    EXPECT_EQ(shadowCanvas.glyphMap(1, 80), editorState.brush);
-    EXPECT_EQ(shadowCanvas.glyphMap(100, 80), editorState.brush);
-    EXPECT_EQ(shadowCanvas.glyphMap(100, 1), 'z');
+    EXPECT_EQ(shadowCanvas().glyphMap(1, 80), state().brush);
+    EXPECT_EQ(shadowCanvas().glyphMap(100, 80), state().brush);
+    EXPECT_EQ(shadowCanvas().glyphMap(100, 1), 'z');
     runScript(after(at90, {RIGHT, ALT_F, ALT_U}));
-    EXPECT_EQ(shadowCanvas.glyphMap(1, 80), 0);
-    EXPECT_EQ(shadowCanvas.glyphMap(100, 80), 0);
+    EXPECT_EQ(shadowCanvas().glyphMap(1, 80), 0);
+    EXPECT_EQ(shadowCanvas().glyphMap(100, 80), 0);
 }
 
 TEST_F(ToolsTogetherTest, PixelsAtRow4999OfA5000RowDrawing) {
@@ -178,18 +178,18 @@ TEST_F(ToolsTogetherTest, PixelsAtRow4999OfA5000RowDrawing) {
     const Script at4999 = {ALT_R, "5000\r", CTRL_END, UP, fkey(9), "C", ALT_H, " ", DOWN};
     runScript(at4999);
     EXPECT_EQ(status(26), "PIXELS x 1 y 9998 lower   ");
-    EXPECT_EQ(editorState.cursorRow, 4999);
-    EXPECT_EQ(editorState.view.top(), 5000 - 22);
-    EXPECT_EQ(canvas.cell(4999, 1), (CanvasCell{223, {12, 0, false}})) << "▀ red over black";
+    EXPECT_EQ(state().cursorRow, 4999);
+    EXPECT_EQ(state().view.top(), 5000 - 22);
+    EXPECT_EQ(canvas().cell(4999, 1), (CanvasCell{223, {12, 0, false}})) << "▀ red over black";
     runScript(after(at4999, {" "}));
-    EXPECT_EQ(canvas.cell(4999, 1).glyph, 219) << "both pixels red";
-    EXPECT_EQ(canvas.cell(4999, 1).style.fg(), 12);
+    EXPECT_EQ(canvas().cell(4999, 1).glyph, 219) << "both pixels red";
+    EXPECT_EQ(canvas().cell(4999, 1).style.fg(), 12);
     runScript(after(at4999, {" ", ALT_U}));
-    EXPECT_EQ(canvas.cell(4999, 1), (CanvasCell{223, {12, 0, false}}));
+    EXPECT_EQ(canvas().cell(4999, 1), (CanvasCell{223, {12, 0, false}}));
     // Down twice more reaches the drawing's last pixel and stops there.
     runScript(after(at4999, {DOWN + DOWN + DOWN, " "}));
     EXPECT_EQ(status(20), "PIXELS x 1 y 10000 l");
-    EXPECT_EQ(canvas.cell(5000, 1), (CanvasCell{220, {12, 0, false}})) << "▄ red under black";
+    EXPECT_EQ(canvas().cell(5000, 1), (CanvasCell{220, {12, 0, false}})) << "▄ red under black";
 }
 
 TEST_F(ToolsTogetherTest, ThePixelCursorFollowsTheEditingPositionMovedWithoutIt) {
@@ -214,9 +214,9 @@ TEST_F(ToolsTogetherTest, ThePixelCursorFollowsTheEditingPositionMovedWithoutIt)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         runScript(c.keys);
-        EXPECT_EQ(canvas.rows(), CANVAS_ROWS);
-        EXPECT_NE(canvas.cell(c.row, c.col).glyph, 0) << "painted";
-        EXPECT_NE(canvas.cell(c.row, c.col).glyph, 'a');
+        EXPECT_EQ(canvas().rows(), CANVAS_ROWS);
+        EXPECT_NE(canvas().cell(c.row, c.col).glyph, 0) << "painted";
+        EXPECT_NE(canvas().cell(c.row, c.col).glyph, 'a');
         EXPECT_EQ(status(int(c.status.size())), c.status);
     }
 }

@@ -83,9 +83,9 @@ TEST_F(TypingTest, EachSetWritesItsCodeOrNothing) {
             SetUp();
             typeAt(3, 1, "ABC");
             typeAt(3, 80, "Z");
-            editorState.glyphSet = c.set;
-            editorState.insertMode = insert;
-            markSaved(); // as a save leaves it
+            state().glyphSet = c.set;
+            state().insertMode = insert;
+            doc().history.markSaved(); // as a save leaves it
             setPen(30, 1, 1);
             moveTo(3, 2);
             PageCells before = pageCells(canvasPage);
@@ -97,8 +97,8 @@ TEST_F(TypingTest, EachSetWritesItsCodeOrNothing) {
             if (!c.code) {
                 EXPECT_TRUE(pageCells(canvasPage) == before) << "the page changed";
                 EXPECT_EQ(shadow(3, 2), shadowBefore);
-                EXPECT_EQ(editorState.cursorCol, 2);
-                EXPECT_EQ(editorState.modified, 0);
+                EXPECT_EQ(state().cursorCol, 2);
+                EXPECT_EQ(doc().modified, 0);
                 continue;
             }
             EXPECT_EQ(cell(3, 2), (Cell{*c.code, PEN_ATTR}));
@@ -107,11 +107,11 @@ TEST_F(TypingTest, EachSetWritesItsCodeOrNothing) {
             EXPECT_EQ(text(3, 3, 2), insert ? "BC" : "C ");
             EXPECT_EQ(text(3, 80, 1), insert ? " " : "Z");
             EXPECT_EQ(text(25, 1, 5), "FRGND") << "the status row is untouched";
-            EXPECT_EQ(editorState.cursorRow, 3);
-            EXPECT_EQ(editorState.cursorCol, 3);
+            EXPECT_EQ(state().cursorRow, 3);
+            EXPECT_EQ(state().cursorCol, 3);
             EXPECT_EQ(cursorRow(), 3);
             EXPECT_EQ(cursorCol(), 3);
-            EXPECT_EQ(editorState.modified, 1);
+            EXPECT_EQ(doc().modified, 1);
         }
     }
 }
@@ -121,8 +121,8 @@ TEST_F(TypingTest, TypedCellTakesThePenAndTheCursorMovesOn) {
     typeAt(5, 10, "a");
     EXPECT_EQ(cell(5, 10), (Cell{'a', 0x1E}));
     EXPECT_EQ(shadow(5, 10), (Shadow{14, 1, 'a', 0}));
-    EXPECT_EQ(editorState.cursorCol, 11);
-    EXPECT_EQ(editorState.modified, 1);
+    EXPECT_EQ(state().cursorCol, 11);
+    EXPECT_EQ(doc().modified, 1);
     EXPECT_EQ(currentAttr(), 0x1E) << "the pen stays current";
 }
 
@@ -133,8 +133,8 @@ TEST_F(TypingTest, AdvanceWrapsAtColumn80AndRow23WithoutScrolling) {
         SCOPED_TRACE(c.row);
         typeAt(c.row, 80, "x");
         EXPECT_EQ(text(c.row, 80, 1), "x");
-        EXPECT_EQ(editorState.cursorRow, c.endRow);
-        EXPECT_EQ(editorState.cursorCol, 1);
+        EXPECT_EQ(state().cursorRow, c.endRow);
+        EXPECT_EQ(state().cursorCol, 1);
         EXPECT_EQ(cursorRow(), c.endRow);
         EXPECT_EQ(cursorCol(), 1);
     }
@@ -148,7 +148,7 @@ TEST_F(TypingTest, InsertShiftsTheRestOfTheRowWithItsColoursAndShadow) {
     drawColouredRow(4);
     Cell b = cell(4, 2), c = cell(4, 3);
     Shadow sb = shadow(4, 2), sc = shadow(4, 3);
-    editorState.insertMode = 1;
+    state().insertMode = 1;
     moveTo(4, 2);
     press("X");
     EXPECT_EQ(text(4, 1, 4), "AXBC");
@@ -159,7 +159,7 @@ TEST_F(TypingTest, InsertShiftsTheRestOfTheRowWithItsColoursAndShadow) {
     EXPECT_EQ(shadow(4, 5), (Shadow{7, 0, 0, 0})) << "an unwritten cell moved in";
     EXPECT_EQ(text(4, 80, 1), " ") << "column 80 is lost";
     EXPECT_EQ(shadow(4, 80).glyph, 0);
-    EXPECT_EQ(editorState.cursorCol, 3) << "on the B";
+    EXPECT_EQ(state().cursorCol, 3) << "on the B";
     EXPECT_EQ(currentAttr(), 7) << "back to the pen";
     CursorView view = cursorView();
     EXPECT_TRUE(view.visible);
@@ -170,14 +170,14 @@ TEST_F(TypingTest, InsertShiftsTheRestOfTheRowWithItsColoursAndShadow) {
 TEST_F(TypingTest, InsertInColumn80OnlyReplacesColumn80) {
     drawColouredRow(4);
     PageCells before = pageCells(canvasPage);
-    editorState.insertMode = 1;
+    state().insertMode = 1;
     moveTo(4, 80);
     press("Q");
     EXPECT_EQ(text(4, 80, 1), "Q");
     EXPECT_EQ(shadow(4, 80), (Shadow{7, 0, 'Q', 0}));
     for (int col = 1; col < 80; ++col) EXPECT_EQ(cell(4, col), cellAt(before, 4, col)) << col;
-    EXPECT_EQ(editorState.cursorRow, 5);
-    EXPECT_EQ(editorState.cursorCol, 1);
+    EXPECT_EQ(state().cursorRow, 5);
+    EXPECT_EQ(state().cursorCol, 1);
 }
 
 TEST_F(TypingTest, DeleteLeftPullsTheRowLeftWithItsColoursAndShadow) {
@@ -188,16 +188,16 @@ TEST_F(TypingTest, DeleteLeftPullsTheRowLeftWithItsColoursAndShadow) {
         typeAt(6, 4, "D");
         Cell c = cell(6, 3), d = cell(6, 4), z = cell(6, 80);
         Shadow sc = shadow(6, 3), sd = shadow(6, 4), sz = shadow(6, 80);
-        markSaved(); // as a save leaves it
+        doc().history.markSaved(); // as a save leaves it
         moveTo(6, 3);
-        deleteLeft();
+        deleteLeft(ctx());
         EXPECT_EQ(text(6, 1, 4), "ACD ");
         EXPECT_EQ(cell(6, 2), c);
         EXPECT_EQ(cell(6, 3), d);
         EXPECT_EQ(shadow(6, 2), sc);
         EXPECT_EQ(shadow(6, 3), sd);
-        EXPECT_EQ(editorState.cursorCol, 2) << "on the C";
-        EXPECT_EQ(editorState.modified, 1);
+        EXPECT_EQ(state().cursorCol, 2) << "on the C";
+        EXPECT_EQ(doc().modified, 1);
         // The red blinking Z moves to 79; column 80 is a blank in its colours.
         EXPECT_EQ(cell(6, 79), z);
         EXPECT_EQ(shadow(6, 79), sz);
@@ -212,24 +212,24 @@ TEST_F(TypingTest, DeleteLeftPullsTheRowLeftWithItsColoursAndShadow) {
 TEST_F(TypingTest, DeleteLeftInColumn1ChangesNothing) {
     drawColouredRow(2);
     PageCells before = pageCells(canvasPage);
-    markSaved(); // as a save leaves it
+    doc().history.markSaved(); // as a save leaves it
     moveTo(2, 1);
-    deleteLeft();
+    deleteLeft(ctx());
     EXPECT_TRUE(pageCells(canvasPage) == before);
-    EXPECT_EQ(editorState.cursorCol, 1);
-    EXPECT_EQ(editorState.modified, 0);
+    EXPECT_EQ(state().cursorCol, 1);
+    EXPECT_EQ(doc().modified, 0);
 }
 
 // Cells holding codes that are controls to putText (bell, line feed, form feed,
 // cursor moves) are moved as the glyphs they are.
 TEST_F(TypingTest, ShiftsMoveControlCodeCellsAsGlyphs) {
     typeAt(7, 1, "\x07\x0a\x0c\x1c\x1d");
-    editorState.insertMode = 1;
+    state().insertMode = 1;
     moveTo(7, 1);
     press("i");
     EXPECT_EQ(text(7, 1, 6), "i\x07\x0a\x0c\x1c\x1d");
     moveTo(7, 2);
-    deleteLeft();
+    deleteLeft(ctx());
     EXPECT_EQ(text(7, 1, 6), "\x07\x0a\x0c\x1c\x1d ");
     EXPECT_EQ(text(25, 1, 5), "FRGND") << "the page was not cleared";
     EXPECT_EQ(term.bells, 0);
@@ -241,8 +241,8 @@ TEST_F(TypingTest, TabShowsAndHidesTheInsertIndicator) {
     moveTo(9, 30);
     for (int on : {1, 0}) {
         SCOPED_TRACE(on);
-        toggleInsert();
-        EXPECT_EQ(editorState.insertMode, on);
+        toggleInsert(ctx());
+        EXPECT_EQ(state().insertMode, on);
         EXPECT_EQ(text(25, INSERT_COL, 3), on ? "INS" : "   ");
         for (int col = INSERT_COL; col < INSERT_COL + 3; ++col) EXPECT_EQ(cell(25, col).attr, 7);
         EXPECT_EQ(text(25, 58, 2) + text(25, 63, 2), "    ") << "nothing around it";

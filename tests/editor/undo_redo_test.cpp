@@ -67,15 +67,15 @@ class UndoTest : public DrawingTest {
 
     const Snapshot& at(int chunk) { return snapshots.at(chunk); }
 
-    static Snapshot take() {
+    Snapshot take() {
         const PageCells& page = pageCells(canvasPage);
         return {readWholeFile("TESSERAN.SCR"),
                 std::vector<Cell>(page.begin(), page.begin() + CANVAS_ROWS * SCREEN_COLS),
                 pageText(canvasPage, 24, 1, 20),
-                shadowCanvas,
-                editorState.ansiResetPrefix,
-                {editorState.cursorRow, editorState.cursorCol},
-                editorState.modified};
+                shadowCanvas(),
+                doc().ansiResetPrefix,
+                {state().cursorRow, state().cursorCol},
+                doc().modified};
     }
 
     std::map<int, Snapshot> snapshots;
@@ -166,11 +166,11 @@ TEST_F(UndoTest, ANewChangeAfterUndoDropsTheRedoSteps) {
     script({"abc", ALT_U, ALT_U, "x", ALT_E, ALT_E});
     EXPECT_EQ(canvasText(1, 1, 4), "ax  ");
     EXPECT_EQ(at(4).canvasRows, at(6).canvasRows) << "nothing to redo";
-    EXPECT_EQ(editorState.cursorCol, 3);
+    EXPECT_EQ(state().cursorCol, 3);
 
     script({"abc", ALT_U, ALT_U, ALT_E, ALT_U, ALT_E, ALT_E, ALT_E});
     EXPECT_EQ(canvasText(1, 1, 4), "abc ") << "redo goes as far as undo went";
-    EXPECT_EQ(editorState.cursorCol, 4);
+    EXPECT_EQ(state().cursorCol, 4);
 }
 
 TEST_F(UndoTest, WithNothingToUndoAltUAndAltESaySoAndChangeNothing) {
@@ -182,8 +182,8 @@ TEST_F(UndoTest, WithNothingToUndoAltUAndAltESaySoAndChangeNothing) {
     EXPECT_EQ(at(5).row24, "Nothing to undo     ");
     EXPECT_EQ(canvasText(1, 1, 80), std::string(80, ' ')) << "Alt+U and Alt+E type nothing";
     EXPECT_EQ(at(2).editing, (ScreenPos{1, 1}));
-    EXPECT_EQ(editorState.modified, 1) << "nothing was ever saved";
-    EXPECT_EQ(undoableSteps(), 0u);
+    EXPECT_EQ(doc().modified, 1) << "nothing was ever saved";
+    EXPECT_EQ(doc().history.undoableSteps(), 0u);
 }
 
 // Steps that changed nothing are not kept: Alt+U goes past them to a real change.
@@ -205,7 +205,7 @@ TEST_F(UndoTest, TheOpenedFileIsTheHistorysStartAndItsDrawingTheSavedOne) {
     EXPECT_EQ(opened.prefix, "\x1b[0;44");
     EXPECT_EQ(opened.shadow.glyphMap(3, 5), 'A');
     EXPECT_EQ(opened.modified, 0);
-    EXPECT_EQ(undoableSteps(), 1u) << "the typed key alone";
+    EXPECT_EQ(doc().history.undoableSteps(), 1u) << "the typed key alone";
     for (int k : {1, 3, 4}) {
         SCOPED_TRACE(k);
         EXPECT_TRUE(at(k).sameDrawing(opened)) << "never the empty drawing";
@@ -244,15 +244,15 @@ TEST_F(UndoTest, BeforeAnyKeyTheBrushIsAFullBlockAndAFastDragLeavesNoGap) {
     int inRow[CANVAS_ROWS + 1] = {}, inCol[CANVAS_COLS + 1] = {};
     for (int row = 1; row <= CANVAS_ROWS; ++row)
         for (int col = 1; col <= CANVAS_COLS; ++col)
-            if (shadowCanvas.glyphMap(row, col) != 0) {
-                EXPECT_EQ(shadowCanvas.glyphMap(row, col), 219);
+            if (shadowCanvas().glyphMap(row, col) != 0) {
+                EXPECT_EQ(shadowCanvas().glyphMap(row, col), 219);
                 ++inRow[row];
                 ++inCol[col];
             }
     for (int row = 1; row <= CANVAS_ROWS; ++row) EXPECT_GE(inRow[row], 1) << "row " << row;
     for (int col = 1; col <= CANVAS_COLS; ++col) EXPECT_EQ(inCol[col], 1) << "column " << col;
-    EXPECT_EQ(shadowCanvas.glyphMap(1, 1), 219);
-    EXPECT_EQ(shadowCanvas.glyphMap(23, 80), 219);
+    EXPECT_EQ(shadowCanvas().glyphMap(1, 1), 219);
+    EXPECT_EQ(shadowCanvas().glyphMap(23, 80), 219);
 }
 
 TEST_F(UndoTest, OnlyALeftPressOnTheCanvasShownDoesAnything) {
@@ -275,7 +275,7 @@ TEST_F(UndoTest, OnlyALeftPressOnTheCanvasShownDoesAnything) {
         script(chunks);
         EXPECT_TRUE(at(int(chunks.size())).sameDrawing(at(1)));
         EXPECT_EQ(at(int(chunks.size())).editing, (ScreenPos{1, 3}));
-        EXPECT_EQ(undoableSteps(), 2u);
+        EXPECT_EQ(doc().history.undoableSteps(), 2u);
     }
 }
 

@@ -52,7 +52,6 @@ class AnsiloveExamples : public EditorTest {
         files = exampleFiles();
         if (files.size() != 5) GTEST_SKIP() << "ansilove's examples are not installed";
     }
-    void TearDown() override { resetSaveGuard(); }
     // The example opened as the command line opens it and saved with F2 (the
     // question of what the canvas left out answered yes).
     std::string openAndSave(const fs::path& example) {
@@ -63,7 +62,7 @@ class AnsiloveExamples : public EditorTest {
         return readWholeFile("art.ans");
     }
     // How many rows the editor held of the file: all of them.
-    static int rowsHeld() { return canvas.rows(); }
+    int rowsHeld() { return canvas().rows(); }
     std::vector<fs::path> files;
     ScopedTempDir dir;
 };
@@ -73,7 +72,7 @@ TEST_F(AnsiloveExamples, SavedAsSceneAnsiTheyKeepTheirRecordAndRenderTheSame) {
         SCOPED_TRACE(example.filename().string());
         const std::string original = readWholeFile(example);
         const std::string saved = openAndSave(example);
-        EXPECT_EQ(editorState.fileFormat, FileFormat::Scene);
+        EXPECT_EQ(doc().fileFormat, FileFormat::Scene);
         const std::optional<Sauce> before = parseSauce(original), after = parseSauce(saved);
         ASSERT_TRUE(after);
         if (before) {
@@ -112,7 +111,7 @@ TEST_F(AnsiloveExamples, ACtrlBSkySavedAsSkyAnsRendersBlue) {
     file = DrawingFile{"TESSERAN.SCR", std::nullopt};
     // Ctrl+B, then the background menu's blue; Alt+S, the name, Enter.
     runScript({"\x02", "1", "\x1bs", std::string(12, '\b'), "sky.ans", "\r"});
-    ASSERT_EQ(editorState.saveName, "sky.ans");
+    ASSERT_EQ(doc().saveName, "sky.ans");
     const Picture picture = renderAnsi(readWholeFile("sky.ans"), dir.path());
     ASSERT_EQ(picture.height, CANVAS_ROWS * CELL_H);
     for (const Rgb& pixel : picture.pixels) ASSERT_EQ(pixel, VGA[1]);

@@ -45,7 +45,6 @@ CanvasCell asWritten(CanvasCell c) {
 
 class DrawingFormats : public EditorTest {
   protected:
-    void TearDown() override { resetSaveGuard(); }
     void open(const std::string& name, const std::string& bytes, DrawingReading reading = {}) {
         writeWholeFile(name, bytes);
         file = readDrawingFile(name, reading).file;
@@ -54,11 +53,14 @@ class DrawingFormats : public EditorTest {
     static std::string padded(const std::string& text) {
         return text + std::string(79 - text.size(), ' ');
     }
-    // Opens the file as start-up does, on the editor runScript left.
+    // Opens the file as start-up does, on a new context in place of the one runScript
+    // left (the console lets go of that one first).
     void reopen(const std::string& name) {
-        resetEditorState();
-        canvas.clear();
-        openDrawing(readDrawingFile(name).file);
+        attachConsole(term);
+        context_ = std::make_unique<Context>();
+        showDrawingOnCanvasPage(ctx());
+        canvas().clear();
+        openDrawing(doc(), readDrawingFile(name).file);
     }
     ScopedTempDir dir;
 };
@@ -86,8 +88,9 @@ TEST_F(DrawingFormats, F2WritesTheFormatTheFileCallsFor) {
             open(c.name, c.bytes);
         runScript({"x", fkey(2)});
         const std::string saved = readWholeFile(c.name);
-        EXPECT_EQ(saved, c.want == FileFormat::Screen ? drawingBytes(FileFormat::Screen).bytes
-                                                      : drawingBytes(FileFormat::Scene).bytes);
+        EXPECT_EQ(saved, c.want == FileFormat::Screen
+                             ? drawingBytes(doc(), FileFormat::Screen).bytes
+                             : drawingBytes(doc(), FileFormat::Scene).bytes);
         EXPECT_EQ(parseSauce(saved).has_value(), c.want == FileFormat::Scene);
         EXPECT_EQ(row24().find(" as ANSI with SAUCE (") != std::string::npos,
                   c.want == FileFormat::Scene)
@@ -147,8 +150,8 @@ TEST_F(DrawingFormats, IceColoursComeInAsNormalBackgrounds) {
     const std::string original = "\x1b[0;5;44mAB\x1b[0mC\x1a" + harbourRecord(SAUCE_FLAG_ICE);
     open("ice.ans", original);
     runScript({});
-    EXPECT_EQ(shadowCanvas.blinkMap(1, 1), 0);
-    EXPECT_EQ(shadowCanvas.bgMap(1, 2), 1);
+    EXPECT_EQ(shadowCanvas().blinkMap(1, 1), 0);
+    EXPECT_EQ(shadowCanvas().bgMap(1, 2), 1);
     EXPECT_NE(row24().find("; 2 iCE backgrounds dimmed"), std::string::npos)
         << "[" << row24() << "]";
     runScript({fkey(2)});
@@ -226,7 +229,7 @@ TEST_F(DrawingFormats, StandInsAreAskedAboutAndUtf8ArtIsSavedAsUtf8Text) {
     runScript({fkey(2), "y"});
     EXPECT_EQ(readWholeFile("box.txt"), "\xE2\x95\x94 A? B\r\n");
     EXPECT_EQ(row24(), padded("Saved box.txt as UTF-8 text (10 bytes); the old one is box.txt~"));
-    EXPECT_EQ(editorState.fileFormat, FileFormat::Utf8Text);
+    EXPECT_EQ(doc().fileFormat, FileFormat::Utf8Text);
     open("box.txt", readWholeFile("box.txt"));
     runScript({"\x1b[Bx", fkey(2)});
     EXPECT_EQ(row24().substr(0, 31), "Saved box.txt as UTF-8 text (13");
@@ -256,7 +259,7 @@ TEST_F(DrawingFormats, EachFormatOpensToTheSameDrawing) {
             file = DrawingFile{c.name, std::nullopt};
             std::filesystem::remove(c.name);
             runScript({});
-            editorState.fileFormat = c.format;
+            doc().fileFormat = c.format;
             const bool ascii = round == 5; // UTF-8 text of ASCII alone, full rows
             for (int row = 1; row <= CANVAS_ROWS; ++row) {
                 const int last = ascii || pick(rng) < 30 ? 80 : pick(rng) % 81;
@@ -264,18 +267,18 @@ TEST_F(DrawingFormats, EachFormatOpensToTheSameDrawing) {
                     if (!ascii && pick(rng) < 20) continue;
                     const bool blink = pick(rng) % 7 == 0;
                     const auto g = uint8_t(ascii ? 'a' + col % 26 : glyph(rng));
-                    canvas.write(row, col, {g, {uint8_t(fg(rng)), uint8_t(bg(rng)), blink}});
+                    canvas().write(row, col, {g, {uint8_t(fg(rng)), uint8_t(bg(rng)), blink}});
                 }
             }
-            const ShadowCanvas drawn = canvas.shadow();
-            exportScreen();
+            const ShadowCanvas drawn = canvas().shadow();
+            exportScreen(ctx());
             EXPECT_EQ(readWholeFile(c.name).substr(0, c.opening.size()), c.opening);
             reopen(c.name);
-            EXPECT_EQ(editorState.fileFormat, c.format);
-            EXPECT_EQ(canvas.rows(), CANVAS_ROWS);
+            EXPECT_EQ(doc().fileFormat, c.format);
+            EXPECT_EQ(canvas().rows(), CANVAS_ROWS);
             for (int row = 1; row <= CANVAS_ROWS; ++row) {
                 for (int col = 1; col <= CANVAS_COLS; ++col) {
-                    const CanvasCell want = drawn.cell(row, col), got = canvas.cell(row, col);
+                    const CanvasCell want = drawn.cell(row, col), got = canvas().cell(row, col);
                     if (c.format == FileFormat::Screen)
                         ASSERT_EQ(got, want) << row << "," << col;
                     else
@@ -301,18 +304,18 @@ TEST_F(DrawingFormats, TabInTheSaveAsPromptChoosesTheFormat) {
         tabs += "\t";
     }
     runScript({"w", ALT_S, "\t", "\b\b\btxt\r", "v", fkey(2)});
-    EXPECT_EQ(editorState.saveName, "sea.txt");
-    EXPECT_EQ(editorState.fileFormat, FileFormat::Utf8Text);
+    EXPECT_EQ(doc().saveName, "sea.txt");
+    EXPECT_EQ(doc().fileFormat, FileFormat::Utf8Text);
     EXPECT_EQ(readWholeFile("sea.txt"), "\xEF\xBB\xBFwv\r\n");
     // Until Tab is pressed the format follows the name.
     runScript({"w", ALT_S, "\b\b\bscr"});
     EXPECT_EQ(row24(), padded("Save as screen file (Tab changes): sea.scr"));
     // Too tall for a screen file: Tab passes it by.
     runScript({});
-    canvas.resize(30);
+    canvas().resize(30);
     type("\t\t");
     try {
-        saveAs();
+        saveAs(ctx());
     } catch (const ScriptEnd&) {
     }
     EXPECT_EQ(row24(), padded("Save as ANSI with SAUCE (Tab changes): sea.ans"));
@@ -326,7 +329,7 @@ TEST_F(DrawingFormats, TheSaveAsPromptTakesAUtf8Name) {
     EXPECT_EQ(row24(), padded("Save as ANSI with SAUCE (Tab changes): caf\x82"));
     EXPECT_EQ(term.cursor.col, 43); // before the é
     runScript({"w", ALT_S, back7 + "caf\xC3\xA9\b\xC3\xA9\x1b[DX\x1b[C.ans\r"});
-    EXPECT_EQ(editorState.saveName, "cafX\xC3\xA9.ans");
+    EXPECT_EQ(doc().saveName, "cafX\xC3\xA9.ans");
     EXPECT_TRUE(std::filesystem::exists("cafX\xC3\xA9.ans"));
 }
 
@@ -336,14 +339,14 @@ TEST_F(DrawingFormats, AltSSavesUnderTheNameTyped) {
     file = DrawingFile{"sea.scr", std::nullopt};
     // Home, Delete twice, "xy": the offered name edited; End, Backspace x3, "ans".
     runScript({"w", ALT_S, "\x1b[H", "\x1b[3~", "\x1b[3~", "xy", "\x1b[F", "\b\b\b", "ans", "\r"});
-    EXPECT_EQ(editorState.saveName, "xya.ans");
-    EXPECT_EQ(editorState.fileFormat, FileFormat::Scene);
-    EXPECT_EQ(readWholeFile("xya.ans"), drawingBytes(FileFormat::Scene).bytes);
+    EXPECT_EQ(doc().saveName, "xya.ans");
+    EXPECT_EQ(doc().fileFormat, FileFormat::Scene);
+    EXPECT_EQ(readWholeFile("xya.ans"), drawingBytes(doc(), FileFormat::Scene).bytes);
     EXPECT_EQ(row24().substr(0, 34), "Saved xya.ans as ANSI with SAUCE (");
     EXPECT_FALSE(std::filesystem::exists("sea.scr"));
     runScript({"w", ALT_S, "q", "\x1b"});
     EXPECT_FALSE(std::filesystem::exists("sea.scrq"));
-    EXPECT_EQ(editorState.saveName, "sea.scr");
+    EXPECT_EQ(doc().saveName, "sea.scr");
     // Another file of that name is asked for; n leaves it as it was.
     writeWholeFile("sea.ans", "old");
     runScript({"w", ALT_S, "\b\b\bans", "\r"});
@@ -356,11 +359,11 @@ TEST_F(DrawingFormats, AltSSavesUnderTheNameTyped) {
 TEST_F(DrawingFormats, ATallDrawingUnderAScreenNameIsAskedForAnotherName) {
     file = DrawingFile{"tall.scr", std::nullopt};
     runScript({});
-    canvas.resize(30);
-    canvas.write(30, 1, {'w', {7, 0, false}});
+    canvas().resize(30);
+    canvas().write(30, 1, {'w', {7, 0, false}});
     type("\b\b\bans\r");
     try {
-        exportScreen();
+        exportScreen(ctx());
     } catch (const ScriptEnd&) {
     }
     EXPECT_FALSE(std::filesystem::exists("tall.scr"));
@@ -372,13 +375,13 @@ TEST_F(DrawingFormats, ATallDrawingUnderAScreenNameIsAskedForAnotherName) {
 TEST_F(DrawingFormats, TheRecordFormEditsTheDocument) {
     open("harbour.ans", "A\x1a" + harbourRecord());
     runScript({ALT_I, "\b\b\b\b\b\b\b\b\bDawn", "\t", "\x1b[B", "x", "\r"});
-    EXPECT_EQ(decodeRecordFields(editorState.recordFields).title, "Dawn");
-    EXPECT_EQ(decodeRecordFields(editorState.recordFields).group, "blocktronicsx");
-    EXPECT_EQ(editorState.modified, 1);
+    EXPECT_EQ(decodeRecordFields(doc().recordFields).title, "Dawn");
+    EXPECT_EQ(decodeRecordFields(doc().recordFields).group, "blocktronicsx");
+    EXPECT_EQ(doc().modified, 1);
     EXPECT_EQ(visiblePage(), canvasPage);
     runScript({ALT_I, "Dawn", "\x1b", ALT_I, "zz", "\r", ALT_U});
-    EXPECT_EQ(editorState.modified, 0);
-    EXPECT_EQ(decodeRecordFields(editorState.recordFields).title, "Moonlight");
+    EXPECT_EQ(doc().modified, 0);
+    EXPECT_EQ(decodeRecordFields(doc().recordFields).title, "Moonlight");
     runScript({ALT_I, "\b\b\b\b\b\b\b\b\bDawn", "\r", fkey(2)});
     EXPECT_EQ(parseSauce(readWholeFile("harbour.ans"))->title, "Dawn");
     EXPECT_EQ(parseSauce(readWholeFile("harbour.ans"))->comments,
@@ -423,35 +426,34 @@ TEST_F(DrawingFormats, SceneAnsiOpensToTheSameDrawing) {
         file = DrawingFile{"r.ans", std::nullopt};
         std::filesystem::remove("r.ans");
         runScript({});
-        resetSaveGuard();
         const int rows = round % 3 == 0 ? CANVAS_ROWS : 23 + pick(rng) * 3;
-        canvas.resize(rows);
-        editorState.ownRows = rows; // as Alt+R leaves it
+        canvas().resize(rows);
+        doc().ownRows = rows; // as Alt+R leaves it
         for (int row = 1; row <= rows; ++row) {
             const int last = pick(rng) < 30 ? 80 : pick(rng) % 81;
             for (int col = 1; col <= last; ++col) {
                 if (pick(rng) < 20) continue;
                 const bool blink = pick(rng) % 7 == 0;
-                canvas.write(row, col,
-                             {uint8_t(glyph(rng)), {uint8_t(fg(rng)), uint8_t(bg(rng)), blink}});
+                canvas().write(row, col,
+                               {uint8_t(glyph(rng)), {uint8_t(fg(rng)), uint8_t(bg(rng)), blink}});
             }
         }
-        editorState.recordFields = encodeRecordFields(
+        doc().recordFields = encodeRecordFields(
             {"t" + std::to_string(round), "a", "", {std::string(size_t(round), 'c')}});
-        const ShadowCanvas drawn = canvas.shadow();
-        const std::string fields = editorState.recordFields;
-        exportScreen();
+        const ShadowCanvas drawn = canvas().shadow();
+        const std::string fields = doc().recordFields;
+        exportScreen(ctx());
         reopen("r.ans");
-        const int kept = std::min(rows, canvas.rows());
+        const int kept = std::min(rows, canvas().rows());
         for (int row = 1; row <= kept; ++row) {
             for (int col = 1; col <= CANVAS_COLS; ++col)
-                ASSERT_EQ(asWritten(canvas.cell(row, col)), asWritten(drawn.cell(row, col)))
+                ASSERT_EQ(asWritten(canvas().cell(row, col)), asWritten(drawn.cell(row, col)))
                     << row << "," << col;
         }
-        EXPECT_EQ(editorState.recordFields, fields);
+        EXPECT_EQ(doc().recordFields, fields);
         const std::string saved = readWholeFile("r.ans");
         EXPECT_EQ(parseSauce(saved)->lines(), rows);
-        EXPECT_EQ(drawingBytes(FileFormat::Scene).bytes, saved);
+        EXPECT_EQ(drawingBytes(doc(), FileFormat::Scene).bytes, saved);
         erasedRest = erasedRest || saved.find("\x1b[K") != std::string::npos;
     }
     EXPECT_TRUE(erasedRest);
@@ -461,12 +463,12 @@ TEST_F(DrawingFormats, SceneAnsiOpensToTheSameDrawing) {
 TEST_F(DrawingFormats, TallSceneAnsiOpensWhole) {
     file = DrawingFile{"t.ans", std::nullopt};
     runScript({});
-    canvas.resize(40);
-    canvas.write(40, 80, {'Z', {14, 1, false}});
-    exportScreen();
+    canvas().resize(40);
+    canvas().write(40, 80, {'Z', {14, 1, false}});
+    exportScreen(ctx());
     reopen("t.ans");
-    ASSERT_EQ(canvas.rows(), 40);
-    EXPECT_EQ(canvas.cell(40, 80), (CanvasCell{'Z', {14, 1, false}}));
+    ASSERT_EQ(canvas().rows(), 40);
+    EXPECT_EQ(canvas().cell(40, 80), (CanvasCell{'Z', {14, 1, false}}));
 }
 
 } // namespace

@@ -2,13 +2,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "console/console_fixture.h"
 #include "editor/notice.h"
 #include "editor/state.h"
 #include "files/document_record.h"
 #include "files/export_screen.h"
 #include "files/save_questions.h"
+#include "format/ansi_codes.h"
 #include "format/export_bytes.h"
+#include "support/context_fixture.h"
 #include "support/screen_checks.h"
 #include "support/temp_dir.h"
 
@@ -31,17 +32,16 @@ std::ostream& operator<<(std::ostream& os, const ConsoleState& s) {
               << "," << s.col;
 }
 
-class ExportScreen : public ConsoleTest {
+class ExportScreen : public ContextTest {
   protected:
     void SetUp() override {
-        ConsoleTest::SetUp();
-        resetEditorState();
+        ContextTest::SetUp();
         temp_.emplace();
         // A drawing on the canvas page with its shadow entries, and the normal state.
-        editorState.pen = Pen{4, 1, 1};
-        editorState.cursorRow = 5;
-        editorState.cursorCol = 7;
-        editorState.ansiResetPrefix += ";44";
+        state().pen = Pen{4, 1, 1};
+        state().cursorRow = 5;
+        state().cursorCol = 7;
+        doc().ansiResetPrefix += ";44";
         setColors(20, 1);
         moveCursor(3, 2);
         putText("Hi");
@@ -56,12 +56,8 @@ class ExportScreen : public ConsoleTest {
         putText("INS");
         moveCursor(5, 7);
     }
-    void TearDown() override {
-        temp_.reset();
-        resetEditorState();
-        resetSaveGuard(); // the next test's files are not this one's
-    }
-    static void record(int row, int col, int glyph) { writeShadow(row, col, {20, 1, glyph, 1}); }
+    void TearDown() override { temp_.reset(); }
+    void record(int row, int col, int glyph) { writeShadow(doc(), row, col, {20, 1, glyph, 1}); }
     // Row 24 of the canvas page, columns 1-80.
     static std::string noticeRow() { return pageText(canvasPage, 24, 1, 80); }
     static std::string padded(const std::string& text) {
@@ -80,28 +76,28 @@ class ExportScreen : public ConsoleTest {
 } // namespace
 
 TEST_F(ExportScreen, WritesTheFileKeepsThePrefixAndClearsModified) {
-    const std::string want = exportBytes();
+    const std::string want = exportBytes(doc());
     const ConsoleState before = consoleState();
-    exportScreen();
+    exportScreen(ctx());
     EXPECT_EQ(readWholeFile("TESSERAN.SCR"), want);
-    EXPECT_EQ(editorState.modified, 0);
-    EXPECT_EQ(editorState.ansiResetPrefix, std::string{ESC} + "[0;44");
+    EXPECT_EQ(doc().modified, 0);
+    EXPECT_EQ(doc().ansiResetPrefix, std::string{ESC} + "[0;44");
     EXPECT_EQ(consoleState(), before);
     // The header's 11 bytes, 21 for each of the drawing's five cells, the end mark.
     EXPECT_EQ(noticeRow(), padded("Saved TESSERAN.SCR (117 bytes)"));
     // A second export of the unchanged screen writes the same file, and keeps no
     // backup of the first: only a run's first save does.
-    exportScreen();
+    exportScreen(ctx());
     EXPECT_EQ(readWholeFile("TESSERAN.SCR"), want);
     EXPECT_FALSE(fs::exists("TESSERAN.SCR~"));
 }
 
 TEST_F(ExportScreen, TheFirstSaveOfARunKeepsTheFileItReplaces) {
     fs::create_directory("sub");
-    editorState.saveName = "sub/house.scr";
+    doc().saveName = "sub/house.scr";
     writeWholeFile("sub/house.scr", "yesterday");
-    const std::string first = exportBytes();
-    exportScreen();
+    const std::string first = exportBytes(doc());
+    exportScreen(ctx());
     EXPECT_EQ(readWholeFile("sub/house.scr"), first);
     EXPECT_EQ(readWholeFile("sub/house.scr~"), "yesterday");
     EXPECT_EQ(noticeRow(),
@@ -109,9 +105,9 @@ TEST_F(ExportScreen, TheFirstSaveOfARunKeepsTheFileItReplaces) {
     EXPECT_FALSE(fs::exists("TESSERAN.SCR"));
 
     record(1, 4, 'x'); // 21 bytes more
-    const std::string second = exportBytes();
+    const std::string second = exportBytes(doc());
     aKeyPasses();
-    exportScreen();
+    exportScreen(ctx());
     EXPECT_EQ(readWholeFile("sub/house.scr"), second);
     EXPECT_EQ(readWholeFile("sub/house.scr~"), "yesterday");
     EXPECT_EQ(noticeRow(), padded("Saved sub/house.scr (138 bytes)"));
@@ -121,25 +117,25 @@ TEST_F(ExportScreen, ABackupThatFailsLeavesTheFileAndTheNextSaveTriesAgain) {
     writeWholeFile("TESSERAN.SCR", "yesterday");
     fs::create_directory("TESSERAN.SCR~");
     writeWholeFile("TESSERAN.SCR~/inside", "x");
-    exportScreen();
+    exportScreen(ctx());
     EXPECT_EQ(readWholeFile("TESSERAN.SCR"), "yesterday");
     EXPECT_EQ(noticeRow(),
               padded("Could not save TESSERAN.SCR: backing up to TESSERAN.SCR~: Is a directory"));
-    EXPECT_EQ(editorState.modified, 1);
+    EXPECT_EQ(doc().modified, 1);
 
     fs::remove_all("TESSERAN.SCR~");
-    exportScreen();
+    exportScreen(ctx());
     EXPECT_EQ(readWholeFile("TESSERAN.SCR~"), "yesterday");
-    EXPECT_EQ(readWholeFile("TESSERAN.SCR"), exportBytes());
-    EXPECT_EQ(editorState.modified, 0);
+    EXPECT_EQ(readWholeFile("TESSERAN.SCR"), exportBytes(doc()));
+    EXPECT_EQ(doc().modified, 0);
 }
 
 TEST_F(ExportScreen, NeverChangesTheVisiblePage) {
     setPages(canvasPage, helpPage);
-    exportScreen();
+    exportScreen(ctx());
     EXPECT_EQ(visiblePage(), helpPage);
     EXPECT_EQ(activePage(), canvasPage);
-    EXPECT_EQ(readWholeFile("TESSERAN.SCR"), exportBytes());
+    EXPECT_EQ(readWholeFile("TESSERAN.SCR"), exportBytes(doc()));
 }
 
 TEST_F(ExportScreen, AFailureIsNamedOnRow24AndChangesNothingElse) {
@@ -159,13 +155,13 @@ TEST_F(ExportScreen, AFailureIsNamedOnRow24AndChangesNothingElse) {
         c.breakIt();
         const auto canvasBefore = pageCells(canvasPage);
         const ConsoleState before = consoleState();
-        exportScreen();
+        exportScreen(ctx());
 
         EXPECT_EQ(noticeRow(), padded(c.notice));
-        EXPECT_TRUE(editorState.noticeShown);
-        EXPECT_EQ(editorState.modified, 1);
-        EXPECT_EQ(editorState.ansiResetPrefix, std::string{ESC} + "[0;44");
-        EXPECT_EQ(shadowCanvas.glyphMap(3, 2), 'H');
+        EXPECT_TRUE(ctx().session.notices.noticeShown);
+        EXPECT_EQ(doc().modified, 1);
+        EXPECT_EQ(doc().ansiResetPrefix, std::string{ESC} + "[0;44");
+        EXPECT_EQ(shadowCanvas().glyphMap(3, 2), 'H');
         EXPECT_EQ(consoleState(), before);
         // Nothing scrolled: the drawing and the status row are where they were.
         for (int row : {1, 2, 3, 4, 5, 23, 25}) {
@@ -185,7 +181,7 @@ TEST_F(ExportScreen, TheNoticeGoesToTheCanvasWhileAnotherPageIsActive) {
     moveCursor(12, 48);
     const auto warningBefore = pageCells(warningPage);
     const ConsoleState before = consoleState();
-    exportScreen();
+    exportScreen(ctx());
     EXPECT_EQ(consoleState(), before);
     EXPECT_EQ(pageCells(warningPage), warningBefore);
     EXPECT_EQ(noticeRow().substr(0, 15), "Could not save ");
@@ -193,11 +189,11 @@ TEST_F(ExportScreen, TheNoticeGoesToTheCanvasWhileAnotherPageIsActive) {
 
 TEST_F(ExportScreen, ClearNoticeBlanksRow24AndRestoresTheState) {
     fs::create_directory("TESSERAN.SCR");
-    exportScreen();
-    ASSERT_TRUE(editorState.noticeShown);
+    exportScreen(ctx());
+    ASSERT_TRUE(ctx().session.notices.noticeShown);
     const ConsoleState before = consoleState();
-    clearNotice();
-    EXPECT_FALSE(editorState.noticeShown);
+    clearNotice(ctx());
+    EXPECT_FALSE(ctx().session.notices.noticeShown);
     EXPECT_EQ(noticeRow(), std::string(80, ' '));
     for (int col = 1; col <= 79; ++col) ASSERT_EQ(pageAttr(canvasPage, 24, col), 7);
     EXPECT_EQ(consoleState(), before);
@@ -205,12 +201,12 @@ TEST_F(ExportScreen, ClearNoticeBlanksRow24AndRestoresTheState) {
 
 TEST_F(ExportScreen, ASuccessAfterAFailureReplacesTheNotice) {
     fs::create_directory("TESSERAN.SCR");
-    exportScreen();
+    exportScreen(ctx());
     fs::remove("TESSERAN.SCR");
     aKeyPasses();
-    exportScreen();
+    exportScreen(ctx());
     EXPECT_EQ(noticeRow().substr(0, 19), "Saved TESSERAN.SCR ");
-    EXPECT_EQ(editorState.modified, 0);
+    EXPECT_EQ(doc().modified, 0);
 }
 
 TEST(ExportNotices, NameTheFileInPlainCharactersWithinColumns1To79) {

@@ -59,56 +59,56 @@ class KeepDrawing : public CommandTest {
 
 TEST_F(KeepDrawing, AChangedDrawingIsWrittenAsTheExportAndNamed) {
     typeAt(3, 5, "Hi");
-    const std::string expected = exportBytes();
-    EXPECT_EQ(keepUnsavedDrawing(), "tesseran: unsaved drawing kept in TESSERAN.SCR.save");
+    const std::string expected = exportBytes(doc());
+    EXPECT_EQ(keepUnsavedDrawing(doc()), "tesseran: unsaved drawing kept in TESSERAN.SCR.save");
     EXPECT_EQ(readWholeFile("TESSERAN.SCR.save"), expected);
-    EXPECT_EQ(keepUnsavedDrawing(), "tesseran: unsaved drawing kept in TESSERAN.SCR.save.1");
+    EXPECT_EQ(keepUnsavedDrawing(doc()), "tesseran: unsaved drawing kept in TESSERAN.SCR.save.1");
     EXPECT_EQ(readWholeFile("TESSERAN.SCR.save"), expected) << "never replaced";
 }
 
 TEST_F(KeepDrawing, TheCopyGoesBesideTheFileBeingEdited) {
     ASSERT_TRUE(std::filesystem::create_directory("art"));
-    editorState.saveName = "art/pic.ans";
+    doc().saveName = "art/pic.ans";
     typeAt(1, 1, "x");
-    EXPECT_EQ(keepUnsavedDrawing(), "tesseran: unsaved drawing kept in art/pic.ans.save");
-    EXPECT_EQ(readWholeFile("art/pic.ans.save"), exportBytes());
+    EXPECT_EQ(keepUnsavedDrawing(doc()), "tesseran: unsaved drawing kept in art/pic.ans.save");
+    EXPECT_EQ(readWholeFile("art/pic.ans.save"), exportBytes(doc()));
 }
 
 TEST_F(KeepDrawing, NothingUnsavedOrNothingDrawnKeepsNothing) {
-    EXPECT_EQ(editorState.modified, 1) << "as start-up leaves it";
-    EXPECT_EQ(keepUnsavedDrawing(), "") << "the empty screen of start-up";
+    EXPECT_EQ(doc().modified, 1) << "as start-up leaves it";
+    EXPECT_EQ(keepUnsavedDrawing(doc()), "") << "the empty screen of start-up";
     typeAt(1, 1, "x");
-    markSaved(); // as a save leaves it
-    EXPECT_EQ(keepUnsavedDrawing(), "") << "saved";
+    doc().history.markSaved(); // as a save leaves it
+    EXPECT_EQ(keepUnsavedDrawing(doc()), "") << "saved";
     EXPECT_TRUE(std::filesystem::is_empty(dir_->path()));
 }
 
 TEST_F(KeepDrawing, AWholeScreenColourAloneIsADrawingToKeep) {
-    editorState.ansiResetPrefix += ";44";
-    EXPECT_NE(keepUnsavedDrawing(), "");
-    EXPECT_EQ(readWholeFile("TESSERAN.SCR.save"), exportBytes());
+    doc().ansiResetPrefix += ";44";
+    EXPECT_NE(keepUnsavedDrawing(doc()), "");
+    EXPECT_EQ(readWholeFile("TESSERAN.SCR.save"), exportBytes(doc()));
 }
 
 // The file's directory gone (as for a full disk or one not writable): the copy goes
 // to $HOME, else to the temporary directory, and the line says where and why.
 TEST_F(KeepDrawing, ADirectoryThatTakesNoCopySendsItHomeOrToTheTemporaryDirectory) {
-    editorState.saveName = "gone/pic.ans";
+    doc().saveName = "gone/pic.ans";
     typeAt(1, 1, "x");
     const std::string why =
         " (not in gone/pic.ans.save: " + std::string(std::strerror(ENOENT)) + ")";
     const std::string home = (dir_->path() / "home").string();
     const std::string tmp = (dir_->path() / "tmp").string();
-    EXPECT_EQ(keepUnsavedDrawing(),
+    EXPECT_EQ(keepUnsavedDrawing(doc()),
               "tesseran: could not keep the unsaved drawing in gone/pic.ans.save: " +
                   std::string(std::strerror(ENOENT)))
         << "neither there yet";
     ASSERT_TRUE(std::filesystem::create_directory(tmp));
-    EXPECT_EQ(keepUnsavedDrawing(),
+    EXPECT_EQ(keepUnsavedDrawing(doc()),
               "tesseran: unsaved drawing kept in " + tmp + "/pic.ans.save" + why);
     ASSERT_TRUE(std::filesystem::create_directory(home));
-    EXPECT_EQ(keepUnsavedDrawing(),
+    EXPECT_EQ(keepUnsavedDrawing(doc()),
               "tesseran: unsaved drawing kept in " + home + "/pic.ans.save" + why);
-    EXPECT_EQ(readWholeFile(home + "/pic.ans.save"), exportBytes());
+    EXPECT_EQ(readWholeFile(home + "/pic.ans.save"), exportBytes(doc()));
 }
 
 // A private drawing stays private in its copy, wherever that goes; a new one's
@@ -120,14 +120,14 @@ TEST_F(KeepDrawing, TheCopyIsNoMoreOpenThanTheDrawing) {
     };
     const mode_t umaskWas = umask(022);
     typeAt(1, 1, "x");
-    EXPECT_NE(keepUnsavedDrawing(), "");
+    EXPECT_NE(keepUnsavedDrawing(doc()), "");
     EXPECT_EQ(modeOf("TESSERAN.SCR.save"), fs::perms(0644)) << "a new drawing";
 
     ASSERT_TRUE(fs::create_directory("art"));
     writeWholeFile("art/pic.ans", "mine");
     fs::permissions("art/pic.ans", fs::perms(0600));
-    editorState.saveName = "art/pic.ans";
-    EXPECT_NE(keepUnsavedDrawing(), "");
+    doc().saveName = "art/pic.ans";
+    EXPECT_NE(keepUnsavedDrawing(doc()), "");
     EXPECT_EQ(modeOf("art/pic.ans.save"), fs::perms(0600));
 
     // The directory takes no copy (not as root, who writes anywhere): the one in
@@ -136,7 +136,8 @@ TEST_F(KeepDrawing, TheCopyIsNoMoreOpenThanTheDrawing) {
     ASSERT_TRUE(fs::create_directory(home));
     fs::permissions("art", fs::perms(0500));
     if (geteuid() != 0) {
-        EXPECT_NE(keepUnsavedDrawing().find(home.string() + "/pic.ans.save"), std::string::npos);
+        EXPECT_NE(keepUnsavedDrawing(doc()).find(home.string() + "/pic.ans.save"),
+                  std::string::npos);
         EXPECT_EQ(modeOf(home / "pic.ans.save"), fs::perms(0600));
     }
     fs::permissions("art", fs::perms(0700));
@@ -144,11 +145,11 @@ TEST_F(KeepDrawing, TheCopyIsNoMoreOpenThanTheDrawing) {
 }
 
 TEST_F(KeepDrawing, ALongNameIsShortenedForTheCopy) {
-    editorState.saveName = std::string(251, 'n');
+    doc().saveName = std::string(251, 'n');
     typeAt(1, 1, "x");
     const std::string kept = std::string(250, 'n') + ".save";
-    EXPECT_EQ(keepUnsavedDrawing(), "tesseran: unsaved drawing kept in " + kept);
-    EXPECT_EQ(readWholeFile(kept), exportBytes());
+    EXPECT_EQ(keepUnsavedDrawing(doc()), "tesseran: unsaved drawing kept in " + kept);
+    EXPECT_EQ(readWholeFile(kept), exportBytes(doc()));
 }
 
 // Start-up registers the copy: a hang-up noted while the editor waits ends it with
@@ -166,7 +167,7 @@ TEST_F(KeepDrawingEditor, AHangUpWhileWaitingKeepsTheDrawing) {
     run();
     EXPECT_EQ(quitStatus, 128 + SIGHUP);
     EXPECT_EQ(term.farewell, "tesseran: unsaved drawing kept in TESSERAN.SCR.save");
-    EXPECT_EQ(readWholeFile("TESSERAN.SCR.save"), exportBytes());
+    EXPECT_EQ(readWholeFile("TESSERAN.SCR.save"), exportBytes(doc()));
     EXPECT_EQ(canvasText(1, 1, 2), "AB");
 }
 
@@ -183,7 +184,7 @@ TEST_F(KeepDrawingEditor, AHangUpInTheMiddleOfAStrokeKeepsWhatItPainted) {
     EXPECT_EQ(quitStatus, 128 + SIGHUP);
     EXPECT_EQ(term.farewell, "tesseran: unsaved drawing kept in TESSERAN.SCR.save");
     EXPECT_EQ(canvasText(3, 5, 5), "BBBBB") << "the brush: the last glyph typed";
-    EXPECT_EQ(readWholeFile("TESSERAN.SCR.save"), exportBytes());
+    EXPECT_EQ(readWholeFile("TESSERAN.SCR.save"), exportBytes(doc()));
 }
 
 // The glyphs of rows 1 to rows of a screen file's cells, a cell never written as a
@@ -201,10 +202,10 @@ std::vector<std::string> fileRows(const std::string& bytes, int rows) {
 }
 
 // The drawing's row, without its trailing blanks.
-std::string drawingText(int row) {
+std::string drawingText(const ShadowCanvas& shadow, int row) {
     std::string line;
     for (int col = 1; col <= CANVAS_COLS; ++col) {
-        const uint8_t glyph = shadowCanvas.glyphMap(row, col);
+        const uint8_t glyph = shadow.glyphMap(row, col);
         line += glyph == 0 ? ' ' : char(glyph);
     }
     return line.substr(0, line.find_last_not_of(' ') + 1);
@@ -260,7 +261,8 @@ TEST_F(KeepDrawingEditor, AnEndingWithAFloatUpKeepsTheFloatWhereItFloated) {
         run();
         EXPECT_EQ(quitStatus, 128 + SIGTERM);
         for (int row = 1; row <= 3; ++row)
-            EXPECT_EQ(drawingText(row), c.drawing[size_t(row - 1)]) << "row " << row;
+            EXPECT_EQ(drawingText(shadowCanvas(), row), c.drawing[size_t(row - 1)])
+                << "row " << row;
         if (!c.kept) {
             EXPECT_EQ(term.farewell, "");
             EXPECT_FALSE(std::filesystem::exists("TESSERAN.SCR.save"));

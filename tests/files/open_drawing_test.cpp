@@ -39,9 +39,9 @@ TEST_F(OpenDrawing, AnExistingFileIsUnmodifiedAndF2SavesToItKeepingTheOldOne) {
     writeWholeFile("house.scr", EMPTY_BLUE_DRAWING);
     file = DrawingFile{"house.scr", loadScreen(EMPTY_BLUE_DRAWING)};
     run();
-    EXPECT_EQ(editorState.saveName, "house.scr");
-    EXPECT_EQ(editorState.modified, 0);
-    EXPECT_EQ(editorState.ansiResetPrefix, "\x1b[0;44");
+    EXPECT_EQ(doc().saveName, "house.scr");
+    EXPECT_EQ(doc().modified, 0);
+    EXPECT_EQ(doc().ansiResetPrefix, "\x1b[0;44");
     EXPECT_EQ(row24(), std::string(80, ' '));
 
     term = HeadlessTerminal{};
@@ -65,8 +65,8 @@ TEST_F(OpenDrawing, ANewFileIsAnEmptyModifiedDrawingThatF2Creates) {
 
     term = HeadlessTerminal{};
     run();
-    EXPECT_EQ(editorState.modified, 1);
-    EXPECT_EQ(editorState.ansiResetPrefix, "\x1b[0");
+    EXPECT_EQ(doc().modified, 1);
+    EXPECT_EQ(doc().ansiResetPrefix, "\x1b[0");
 }
 
 TEST_F(OpenDrawing, WithoutAFileF2SavesTesseranScrAndKeepsYesterdaysDrawing) {
@@ -88,10 +88,10 @@ TEST_F(PutOnCanvas, CellsGoToThePageAndTheShadowCanvasAsTypingRecordsThem) {
     screen.grid.set(1, 1, {'A', {7, 0, false}});
     screen.grid.set(23, 80, {219, {12, 1, true}});
     screen.grid.set(2, 5, {26, {3, 4, false}});
-    editorState.modified = 1;
-    putOnCanvas(screen);
-    EXPECT_EQ(editorState.modified, 0);
-    EXPECT_EQ(editorState.ansiResetPrefix, "\x1b[0;1;31");
+    doc().modified = 1;
+    putOnCanvas(doc(), screen);
+    EXPECT_EQ(doc().modified, 0);
+    EXPECT_EQ(doc().ansiResetPrefix, "\x1b[0;1;31");
     EXPECT_EQ(cell(1, 1), (Cell{'A', 0x07}));
     EXPECT_EQ(cell(23, 80), (Cell{219, 0x9C}));
     EXPECT_EQ(cell(2, 5), (Cell{26, 0x43}));
@@ -106,7 +106,7 @@ TEST_F(PutOnCanvas, CellsNeverWrittenShowTheHeadersBackgroundAsCtrlBLeavesThem) 
     LoadedScreen screen;
     screen.prefix = "\x1b[0;44;1;33";
     screen.grid.set(1, 1, {'A', {7, 0, false}});
-    putOnCanvas(screen);
+    putOnCanvas(doc(), screen);
     EXPECT_EQ(cell(1, 1), (Cell{'A', 0x07}));
     EXPECT_EQ(cell(3, 3), (Cell{' ', 0x17}));
     EXPECT_EQ(shadow(3, 3), (Shadow{7, 1, 0, 0}));
@@ -118,7 +118,7 @@ namespace {
 // A drawing as the keys make one: whole-screen colours in the prefix as Ctrl+B and
 // Ctrl+F append them, written cells in any colours and blink with glyphs readers
 // act on among them, and the cells never written on the last Ctrl+B's background.
-void drawRandomly(std::mt19937& rng) {
+void drawRandomly(Document& doc, std::mt19937& rng) {
     std::string prefix = "\x1b[0";
     int screenBg = 0;
     for (unsigned n = rng() % 4; n > 0; --n) {
@@ -130,20 +130,20 @@ void drawRandomly(std::mt19937& rng) {
                   : kind == 1 ? ";3" + fg
                               : ";1;3" + fg;
     }
-    editorState.ansiResetPrefix = prefix;
+    doc.ansiResetPrefix = prefix;
     static const uint8_t awkward[] = {7, 8, 9, 10, 11, 12, 13, 26, 27, 32};
     const unsigned density = 1 + rng() % 4;
     for (int row = 1; row <= CANVAS_ROWS; ++row) {
         for (int col = 1; col <= CANVAS_COLS; ++col) {
             if (rng() % 4 >= density) {
-                canvas.write(row, col, CanvasCell{0, {7, uint8_t(screenBg), false}});
+                doc.canvas.write(row, col, CanvasCell{0, {7, uint8_t(screenBg), false}});
                 continue;
             }
             const auto glyph =
                 rng() % 3 ? uint8_t(1 + rng() % 255) : awkward[rng() % std::size(awkward)];
             const bool blink = rng() % 2 != 0;
             const auto fg = uint8_t(rng() % 16);
-            canvas.write(row, col, CanvasCell{glyph, {fg, uint8_t(rng() % 8), blink}});
+            doc.canvas.write(row, col, CanvasCell{glyph, {fg, uint8_t(rng() % 8), blink}});
         }
     }
 }
@@ -161,17 +161,17 @@ TEST_F(PutOnCanvas, AnyDrawingOpenedAgainShowsTheSameAndSavesTheSameBytes) {
     std::mt19937 rng(1009);
     for (int n = 0; n < 8; ++n) {
         SetUp();
-        drawRandomly(rng);
-        const std::string saved = exportBytes();
+        drawRandomly(doc(), rng);
+        const std::string saved = exportBytes(doc());
         const auto shown = canvasRows();
         writeWholeFile("drawing.scr", saved);
 
         SetUp();
         const DrawingFileCheck check = readDrawingFile("drawing.scr");
         ASSERT_EQ(check.refusal, "");
-        EXPECT_EQ(openDrawing(check.file), "") << n;
-        EXPECT_EQ(editorState.modified, 0);
-        ASSERT_EQ(exportBytes(), saved) << n;
+        EXPECT_EQ(openDrawing(doc(), check.file), "") << n;
+        EXPECT_EQ(doc().modified, 0);
+        ASSERT_EQ(exportBytes(doc()), saved) << n;
         ASSERT_EQ(canvasRows(), shown) << n;
     }
 }

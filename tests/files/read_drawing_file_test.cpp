@@ -59,12 +59,13 @@ TEST_F(ReadDrawingFile, OneByteOverTheLimitIsRefused) {
 // blinking, with a two-digit position, after a hundred whole-screen recolourings)
 // is far below the limit, and reads back as the same screen.
 TEST_F(ReadDrawingFile, TheLargestExportOpensAgain) {
-    resetEditorState();
+    Document doc;
     for (int row = 1; row <= CANVAS_ROWS; ++row)
-        for (int col = 1; col <= CANVAS_COLS; ++col) canvas.write(row, col, {219, {12, 1, true}});
+        for (int col = 1; col <= CANVAS_COLS; ++col)
+            doc.canvas.write(row, col, {219, {12, 1, true}});
     std::string prefix = std::string{ESC} + "[0";
     for (int i = 0; i < 100; ++i) prefix += i % 2 ? ";44" : ";1;31";
-    const std::string bytes = exportBytes(shadowCanvas, prefix);
+    const std::string bytes = exportBytes(doc.canvas.shadow(), prefix);
     EXPECT_LT(bytes.size(), size_t(50000));
     writeWholeFile("largest.ans", bytes);
     const DrawingFileCheck check = readDrawingFile("largest.ans");

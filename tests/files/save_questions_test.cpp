@@ -17,7 +17,6 @@ const std::string DRAWING = "\x1b[0m\x1b[2J\x1b[1;1H\x1b[40;37mA\x1b[0m\x1a";
 
 class SaveQuestions : public EditorTest {
   protected:
-    void TearDown() override { resetSaveGuard(); }
     std::string row24() const { return canvasText(24, 1, 80); }
     static std::string padded(const std::string& text) {
         return text + std::string(80 - text.size(), ' ');
@@ -64,7 +63,7 @@ TEST_F(SaveQuestions, AFileChangedOnDiskIsReplacedOnlyAfterAYes) {
         } else {
             EXPECT_EQ(readWholeFile("art.ans"), "other version");
             EXPECT_EQ(row24(), padded("Not saved: art.ans is as it was"));
-            EXPECT_EQ(editorState.modified, 1);
+            EXPECT_EQ(doc().modified, 1);
         }
         std::filesystem::remove("art.ans~");
     }

@@ -40,7 +40,6 @@ Script withF2(Script keys) {
 
 class SavedHeight : public EditorTest {
   protected:
-    void TearDown() override { resetSaveGuard(); }
     // The editor starts on name: the file of those bytes, or a new drawing.
     void start(const std::string& name, const std::string& bytes) {
         if (bytes.empty()) {
@@ -91,9 +90,9 @@ TEST_F(SavedHeight, TheFileKeepsTheDrawingsOwnRows) {
         const DrawingFile opened = readDrawingFile(name).file;
         ASSERT_TRUE(opened.screen);
         EXPECT_EQ(opened.screen->ownRows, c.rows) << "opened again";
-        resetEditorState();
-        openDrawing(opened);
-        EXPECT_EQ(drawingBytes(FileFormat::Scene).bytes, saved) << "saved again";
+        Document reopened;
+        openDrawing(reopened, opened);
+        EXPECT_EQ(drawingBytes(reopened, FileFormat::Scene).bytes, saved) << "saved again";
 #ifdef TESSERAN_RENDER_TESTS
         EXPECT_EQ(renderAnsi(saved, dir.path()).height, c.rows * CELL_H) << "as ansilove draws it";
 #endif
@@ -105,15 +104,15 @@ TEST_F(SavedHeight, TheFileKeepsTheDrawingsOwnRows) {
 TEST_F(SavedHeight, AltRsHeightIsUndoneAndRedone) {
     start("logo.ans", LOGO);
     runScript({ALT_R, "23\r"});
-    EXPECT_EQ(canvas.rows(), 23);
-    EXPECT_EQ(editorState.ownRows, 23);
-    EXPECT_EQ(editorState.modified, 1);
+    EXPECT_EQ(canvas().rows(), 23);
+    EXPECT_EQ(doc().ownRows, 23);
+    EXPECT_EQ(doc().modified, 1);
 
     runScript({ALT_R, "23\r", ALT_U});
-    EXPECT_EQ(editorState.ownRows, 2);
-    EXPECT_EQ(editorState.modified, 0) << "back to the file as opened";
+    EXPECT_EQ(doc().ownRows, 2);
+    EXPECT_EQ(doc().modified, 0) << "back to the file as opened";
 
     runScript({ALT_R, "23\r", ALT_U, ALT_E});
-    EXPECT_EQ(editorState.ownRows, 23);
-    EXPECT_EQ(editorState.modified, 1);
+    EXPECT_EQ(doc().ownRows, 23);
+    EXPECT_EQ(doc().modified, 1);
 }

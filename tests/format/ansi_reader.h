@@ -116,16 +116,16 @@ class Reader {
 
 // Every cell of a read screen holds what the shadow canvas says was written there,
 // and it names no row the drawing has not.
-inline void expectMatchesShadow(const ReadScreen& screen) {
-    ASSERT_LE(int(screen.cells.size()) - 1, std::max(CANVAS_ROWS, shadowCanvas.rows()));
-    for (int row = 1; row <= shadowCanvas.rows(); ++row)
+inline void expectMatchesShadow(const ReadScreen& screen, const ShadowCanvas& shadow) {
+    ASSERT_LE(int(screen.cells.size()) - 1, std::max(CANVAS_ROWS, shadow.rows()));
+    for (int row = 1; row <= shadow.rows(); ++row)
         for (int col = 1; col <= CANVAS_COLS; ++col) {
             ReadCell want;
-            if (shadowCanvas.glyphMap(row, col) != 0) {
-                want.glyph = shadowCanvas.glyphMap(row, col);
-                want.fg = shadowCanvas.fgMap(row, col) % 16;
-                want.bg = shadowCanvas.bgMap(row, col);
-                want.blink = shadowCanvas.blinkMap(row, col) == 1;
+            if (shadow.glyphMap(row, col) != 0) {
+                want.glyph = shadow.glyphMap(row, col);
+                want.fg = shadow.fgMap(row, col) % 16;
+                want.bg = shadow.bgMap(row, col);
+                want.blink = shadow.blinkMap(row, col) == 1;
             }
             ASSERT_EQ(screen.at(row, col), want) << "row " << row << ", column " << col;
         }

@@ -9,7 +9,7 @@
 #include <random>
 #include <string>
 
-#include "editor/state.h"
+#include "editor/document.h"
 #include "format/export_bytes.h"
 #include "format/load_screen.h"
 #include "format/sauce.h"
@@ -32,14 +32,14 @@ std::string render(const std::string& name, const std::string& bytes) {
 
 // Our reading of a file, written back as our own records (every cell positioned).
 std::string canonical(const LoadedScreen& screen) {
-    canvas.resetShadow();
+    Document doc;
     for (int row = 1; row <= CANVAS_ROWS; ++row) {
         for (int col = 1; col <= CANVAS_COLS; ++col) {
             const CanvasCell& c = screen.at(row, col);
-            if (c.written()) writeShadow(row, col, {c.style.fg(), c.style.bg(), c.glyph, 0});
+            if (c.written()) writeShadow(doc, row, col, {c.style.fg(), c.style.bg(), c.glyph, 0});
         }
     }
-    return exportBytes(shadowCanvas, screen.prefix);
+    return exportBytes(doc.canvas.shadow(), screen.prefix);
 }
 
 // A file of the idioms, kept within 22 rows and to moves that stay on the screen
@@ -141,9 +141,7 @@ class AnsiloveLayout : public InTempDir {
     void SetUp() override {
         if (!haveAnsilove()) GTEST_SKIP() << "ansilove is not installed";
         InTempDir::SetUp();
-        resetEditorState();
     }
-    void TearDown() override { resetEditorState(); }
 };
 
 } // namespace

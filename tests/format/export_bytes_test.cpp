@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "editor/state.h"
 #include "files/document_record.h"
 #include "format/ansi_codes.h"
 #include "format/export_bytes.h"
+#include "support/document_fixture.h"
 #include "support/screen_checks.h"
 
 namespace {
@@ -14,11 +14,7 @@ std::string bytes(std::initializer_list<int> codes) {
     return out;
 }
 
-class ExportBytes : public ::testing::Test {
-  protected:
-    void SetUp() override { resetEditorState(); }
-    void TearDown() override { resetEditorState(); }
-};
+using ExportBytes = DocumentTest;
 
 } // namespace
 
@@ -27,12 +23,12 @@ TEST(AnsiCodes, EndMark) {
 }
 
 TEST_F(ExportBytes, EmptyCanvasIsHeaderAndEndMark) {
-    EXPECT_EQ(exportBytes(), bytes({0x1B, 0x5B, 0x30, 0x6D, 0x1B, 0x5B, 0x32, 0x4A, 0x1A}));
+    EXPECT_EQ(exportBytes(doc()), bytes({0x1B, 0x5B, 0x30, 0x6D, 0x1B, 0x5B, 0x32, 0x4A, 0x1A}));
 }
 
 TEST_F(ExportBytes, TwoCellsGiveTheFiftyOneBytes) {
-    writeShadow(1, 1, {7, 0, 'A', 0});
-    writeShadow(2, 5, {28, 1, 219, 1});
+    writeShadow(doc(), 1, 1, {7, 0, 'A', 0});
+    writeShadow(doc(), 2, 5, {28, 1, 219, 1});
     const std::string want =
         bytes({0x1B, 0x5B, 0x30, 0x6D, 0x1B, 0x5B, 0x32, 0x4A}) +
         bytes({0x1B, 0x5B, 0x31, 0x3B, 0x31, 0x48, 0x1B, 0x5B, 0x34, 0x30, 0x3B, 0x33, 0x37, 0x6D,
@@ -41,7 +37,7 @@ TEST_F(ExportBytes, TwoCellsGiveTheFiftyOneBytes) {
                0x3B, 0x33, 0x31, 0x3B, 0x35, 0x6D, 0xDB, 0x1B, 0x5B, 0x30, 0x6D}) +
         bytes({0x1A});
     EXPECT_EQ(want.size(), 51u);
-    EXPECT_EQ(exportBytes(), want);
+    EXPECT_EQ(exportBytes(doc()), want);
 }
 
 TEST_F(ExportBytes, HeaderCarriesTheWholeScreenColours) {
@@ -55,7 +51,7 @@ TEST_F(ExportBytes, HeaderCarriesTheWholeScreenColours) {
     };
     for (const auto& c : cases) {
         const std::string prefix = std::string{ESC} + "[0" + c.appended;
-        EXPECT_EQ(exportBytes(shadowCanvas, prefix), c.header + char(26)) << c.appended;
+        EXPECT_EQ(exportBytes(shadowCanvas(), prefix), c.header + char(26)) << c.appended;
     }
 }
 
@@ -79,7 +75,7 @@ TEST_F(ExportBytes, ALongHeaderIsWrittenAsWhatIsInForce) {
         {repeated(";30", 20), std::string{ESC} + "[0;30m" + ESC + "[2J"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(exportBytes(shadowCanvas, std::string{ESC} + "[0" + c.appended),
+        EXPECT_EQ(exportBytes(shadowCanvas(), std::string{ESC} + "[0" + c.appended),
                   c.header + '\x1a')
             << c.appended;
     }
@@ -89,29 +85,29 @@ TEST_F(ExportBytes, AHeaderLeavingBoldOnIsFollowedByAReset) {
     // ESC[0;1;31m ESC[2J ESC[0m, then the record of "A" white on black.
     const std::string record = bytes({0x1B, 0x5B, 0x31, 0x3B, 0x31, 0x48, 0x1B, 0x5B, 0x34, 0x30,
                                       0x3B, 0x33, 0x37, 0x6D, 0x41, 0x1B, 0x5B, 0x30, 0x6D});
-    writeShadow(1, 1, {7, 0, 'A', 0});
-    EXPECT_EQ(exportBytes(shadowCanvas, std::string{ESC} + "[0;1;31"),
+    writeShadow(doc(), 1, 1, {7, 0, 'A', 0});
+    EXPECT_EQ(exportBytes(shadowCanvas(), std::string{ESC} + "[0;1;31"),
               bytes({0x1B, 0x5B, 0x30, 0x3B, 0x31, 0x3B, 0x33, 0x31, 0x6D, 0x1B, 0x5B, 0x32, 0x4A,
                      0x1B, 0x5B, 0x30, 0x6D}) +
                   record + bytes({0x1A}));
     // Bold from a bright foreground, then a plain one: still bold, still reset.
-    EXPECT_EQ(exportBytes(shadowCanvas, std::string{ESC} + "[0;1;37;30;41"),
+    EXPECT_EQ(exportBytes(shadowCanvas(), std::string{ESC} + "[0;1;37;30;41"),
               std::string{ESC} + "[0;1;37;30;41m" + ESC + "[2J" + ESC + "[0m" + record + '\x1a');
     // No bold, or no bold left: the header stays as it always was.
     for (const char* prefix : {"[0", "[0;44", "[0;31;47"}) {
-        EXPECT_EQ(exportBytes(shadowCanvas, ESC + std::string{prefix}),
+        EXPECT_EQ(exportBytes(shadowCanvas(), ESC + std::string{prefix}),
                   ESC + std::string{prefix} + "m" + ESC + "[2J" + record + '\x1a')
             << prefix + 1;
     }
 }
 
 TEST_F(ExportBytes, ExportingLeavesTheStateAlone) {
-    editorState.ansiResetPrefix += ";44";
-    writeShadow(3, 3, {7, 0, 'x', 0});
-    const std::string first = exportBytes();
-    EXPECT_EQ(exportBytes(), first);
-    EXPECT_EQ(editorState.ansiResetPrefix, std::string{ESC} + "[0;44");
-    EXPECT_EQ(editorState.modified, 1);
+    doc().ansiResetPrefix += ";44";
+    writeShadow(doc(), 3, 3, {7, 0, 'x', 0});
+    const std::string first = exportBytes(doc());
+    EXPECT_EQ(exportBytes(doc()), first);
+    EXPECT_EQ(doc().ansiResetPrefix, std::string{ESC} + "[0;44");
+    EXPECT_EQ(doc().modified, 1);
 }
 
 TEST_F(ExportBytes, SingleRecords) {
@@ -138,23 +134,23 @@ TEST_F(ExportBytes, SingleRecords) {
         {7, 5, 10, 7, 0, 0, "\x1b[5;7H\x1b[40;37m\n\x1b[0m"},
     };
     for (const auto& c : cases) {
-        resetEditorState();
-        writeShadow(c.row, c.col, {c.fg, c.bg, c.glyph, c.blink});
-        EXPECT_EQ(exportBytes(), header + c.record + char(26)) << c.row << ";" << c.col;
+        newDocument();
+        writeShadow(doc(), c.row, c.col, {c.fg, c.bg, c.glyph, c.blink});
+        EXPECT_EQ(exportBytes(doc()), header + c.record + char(26)) << c.row << ";" << c.col;
     }
 }
 
 TEST_F(ExportBytes, UnwrittenCellsAreSkippedWhateverTheirColours) {
     // Ctrl+B paints the background of every cell, written or not.
-    writeShadow(8, 8, {14, 4, 0, 0});
-    EXPECT_EQ(exportBytes().size(), 9u);
+    writeShadow(doc(), 8, 8, {14, 4, 0, 0});
+    EXPECT_EQ(exportBytes(doc()).size(), 9u);
 }
 
 TEST_F(ExportBytes, RecordsFollowRowOrder) {
-    writeShadow(2, 1, {7, 0, 'c', 0});
-    writeShadow(1, 80, {7, 0, 'b', 0});
-    writeShadow(1, 3, {7, 0, 'a', 0});
-    const std::string out = exportBytes();
+    writeShadow(doc(), 2, 1, {7, 0, 'c', 0});
+    writeShadow(doc(), 1, 80, {7, 0, 'b', 0});
+    writeShadow(doc(), 1, 3, {7, 0, 'a', 0});
+    const std::string out = exportBytes(doc());
     const auto a = out.find("[1;3H"), b = out.find("[1;80H"), c = out.find("[2;1H");
     ASSERT_NE(c, std::string::npos);
     EXPECT_LT(a, b);

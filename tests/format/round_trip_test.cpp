@@ -5,20 +5,16 @@
 #include <optional>
 #include <string>
 
-#include "editor/state.h"
 #include "files/document_record.h"
 #include "format/ansi_reader.h"
 #include "format/export_bytes.h"
+#include "support/document_fixture.h"
 #include "support/screen_checks.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-class RoundTrip : public ::testing::Test {
-  protected:
-    void SetUp() override { resetEditorState(); }
-    void TearDown() override { resetEditorState(); }
-};
+using RoundTrip = DocumentTest;
 
 } // namespace
 
@@ -30,39 +26,39 @@ TEST_F(RoundTrip, EveryColourOnEveryBackgroundSteadyAndBlinking) {
         const int col = index % 80 + 1, row = index / 80 + 1;
         const int fg = i % 16, bg = (i / 16) % 8, blink = i / 128;
         // fgMap holds the colour plus 16 for half the cells, independently of blink.
-        writeShadow(row, col, {fg + 16 * ((i / 3) % 2), bg, 1 + i % 255, blink});
+        writeShadow(doc(), row, col, {fg + 16 * ((i / 3) % 2), bg, 1 + i % 255, blink});
     }
     ScopedTempDir dir;
-    const std::string file = exportBytes();
+    const std::string file = exportBytes(doc());
     writeWholeFile("TESSERAN.SCR", file);
     const auto screen = Reader(readWholeFile("TESSERAN.SCR")).read();
     ASSERT_TRUE(screen.has_value());
     EXPECT_EQ(screen->header, "0");
-    expectMatchesShadow(*screen);
+    expectMatchesShadow(*screen, shadowCanvas());
 }
 
 TEST_F(RoundTrip, EndMarkAndEscapeAsGlyphs) {
     for (int col = 1; col <= CANVAS_COLS; ++col) {
         for (int row : {1, 12, 23}) {
-            writeShadow(row, col, {col % 16, row % 8, col % 2 ? 26 : 27, 0});
+            writeShadow(doc(), row, col, {col % 16, row % 8, col % 2 ? 26 : 27, 0});
         }
     }
-    editorState.ansiResetPrefix += ";47;1;30";
-    const auto screen = Reader(exportBytes()).read();
+    doc().ansiResetPrefix += ";47;1;30";
+    const auto screen = Reader(exportBytes(doc())).read();
     ASSERT_TRUE(screen.has_value());
     EXPECT_EQ(screen->header, "0;47;1;30");
     EXPECT_TRUE(screen->headerReset);
-    expectMatchesShadow(*screen);
+    expectMatchesShadow(*screen, shadowCanvas());
 }
 
 TEST_F(RoundTrip, AFullCanvas) {
     for (int col = 1; col <= CANVAS_COLS; ++col) {
         for (int row = 1; row <= CANVAS_ROWS; ++row) {
-            writeShadow(row, col,
+            writeShadow(doc(), row, col,
                         {(col + row) % 32, col % 8, (col * 31 + row * 7) % 255 + 1, row % 2});
         }
     }
-    const auto screen = Reader(exportBytes()).read();
+    const auto screen = Reader(exportBytes(doc())).read();
     ASSERT_TRUE(screen.has_value());
-    expectMatchesShadow(*screen);
+    expectMatchesShadow(*screen, shadowCanvas());
 }

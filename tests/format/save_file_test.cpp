@@ -221,21 +221,20 @@ TEST_F(SaveFile, AFileWithSeveralNamesIsWrittenInPlace) {
 TEST_F(SaveFile, WithoutHardLinksTheBackupAndTheFreeNameStillWork) {
     for (bool noRenameNoReplace : {false, true}) {
         SCOPED_TRACE(noRenameNoReplace ? "no rename without replace" : "rename without replace");
-        simulateNoHardLinks(true, noRenameNoReplace);
+        const SavePlace exFat{.hardLinks = false, .renameNoReplace = !noRenameNoReplace};
         writeWholeFile("pic.scr", "old drawing");
         writeWholeFile("pic.scr~", "older");
-        const SaveOutcome outcome = saveFileKeepingOld("pic.scr", content);
+        const SaveOutcome outcome = saveFileKeepingOld("pic.scr", content, exFat);
         EXPECT_TRUE(outcome.result) << outcome.result.message();
         EXPECT_EQ(readWholeFile("pic.scr"), content);
         EXPECT_EQ(readWholeFile("pic.scr~"), "old drawing");
 
         writeWholeFile("pic.scr.save", "first");
         std::string savedAs;
-        EXPECT_TRUE(saveFileUnderFreeName("", "pic.scr", ".save", content, savedAs));
+        EXPECT_TRUE(saveFileUnderFreeName("", "pic.scr", ".save", content, savedAs, 07777, exFat));
         EXPECT_EQ(savedAs, "pic.scr.save.1");
         EXPECT_EQ(readWholeFile("pic.scr.save"), "first");
         EXPECT_EQ(readWholeFile("pic.scr.save.1"), content);
-        simulateNoHardLinks(false);
         EXPECT_EQ(entries(), (std::vector<std::string>{"pic.scr", "pic.scr.save", "pic.scr.save.1",
                                                        "pic.scr~"}));
         for (const auto& name : entries()) fs::remove(name);
@@ -310,12 +309,14 @@ TEST_F(SaveFile, StaleTemporariesOfTheFileGoAtTheNextSave) {
         ASSERT_EQ(chown(".pic.scr.tesseran-NotOur", 65534, 65534), 0);
         want.emplace_back(".pic.scr.tesseran-NotOur");
     }
-    restartRunClock();
+    // This run begins now.
+    SavePlace run;
+    ASSERT_EQ(clock_gettime(CLOCK_REALTIME, &run.runStart), 0);
     // Made during this run, by a save going on in another editor: its own.
     writeWholeFile(".pic.scr.tesseran-Fresh1", "x");
     ASSERT_EQ(utimensat(AT_FDCWD, ".pic.scr.tesseran-Fresh1", hourAgo, 0), 0);
     want.emplace_back(".pic.scr.tesseran-Fresh1");
-    EXPECT_TRUE(saveFileWhole("pic.scr", content));
+    EXPECT_TRUE(saveFileWhole("pic.scr", content, run));
     want.emplace_back("pic.scr");
     std::sort(want.begin(), want.end());
     EXPECT_EQ(entries(), want);
@@ -361,11 +362,10 @@ TEST_F(SaveFile, EveryTemporaryFileHasTheFormTheCleanUpRemoves) {
         writeWholeFile("pic.scr", "old");
         writeWholeFile("pic.scr.save", "first");
         NamesMade made(dir_);
-        simulateNoHardLinks(noLinks, noLinks);
-        EXPECT_TRUE(saveFileKeepingOld("pic.scr", content).result);
+        const SavePlace place{.hardLinks = !noLinks, .renameNoReplace = !noLinks};
+        EXPECT_TRUE(saveFileKeepingOld("pic.scr", content, place).result);
         std::string savedAs;
-        EXPECT_TRUE(saveFileUnderFreeName("", "pic.scr", ".save", content, savedAs));
-        simulateNoHardLinks(false);
+        EXPECT_TRUE(saveFileUnderFreeName("", "pic.scr", ".save", content, savedAs, 07777, place));
         std::vector<std::string> temporaries;
         for (const std::string& name : made.take()) {
             if (name == "pic.scr" || name == "pic.scr~" || name == "pic.scr.save.1") continue;

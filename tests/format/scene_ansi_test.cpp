@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "editor/state.h"
+#include "editor/document.h"
 #include "files/read_drawing_file.h"
 #include "format/load_screen.h"
 #include "format/scene_ansi.h"
@@ -187,16 +187,14 @@ TEST(SceneAnsi, RecordDescribesTheDrawing) {
 }
 
 TEST(SceneAnsi, ShadowCanvasCellsTakeBlinkFromBlinkMap) {
-    resetEditorState();
-    canvas.clear();
-    writeShadow(2, 5, {28, 1, 219, 1}); // bright red typed with blink on
-    writeShadow(2, 6, {20, 1, 'q', 0}); // colour plus 16, yet steady
+    Document doc;
+    writeShadow(doc, 2, 5, {28, 1, 219, 1}); // bright red typed with blink on
+    writeShadow(doc, 2, 6, {20, 1, 'q', 0}); // colour plus 16, yet steady
     SceneGrid grid(23);
     grid.put(2, 5, 219, 12, 1, true);
     grid.put(2, 6, 'q', 4, 1, false);
-    EXPECT_EQ(sceneAnsiBytes(SceneCells(shadowCanvas, CANVAS_ROWS), Sauce{}).bytes,
+    EXPECT_EQ(sceneAnsiBytes(SceneCells(doc.canvas.shadow(), CANVAS_ROWS), Sauce{}).bytes,
               sceneAnsiBytes(grid, Sauce{}).bytes);
-    canvas.clear();
 }
 
 // Our reader of screens from elsewhere (rows 1-23) reads random drawings back cell

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "editor/state.h"
 #include "format/export_bytes.h"
 #include "format/load_screen.h"
+#include "support/document_fixture.h"
 #include "support/screen_checks.h"
 
 namespace {
@@ -26,9 +26,8 @@ std::string randomPrefix(std::mt19937& rng) {
 }
 
 // Glyphs that readers act on, the blank, and any other; about half the cells
-// never written.
-void randomCanvas(std::mt19937& rng) {
-    canvas.resetShadow();
+// never written. Into a new drawing.
+void randomCanvas(Document& doc, std::mt19937& rng) {
     static const uint8_t awkward[] = {7, 8, 9, 10, 11, 12, 13, 26, 27, 32};
     const auto density = unsigned(1 + rng() % 4);
     for (int row = 1; row <= CANVAS_ROWS; ++row) {
@@ -38,18 +37,18 @@ void randomCanvas(std::mt19937& rng) {
                 rng() % 3 ? uint8_t(1 + rng() % 255) : awkward[rng() % std::size(awkward)];
             const auto fg = uint8_t(rng() % 32);
             const auto bg = uint8_t(rng() % 8);
-            writeShadow(row, col, {fg, bg, glyph, uint8_t(rng() % 2)});
+            writeShadow(doc, row, col, {fg, bg, glyph, uint8_t(rng() % 2)});
         }
     }
 }
 
-void putIntoShadow(const LoadedScreen& screen) {
-    canvas.resetShadow();
+// Into a new drawing.
+void putIntoShadow(Document& doc, const LoadedScreen& screen) {
     for (int row = 1; row <= screen.rows(); ++row) {
         for (int col = 1; col <= CANVAS_COLS; ++col) {
             const CanvasCell& c = screen.at(row, col);
             if (!c.written()) continue;
-            writeShadow(row, col,
+            writeShadow(doc, row, col,
                         {uint8_t(c.style.fg() + (c.style.blink() ? 16 : 0)), c.style.bg(), c.glyph,
                          c.style.blink()});
         }
@@ -83,20 +82,17 @@ LoadedScreen loadByteByByte(const std::string& bytes, ReaderOptions options = ca
     return screen;
 }
 
-class ScreenReaderTest : public ::testing::Test {
-  protected:
-    void SetUp() override { resetEditorState(); }
-    void TearDown() override { resetEditorState(); }
-};
+using ScreenReaderTest = DocumentTest;
 
 } // namespace
 
 TEST_F(ScreenReaderTest, EveryFileTheEditorWritesComesBackByteForByte) {
     std::mt19937 rng(7001);
     for (int n = 0; n < 300; ++n) {
-        randomCanvas(rng);
+        newDocument();
+        randomCanvas(doc(), rng);
         const std::string prefix = randomPrefix(rng);
-        const std::string file = exportBytes(shadowCanvas, prefix);
+        const std::string file = exportBytes(shadowCanvas(), prefix);
         const LoadedScreen screen = loadScreen(file);
         // The prefix as the header holds it: the same, or past 16 parameters what
         // is in force at its end.
@@ -106,8 +102,9 @@ TEST_F(ScreenReaderTest, EveryFileTheEditorWritesComesBackByteForByte) {
         }
         ASSERT_FALSE(screen.leftOut.any()) << n;
         ASSERT_EQ(loadInChunks(file, rng), screen) << n;
-        putIntoShadow(screen);
-        ASSERT_EQ(exportBytes(shadowCanvas, screen.prefix), file) << n;
+        newDocument();
+        putIntoShadow(doc(), screen);
+        ASSERT_EQ(exportBytes(shadowCanvas(), screen.prefix), file) << n;
     }
 }
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "editor/state.h"
+#include "editor/document.h"
 #include "files/document_record.h"
 #include "format/export_bytes.h"
 #include "format/scene_ansi.h"
@@ -10,13 +10,11 @@
 using namespace std::string_literals;
 
 TEST(TextEncoding, WhichReadingAFileGets) {
-    resetEditorState();
-    canvas.clear();
-    writeShadow(1, 1, {7, 0, 0xC3, 0});
-    writeShadow(1, 2, {7, 0, 0xA9, 0}); // with the one before, "é" were it UTF-8
-    writeShadow(3, 3, {7, 1, 26, 1});
-    const std::string screenFile = exportBytes();
-    canvas.clear();
+    Document doc;
+    writeShadow(doc, 1, 1, {7, 0, 0xC3, 0});
+    writeShadow(doc, 1, 2, {7, 0, 0xA9, 0}); // with the one before, "é" were it UTF-8
+    writeShadow(doc, 3, 3, {7, 1, 26, 1});
+    const std::string screenFile = exportBytes(doc);
     const std::string withRecord = "H\xC3\xA9llo\x1a" + sauceBytes(Sauce{}, {6, 23, false});
     struct Case {
         std::string file;

@@ -6,9 +6,8 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "editor/canvas.h"
+#include "editor/document.h"
 #include "editor/notice.h"
-#include "editor/state.h"
 #include "files/open_drawing.h"
 #include "format/export_bytes.h"
 #include "format/load_screen.h"
@@ -18,9 +17,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const LoadedScreen loaded = loadScreen(in);
     if (openedNotice("fuzz.ans", loaded.leftOut).size() > NOTICE_WIDTH) std::abort();
 
-    putOnCanvas(loaded);
-    if (editorState.ansiResetPrefix != loaded.prefix) std::abort();
-    LoadedScreen again = loadScreen(exportBytes(shadowCanvas, loaded.prefix));
+    Document doc;
+    putOnCanvas(doc, loaded);
+    if (doc.ansiResetPrefix != loaded.prefix) std::abort();
+    LoadedScreen again = loadScreen(exportBytes(doc.canvas.shadow(), loaded.prefix));
     if (again.leftOut.any()) std::abort();
     again.leftOut = loaded.leftOut;
     // A screen file has no height of its own: it is a screen, whatever it printed.

@@ -2,29 +2,28 @@
 
 #include <string>
 
-#include "console/console_fixture.h"
 #include "editor/glyph_sets.h"
 #include "editor/history.h"
 #include "editor/state.h"
 #include "editor/status_line.h"
 #include "glyphs/help_page.h"
 #include "glyphs/select_glyph_set.h"
+#include "support/context_fixture.h"
+#include "support/screen_checks.h"
 
 namespace {
 
 // The help page as start-up leaves it: drawn on page 1, canvas page active and
 // shown, F1 and F3-F6 registered as start-up registers them.
-class HelpPageTest : public ConsoleTest {
+class HelpPageTest : public ContextTest {
   protected:
     void SetUp() override {
-        ConsoleTest::SetUp();
-        resetEditorState();
-        initGlyphSets();
+        ContextTest::SetUp();
         drawHelpPage();
         setPages(canvasPage, canvasPage);
-        setColors(editorState.penFg(), editorState.penBg());
-        onKeyEvent(1, toggleHelp);
-        for (int n = 1; n <= 4; ++n) onKeyEvent(n + 2, [n] { selectGlyphSet(n); });
+        setColors(state().penFg(), state().penBg());
+        onKeyEvent(1, [this] { toggleHelp(ctx()); });
+        for (int n = 1; n <= 4; ++n) onKeyEvent(n + 2, [this, n] { selectGlyphSet(ctx(), n); });
     }
 
     // Types the bytes, lets the console take them all, and shows the screen.
@@ -129,16 +128,16 @@ TEST_F(HelpPageTest, KeyMapCellsSitTwoRightOfTheirLabels) {
 }
 
 TEST_F(HelpPageTest, KeyMapOfSetFour) {
-    editorState.pen = Pen{12, 1, 0};
-    editorState.glyphSet = 4;
-    drawKeyMap();
+    state().pen = Pen{12, 1, 0};
+    state().glyphSet = 4;
+    drawKeyMap(state());
     for (const auto& [r, text] : SET_4_ROWS) EXPECT_EQ(helpRow(r), row(text)) << "row " << r;
     for (int r = 11; r <= 25; ++r) EXPECT_EQ(helpRow(r), row(HELP_SCREEN[r - 1])) << "row " << r;
     EXPECT_EQ(pageText(helpPage, 4, 65, 1), "\xdb"); // the full block beside "-"
     EXPECT_EQ(activePage(), canvasPage);
     EXPECT_EQ(visiblePage(), canvasPage);
     EXPECT_EQ(currentAttr(), 0x1c);
-    EXPECT_EQ(editorState.helpBusy, 0);
+    EXPECT_EQ(state().helpBusy, 0);
     for (const Cell& c : pageCells(helpPage)) ASSERT_EQ(c.attr, 7);
     // The help page's cursor stands right after the last glyph cell.
     setPages(canvasPage, helpPage);
@@ -147,9 +146,9 @@ TEST_F(HelpPageTest, KeyMapOfSetFour) {
 }
 
 TEST_F(HelpPageTest, SetTwoAfterSetThreeBlanksTheEmptySlots) {
-    selectGlyphSet(3);
+    selectGlyphSet(ctx(), 3);
     EXPECT_EQ(pageText(helpPage, 10, 53, 7), "\xae   . \xaf");
-    selectGlyphSet(2);
+    selectGlyphSet(ctx(), 2);
     for (const auto& [r, text] : SET_2_ROWS) EXPECT_EQ(helpRow(r), row(text)) << "row " << r;
     EXPECT_EQ(pageText(helpPage, 6, 49, 1), " "); // beside "I"
     // "," and "." show their own set-2 glyphs (28, 29), drawn as glyphs.
@@ -157,20 +156,20 @@ TEST_F(HelpPageTest, SetTwoAfterSetThreeBlanksTheEmptySlots) {
 }
 
 TEST_F(HelpPageTest, SetOneShowsBlanksBesideEveryLabel) {
-    selectGlyphSet(4);
-    selectGlyphSet(1);
+    selectGlyphSet(ctx(), 4);
+    selectGlyphSet(ctx(), 1);
     for (int r = 1; r <= 25; ++r) EXPECT_EQ(helpRow(r), row(HELP_SCREEN[r - 1])) << "row " << r;
 }
 
 TEST_F(HelpPageTest, SelectGlyphSetWritesTheDigitAndRestoresThePen) {
-    editorState.pen = Pen{4, 2, 1}; // 4 blinking
-    editorState.cursorRow = 7;
-    editorState.cursorCol = 33;
+    state().pen = Pen{4, 2, 1}; // 4 blinking
+    state().cursorRow = 7;
+    state().cursorCol = 33;
     moveCursor(3, 3);
     putText("x");
-    markSaved(); // as a save leaves it
-    selectGlyphSet(3);
-    EXPECT_EQ(editorState.glyphSet, 3);
+    doc().history.markSaved(); // as a save leaves it
+    selectGlyphSet(ctx(), 3);
+    EXPECT_EQ(state().glyphSet, 3);
     EXPECT_EQ(pageText(canvasPage, STATUS_ROW, SET_DIGIT_COL, 1), "3");
     EXPECT_EQ(pageAttr(canvasPage, STATUS_ROW, SET_DIGIT_COL), 7);
     EXPECT_EQ(currentAttr(), 0xa4);
@@ -178,8 +177,8 @@ TEST_F(HelpPageTest, SelectGlyphSetWritesTheDigitAndRestoresThePen) {
     EXPECT_EQ(visiblePage(), canvasPage);
     EXPECT_EQ(cursorRow(), 7);
     EXPECT_EQ(cursorCol(), 33);
-    EXPECT_EQ(editorState.helpShown, 0);
-    EXPECT_EQ(editorState.modified, 0);
+    EXPECT_EQ(state().helpShown, 0);
+    EXPECT_EQ(doc().modified, 0);
     // Nothing else on the canvas page changed.
     for (int r = 1; r <= 25; ++r)
         for (int c = 1; c <= 80; ++c) {
@@ -189,11 +188,11 @@ TEST_F(HelpPageTest, SelectGlyphSetWritesTheDigitAndRestoresThePen) {
 }
 
 TEST_F(HelpPageTest, ToggleHelpFlipsTheVisiblePageOnly) {
-    editorState.cursorRow = 12;
-    editorState.cursorCol = 40;
+    state().cursorRow = 12;
+    state().cursorCol = 40;
     moveCursor(12, 40);
     press(keys::F(1));
-    EXPECT_EQ(editorState.helpShown, 1);
+    EXPECT_EQ(state().helpShown, 1);
     EXPECT_EQ(visiblePage(), helpPage);
     EXPECT_EQ(activePage(), canvasPage);
     EXPECT_EQ(term.rowText(25), row(HELP_SCREEN[24]));
@@ -201,10 +200,10 @@ TEST_F(HelpPageTest, ToggleHelpFlipsTheVisiblePageOnly) {
     EXPECT_EQ(term.cursor.row, 1);
     EXPECT_EQ(term.cursor.col, 80);
     // Typing meanwhile lands on the drawing.
-    drawText(12, 40, "hi");
-    editorState.cursorCol = 42;
+    drawText(doc(), 12, 40, "hi");
+    state().cursorCol = 42;
     press(keys::F(1));
-    EXPECT_EQ(editorState.helpShown, 0);
+    EXPECT_EQ(state().helpShown, 0);
     EXPECT_EQ(visiblePage(), canvasPage);
     EXPECT_EQ(term.rowText(12).substr(39, 2), "hi");
     EXPECT_EQ(term.cursor.row, 12);
@@ -212,11 +211,11 @@ TEST_F(HelpPageTest, ToggleHelpFlipsTheVisiblePageOnly) {
 }
 
 TEST_F(HelpPageTest, F1WhileBusyIsDeferredOnce) {
-    editorState.helpBusy = 1;
-    toggleHelp();
-    toggleHelp();
-    EXPECT_EQ(editorState.helpPending, 1);
-    EXPECT_EQ(editorState.helpShown, 0);
+    state().helpBusy = 1;
+    toggleHelp(ctx());
+    toggleHelp(ctx());
+    EXPECT_EQ(state().helpPending, 1);
+    EXPECT_EQ(state().helpShown, 0);
     EXPECT_EQ(visiblePage(), canvasPage);
     EXPECT_EQ(activePage(), canvasPage);
 }
@@ -224,10 +223,10 @@ TEST_F(HelpPageTest, F1WhileBusyIsDeferredOnce) {
 // F1 during the key-map redraw leaves helpPending set; the set selection makes
 // the flip when it ends.
 TEST_F(HelpPageTest, PendingF1ShowsTheHelpPageAfterTheSelection) {
-    editorState.helpPending = 1;
-    selectGlyphSet(3);
-    EXPECT_EQ(editorState.helpPending, 0);
-    EXPECT_EQ(editorState.helpShown, 1);
+    state().helpPending = 1;
+    selectGlyphSet(ctx(), 3);
+    EXPECT_EQ(state().helpPending, 0);
+    EXPECT_EQ(state().helpShown, 1);
     EXPECT_EQ(visiblePage(), helpPage);
     EXPECT_EQ(activePage(), canvasPage);
     EXPECT_EQ(pageText(helpPage, 4, 5, 1), "\xa4"); // set 3 beside "1"
@@ -238,8 +237,8 @@ TEST_F(HelpPageTest, F4WhileHelpShownReturnsToTheCanvas) {
     ASSERT_EQ(visiblePage(), helpPage);
     press(keys::F(4));
     EXPECT_EQ(visiblePage(), canvasPage);
-    EXPECT_EQ(editorState.helpShown, 0);
-    EXPECT_EQ(editorState.glyphSet, 2);
+    EXPECT_EQ(state().helpShown, 0);
+    EXPECT_EQ(state().glyphSet, 2);
     EXPECT_EQ(term.rowText(STATUS_ROW).substr(SET_DIGIT_COL - 1, 1), "2");
     EXPECT_EQ(cellAt(term.frame, STATUS_ROW, SET_DIGIT_COL).attr, 7);
     press(keys::F(1));
@@ -252,6 +251,6 @@ TEST_F(HelpPageTest, SameSetAgainRedrawsAndRewritesTheDigit) {
     putText("9");
     press(keys::F(3));
     EXPECT_EQ(pageText(canvasPage, STATUS_ROW, SET_DIGIT_COL, 1), "1");
-    EXPECT_EQ(editorState.glyphSet, 1);
+    EXPECT_EQ(state().glyphSet, 1);
     for (int r = 1; r <= 25; ++r) EXPECT_EQ(helpRow(r), row(HELP_SCREEN[r - 1])) << "row " << r;
 }

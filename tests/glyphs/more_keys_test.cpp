@@ -46,7 +46,7 @@ TEST_F(MoreKeysTest, PgDnShowsEveryKeyOfTheTableAndPgUpTurnsBack) {
     EXPECT_EQ(term.cursor.col, 2);
     runScript({PGDN, "b"});
     EXPECT_EQ(visiblePage(), canvasPage) << "PgDn on the canvas turns no page";
-    EXPECT_EQ(shadowCanvas.glyphMap(23, 1), 'b') << "it moves a screen down, to the last row";
+    EXPECT_EQ(shadowCanvas().glyphMap(23, 1), 'b') << "it moves a screen down, to the last row";
 }
 
 // Every label has a blank after it and every text fits its column.

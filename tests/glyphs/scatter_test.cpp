@@ -15,6 +15,7 @@
 #include "editor/state.h"
 #include "glyphs/help_page.h"
 #include "glyphs/random.h"
+#include "support/context_fixture.h"
 #include "support/screen_checks.h"
 #include "support/temp_dir.h"
 
@@ -25,15 +26,15 @@ using CellSet = std::set<std::pair<int, int>>; // (row, column)
 TEST(ScatterRandom, IsRepeatableForASeedAndStaysInTheUnitInterval) {
     for (int seed : {-32768, -1, 0, 1, 518, 32767}) {
         SCOPED_TRACE(seed);
-        reseedRandom(int16_t(seed));
+        ScatterRandom random{int16_t(seed)};
         double first[8];
         for (double& v : first) {
-            v = nextRandom();
+            v = random.next();
             ASSERT_GE(v, 0.0);
             ASSERT_LT(v, 1.0);
         }
-        reseedRandom(int16_t(seed));
-        for (double v : first) ASSERT_EQ(nextRandom(), v);
+        ScatterRandom again{int16_t(seed)};
+        for (double v : first) ASSERT_EQ(again.next(), v);
     }
 }
 
@@ -60,9 +61,11 @@ const ScreenPos SET2_A_RUN[] = {
     {14, 22}, {20, 16}, {18, 39}, {15, 64}, {4, 43},  {8, 47},  {21, 69}, {23, 58}};
 
 TEST(ScatterPosition, EachPinnedSeedLandsOnItsCell) {
-    for (const auto& p : PINNED) EXPECT_EQ(scatterPosition(int16_t(p.seed)), p.cell) << p.seed;
+    for (const auto& p : PINNED)
+        EXPECT_EQ(scatterPosition(int16_t(p.seed), CANVAS_ROWS), p.cell) << p.seed;
     for (int i = 0; i < int(std::size(SET2_A_RUN)); ++i)
-        EXPECT_EQ(scatterPosition(int16_t(SET2_A_SEED + i)), SET2_A_RUN[i]) << SET2_A_SEED + i;
+        EXPECT_EQ(scatterPosition(int16_t(SET2_A_SEED + i), CANVAS_ROWS), SET2_A_RUN[i])
+            << SET2_A_SEED + i;
 }
 
 // The cell of a pinned seed.
@@ -80,19 +83,19 @@ ScreenPos pinnedCell(int seed) {
 TEST(ScatterPosition, EverySeedLandsOnTheCanvasSoonAndAllCellsAreReached) {
     CellSet reached;
     for (int seed = -32768; seed <= 32767; ++seed) {
-        reseedRandom(int16_t(seed));
+        ScatterRandom random{int16_t(seed)};
         int draws = 0;
         bool found = false;
         while (!found && draws < 400) {
-            int x = int(nextRandom() * 100);
+            int x = int(random.next() * 100);
             ++draws;
             if (x < 1 || x > 80) continue;
-            int y = int(nextRandom() * 100);
+            int y = int(random.next() * 100);
             ++draws;
             found = y >= 1 && y <= 23;
         }
         ASSERT_TRUE(found) << "seed " << seed << " draws on and on";
-        ScreenPos cell = scatterPosition(int16_t(seed));
+        ScreenPos cell = scatterPosition(int16_t(seed), CANVAS_ROWS);
         ASSERT_GE(cell.col, 1);
         ASSERT_LE(cell.col, CANVAS_COLS);
         ASSERT_GE(cell.row, 1);
@@ -113,11 +116,11 @@ TEST(ScatterPlacements, WholePartNoneBelowOneAtMostOnePeriod) {
     for (const auto& c : cases) EXPECT_EQ(scatterPlacements(c.count), c.placements) << c.count;
 }
 
-CellSet writtenCells() {
+CellSet writtenCells(const ShadowCanvas& shadow) {
     CellSet cells;
     for (int r = 1; r <= CANVAS_ROWS; ++r)
         for (int c = 1; c <= CANVAS_COLS; ++c)
-            if (shadowCanvas.glyphMap(r, c) != 0) cells.insert({r, c});
+            if (shadow.glyphMap(r, c) != 0) cells.insert({r, c});
     return cells;
 }
 
@@ -151,7 +154,7 @@ class ScatterTest : public EditorTest {
         EXPECT_EQ(pageText(helpPage, 19, 40, 31), "  ^R = Random graphic placement");
         for (int k = 1; k <= KEY_COUNT; ++k) {
             ScreenPos cell = keyMapCell(k);
-            uint8_t g = glyphTable[editorState.glyphSet][k];
+            uint8_t g = glyphTable[state().glyphSet][k];
             ASSERT_EQ(pageCell(helpPage, cell.row, cell.col).ch, g ? g : ' ') << "slot " << k;
         }
     }
@@ -161,13 +164,13 @@ class ScatterTest : public EditorTest {
 
 TEST_F(ScatterTest, InSetOneNothingHappens) {
     runScript({EXPORT_FIRST, CTRL_R, "x"});
-    EXPECT_EQ(editorState.modified, 1) << "only because x was typed";
+    EXPECT_EQ(doc().modified, 1) << "only because x was typed";
     EXPECT_EQ(pageText(canvasPage, 1, 1, 2), "x ") << "Ctrl+R itself is not typed";
-    EXPECT_EQ(writtenCells(), (CellSet{{1, 1}}));
+    EXPECT_EQ(writtenCells(shadowCanvas()), (CellSet{{1, 1}}));
     EXPECT_EQ(pageText(helpPage, 25, 30, 18), "PRESS F1 TO RETURN");
 
     runScript({EXPORT_FIRST, CTRL_R});
-    EXPECT_EQ(editorState.modified, 0);
+    EXPECT_EQ(doc().modified, 0);
     EXPECT_EQ(visiblePage(), canvasPage);
 }
 
@@ -180,25 +183,25 @@ TEST_F(ScatterTest, PromptsStandOnTheHelpPageWhileTheKeyIsAwaited) {
     EXPECT_EQ(pageText(helpPage, 4, 1, 53),
               "Press the key assigned to the symbol you wish to use ");
     EXPECT_EQ(pageText(helpPage, 25, 1, 80), std::string(80, ' '));
-    EXPECT_EQ(editorState.helpBusy, 1);
-    EXPECT_EQ(editorState.modified, 1);
+    EXPECT_EQ(state().helpBusy, 1);
+    EXPECT_EQ(doc().modified, 1);
 }
 
 TEST_F(ScatterTest, OneSymbolLandsWhereItsSeedSaysInThePenColours) {
     runScript({EXPORT_FIRST, fkey(4), CTRL_R, "1\r", "A", "z"});
     ScreenPos at = pinnedCell(SET2_A_SEED);
     EXPECT_EQ(pageCell(canvasPage, at.row, at.col), (Cell{1, 7}));
-    EXPECT_EQ(shadowCanvas.glyphMap(at.row, at.col), 1);
-    EXPECT_EQ(shadowCanvas.fgMap(at.row, at.col), 7);
-    EXPECT_EQ(shadowCanvas.bgMap(at.row, at.col), 0);
-    EXPECT_EQ(shadowCanvas.blinkMap(at.row, at.col), 0);
+    EXPECT_EQ(shadowCanvas().glyphMap(at.row, at.col), 1);
+    EXPECT_EQ(shadowCanvas().fgMap(at.row, at.col), 7);
+    EXPECT_EQ(shadowCanvas().bgMap(at.row, at.col), 0);
+    EXPECT_EQ(shadowCanvas().blinkMap(at.row, at.col), 0);
     CellSet want{{at.row, at.col}};
     want.insert({1, 1}); // the "z" typed afterwards, at the editing position
-    EXPECT_EQ(writtenCells(), want);
+    EXPECT_EQ(writtenCells(shadowCanvas()), want);
     EXPECT_EQ(visiblePage(), canvasPage);
-    EXPECT_EQ(editorState.helpShown, 0);
-    EXPECT_EQ(editorState.helpBusy, 0);
-    EXPECT_EQ(editorState.modified, 1);
+    EXPECT_EQ(state().helpShown, 0);
+    EXPECT_EQ(state().helpBusy, 0);
+    EXPECT_EQ(doc().modified, 1);
     EXPECT_EQ(term.cursor, (CursorView{1, 2, true, 0, 7}));
     expectHelpPageWhole();
 }
@@ -217,17 +220,17 @@ TEST_F(ScatterTest, CountsPlaceTheirWholePart) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.count);
         runScript({EXPORT_FIRST, fkey(4), CTRL_R, std::string(c.count) + "\r", "A"});
-        EXPECT_EQ(writtenCells(), c.placed);
-        EXPECT_EQ(editorState.modified, c.placed.empty() ? 0 : 1) << "the saved drawing, or not";
+        EXPECT_EQ(writtenCells(shadowCanvas()), c.placed);
+        EXPECT_EQ(doc().modified, c.placed.empty() ? 0 : 1) << "the saved drawing, or not";
         EXPECT_EQ(visiblePage(), canvasPage);
-        EXPECT_EQ(editorState.helpBusy, 0);
+        EXPECT_EQ(state().helpBusy, 0);
         expectHelpPageWhole();
     }
 }
 
 TEST_F(ScatterTest, AHugeCountReachesEveryCellAnyLongerRunWould) {
     runScript({fkey(4), CTRL_R, "1E30\r", "A"});
-    EXPECT_EQ(writtenCells().size(), std::size_t(CANVAS_COLS * CANVAS_ROWS));
+    EXPECT_EQ(writtenCells(shadowCanvas()).size(), std::size_t(CANVAS_COLS * CANVAS_ROWS));
 }
 
 TEST_F(ScatterTest, KeysWithoutAGlyphAreRefusedAtTheKeyPrompt) {
@@ -238,26 +241,26 @@ TEST_F(ScatterTest, KeysWithoutAGlyphAreRefusedAtTheKeyPrompt) {
         SCOPED_TRACE("key code " + std::to_string(int(uint8_t(key[0]))));
         runScript({fkey(4), CTRL_R, "5\r", key});
         EXPECT_EQ(visiblePage(), helpPage) << "the prompt stays";
-        EXPECT_EQ(writtenCells(), CellSet{});
+        EXPECT_EQ(writtenCells(shadowCanvas()), CellSet{});
     }
     runScript({fkey(4), CTRL_R, "1\r", "I? g{", "A"});
-    EXPECT_EQ(writtenCells(), expectedCells(SET2_A_SEED, 1));
+    EXPECT_EQ(writtenCells(shadowCanvas()), expectedCells(SET2_A_SEED, 1));
 }
 
 TEST_F(ScatterTest, ALowerCaseLetterChoosesItsUpperCaseKey) {
     runScript({fkey(5), CTRL_R, "1\r", "a"});
     ScreenPos at = pinnedCell(7 * 37 * 3);
     EXPECT_EQ(pageCell(canvasPage, at.row, at.col).ch, 224);
-    EXPECT_EQ(shadowCanvas.glyphMap(at.row, at.col), 224);
+    EXPECT_EQ(shadowCanvas().glyphMap(at.row, at.col), 224);
 }
 
 TEST_F(ScatterTest, CodesThatWouldMoveTheCursorAreDrawnAsGlyphs) {
     runScript({fkey(4), CTRL_R, "3\r", ","}); // "," is code 28 in set 2
     CellSet want = expectedCells(7 * 57 * 2, 3);
-    EXPECT_EQ(writtenCells(), want);
+    EXPECT_EQ(writtenCells(shadowCanvas()), want);
     for (auto [row, col] : want) {
         EXPECT_EQ(pageCell(canvasPage, row, col).ch, 28);
-        EXPECT_EQ(shadowCanvas.glyphMap(row, col), 28);
+        EXPECT_EQ(shadowCanvas().glyphMap(row, col), 28);
     }
 }
 
@@ -275,9 +278,9 @@ TEST_F(ScatterTest, F1AtThePromptsShowsTheHelpPageOnceTheScatterHasEnded) {
         runScript(c.chunks);
         EXPECT_EQ(visiblePage(), helpPage);
         EXPECT_EQ(activePage(), canvasPage);
-        EXPECT_EQ(editorState.helpShown, 1);
-        EXPECT_EQ(editorState.helpPending, 0);
-        EXPECT_EQ(writtenCells(), expectedCells(SET2_A_SEED, 1));
+        EXPECT_EQ(state().helpShown, 1);
+        EXPECT_EQ(state().helpPending, 0);
+        EXPECT_EQ(writtenCells(shadowCanvas()), expectedCells(SET2_A_SEED, 1));
         expectHelpPageWhole();
     }
 }
@@ -286,21 +289,22 @@ TEST_F(ScatterTest, F1PressedBeforeTheKeyDoesNotHideThePrompts) {
     runScript({fkey(4), CTRL_R, "1\r", fkey(1)});
     EXPECT_EQ(visiblePage(), helpPage);
     EXPECT_EQ(pageText(helpPage, 4, 1, 9), "Press the");
-    EXPECT_EQ(editorState.helpPending, 1);
+    EXPECT_EQ(state().helpPending, 1);
 }
 
 TEST_F(ScatterTest, OtherKeyEventsWaitUntilTheScatterHasEnded) {
     runScript({fkey(4), CTRL_R, "1\r", fkey(5) + std::string(keys::RIGHT) + fkey(9)});
     EXPECT_EQ(visiblePage(), helpPage) << "the prompts stay in view";
-    EXPECT_EQ(editorState.glyphSet, 2);
+    EXPECT_EQ(state().glyphSet, 2);
     EXPECT_EQ(pageText(helpPage, 4, 1, 9), "Press the");
 
     runScript({fkey(4), CTRL_R, "1\r", fkey(5) + std::string(keys::RIGHT) + fkey(9), "A", "3"});
-    EXPECT_EQ(writtenCells(), expectedCells(SET2_A_SEED, 1)) << "set 2's glyph was placed";
-    EXPECT_EQ(editorState.glyphSet, 3) << "F5 ran afterwards";
+    EXPECT_EQ(writtenCells(shadowCanvas()), expectedCells(SET2_A_SEED, 1))
+        << "set 2's glyph was placed";
+    EXPECT_EQ(state().glyphSet, 3) << "F5 ran afterwards";
     EXPECT_EQ(pageText(canvasPage, STATUS_ROW, 74, 1), "3");
-    EXPECT_EQ(editorState.cursorCol, 2) << "the arrow ran afterwards";
-    EXPECT_EQ(editorState.penFg(), 3) << "F9 ran afterwards and took the next key";
+    EXPECT_EQ(state().cursorCol, 2) << "the arrow ran afterwards";
+    EXPECT_EQ(state().penFg(), 3) << "F9 ran afterwards and took the next key";
     EXPECT_EQ(visiblePage(), canvasPage);
 }
 
@@ -314,36 +318,34 @@ TEST_F(ScatterTest, APickerKeyAtTheCountPromptWaitsUntilTheScatterHasEnded) {
     EXPECT_EQ(term.cursor.col, 30);
 
     runScript({fkey(4), CTRL_R, fkey(10), "1", "\r", "A", "3"});
-    EXPECT_EQ(writtenCells(), expectedCells(SET2_A_SEED, 1));
-    EXPECT_EQ(editorState.penBg(), 3);
+    EXPECT_EQ(writtenCells(shadowCanvas()), expectedCells(SET2_A_SEED, 1));
+    EXPECT_EQ(state().penBg(), 3);
     EXPECT_EQ(visiblePage(), canvasPage);
 }
 
 TEST_F(ScatterTest, AScatterStartedOverTheHelpPageEndsOnTheCanvas) {
     runScript({fkey(4), fkey(1), CTRL_R, "1\r", "A"});
     EXPECT_EQ(visiblePage(), canvasPage);
-    EXPECT_EQ(editorState.helpShown, 0);
+    EXPECT_EQ(state().helpShown, 0);
 }
 
 // Blink is not bound to a key in these tests: the pen is set as F7 leaves it.
-TEST(ScatterGlyphs, WithBlinkOnTheSymbolsBlinkAndRecordIt) {
-    HeadlessTerminal term;
-    attachConsole(term);
-    resetEditorState();
-    initGlyphSets();
+using ScatterGlyphs = ContextTest;
+
+TEST_F(ScatterGlyphs, WithBlinkOnTheSymbolsBlinkAndRecordIt) {
     drawHelpPage();
     setPages(canvasPage, canvasPage);
-    editorState.glyphSet = 2;
-    editorState.pen = Pen{4, 1, 1};
+    state().glyphSet = 2;
+    state().pen = Pen{4, 1, 1};
     term.typeNow("2\rF"); // key F: slot 40, code 6
-    scatterGlyphs();
+    scatterGlyphs(ctx());
     CellSet want = expectedCells((20 + 1) * 40 * 2, 2);
-    EXPECT_EQ(writtenCells(), want);
+    EXPECT_EQ(writtenCells(shadowCanvas()), want);
     for (auto [row, col] : want) {
         EXPECT_EQ(pageCell(canvasPage, row, col), (Cell{6, 0x94}));
-        EXPECT_EQ(shadowCanvas.fgMap(row, col), 20);
-        EXPECT_EQ(shadowCanvas.bgMap(row, col), 1);
-        EXPECT_EQ(shadowCanvas.blinkMap(row, col), 1);
+        EXPECT_EQ(shadowCanvas().fgMap(row, col), 20);
+        EXPECT_EQ(shadowCanvas().bgMap(row, col), 1);
+        EXPECT_EQ(shadowCanvas().blinkMap(row, col), 1);
     }
     EXPECT_EQ(currentAttr(), 0x94);
     EXPECT_EQ(deferKeyEvents(0), 0u) << "the held events are released";

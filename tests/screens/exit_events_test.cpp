@@ -45,8 +45,8 @@ TEST_F(ExitEventsTest, TheWarningIsOnViewAgainWhenACommandInsideItEndsOnTheCanva
         keys.insert(keys.end(), c.event.begin(), c.event.end());
         EXPECT_EQ(runScript(keys), -1);
         EXPECT_TRUE(warningShown()) << "on view, the cursor where the answer goes";
-        EXPECT_EQ(editorState.penFg(), c.fg);
-        EXPECT_EQ(editorState.penBg(), c.bg);
+        EXPECT_EQ(state().penFg(), c.fg);
+        EXPECT_EQ(state().penBg(), c.bg);
 
         keys.emplace_back("y");
         EXPECT_EQ(runScript(keys), 0);
@@ -61,7 +61,7 @@ TEST_F(ExitEventsTest, AKeyTypedOnTheHelpPageOnlyBringsTheWarningBack) {
 
     EXPECT_EQ(runScript({"ab", "\x1b", fkey(1), "y"}), -1);
     EXPECT_TRUE(warningShown());
-    EXPECT_EQ(editorState.helpShown, 0);
+    EXPECT_EQ(state().helpShown, 0);
 
     EXPECT_EQ(runScript({"ab", "\x1b", fkey(1), "y", fkey(1)}), -1);
     EXPECT_EQ(visiblePage(), helpPage) << "F1 over the warning shows help again";
@@ -74,8 +74,8 @@ TEST_F(ExitEventsTest, F2WhileTheWarningWaitsExportsAndTheAnswerStillDecides) {
     EXPECT_TRUE(warningShown()) << "the warning stays up";
     EXPECT_EQ(term.cursor.row, 12) << "the warning's cursor stays where it waits";
     EXPECT_EQ(term.cursor.col, 48);
-    EXPECT_EQ(editorState.modified, 0);
-    EXPECT_EQ(readWholeFile("TESSERAN.SCR"), exportBytes());
+    EXPECT_EQ(doc().modified, 0);
+    EXPECT_EQ(readWholeFile("TESSERAN.SCR"), exportBytes(doc()));
 
     EXPECT_EQ(runScript({"ab", "\x1b", fkey(2), "Y"}), 0);
 }
@@ -89,7 +89,7 @@ TEST_F(ExitEventsTest, EscFromTheHelpPageCancelledShowsTheCanvasAndF1ShowsHelpAg
     runScript({"ab", fkey(1), "\x1b", "n"});
     EXPECT_EQ(visiblePage(), canvasPage);
     EXPECT_EQ(shown(1, 1, 2), "ab");
-    EXPECT_EQ(editorState.helpShown, 0);
+    EXPECT_EQ(state().helpShown, 0);
 
     runScript({"ab", fkey(1), "\x1b", "n", fkey(1)});
     EXPECT_EQ(visiblePage(), helpPage);
@@ -100,7 +100,7 @@ TEST_F(ExitEventsTest, EscFromTheHelpPageCancelledShowsTheCanvasAndF1ShowsHelpAg
 TEST_F(ExitEventsTest, CtrlWThenF2WritesTheHeaderAndEndMarkOnly) {
     runScript({"abc", fkey(1), "\x17", fkey(2)});
     EXPECT_EQ(visiblePage(), canvasPage) << "the wipe shows the cleared canvas";
-    EXPECT_EQ(editorState.helpShown, 0);
+    EXPECT_EQ(state().helpShown, 0);
     EXPECT_EQ(readWholeFile("TESSERAN.SCR"), "\x1b[0m\x1b[2J\x1a");
 
     runScript({"abc", fkey(2), "\x17", "\x1b"});
@@ -118,8 +118,8 @@ TEST_F(ExitEventsTest, F7WhileTheWarningWaitsShowsOnTheCanvasAfterwards) {
     EXPECT_EQ(shownCell(25, BLINK_COL).attr, 0x87);
     EXPECT_EQ(shown(1, 1, 3), "abq");
     EXPECT_EQ(shownCell(1, 3).attr, 0x87);
-    EXPECT_EQ(shadowCanvas.blinkMap(1, 3), 1);
-    EXPECT_EQ(shadowCanvas.fgMap(1, 3), 23);
+    EXPECT_EQ(shadowCanvas().blinkMap(1, 3), 1);
+    EXPECT_EQ(shadowCanvas().fgMap(1, 3), 23);
 }
 
 } // namespace

@@ -10,15 +10,12 @@
 #include "console/headless_terminal.h"
 #include "editor/editor_fixture.h"
 #include "editor/state.h"
+#include "support/context_fixture.h"
 #include "support/screen_checks.h"
 
 namespace {
 
-class TitleScreenTest : public ::testing::Test {
-  protected:
-    void SetUp() override { attachConsole(term); }
-    HeadlessTerminal term;
-};
+using TitleScreenTest = ContextTest;
 
 // Each line at its row, from its first column, in its colour on black; every other
 // row blank.
@@ -42,7 +39,7 @@ TEST_F(TitleScreenTest, EveryLineStandsAtItsRowColumnAndColour) {
         {25, 8, 7, "Free to use, copy and share. It comes with no warranty of any kind."},
     };
     term.typeNow(" ");
-    showTitleScreen();
+    showTitleScreen(doc());
 
     std::set<int> written;
     for (const auto& line : lines) {
@@ -61,21 +58,21 @@ TEST_F(TitleScreenTest, EveryLineStandsAtItsRowColumnAndColour) {
 }
 
 TEST_F(TitleScreenTest, EndsWithTheCursorHiddenInLightGreyOnBlackAndTheShadowEmpty) {
-    writeShadow(3, 10, {7, 0, 65, 0});
-    writeShadow(23, 80, {20, 0, 0, 0});
-    writeShadow(1, 1, {7, 4, 0, 0});
-    writeShadow(12, 40, {7, 0, 0, 1});
+    writeShadow(doc(), 3, 10, {7, 0, 65, 0});
+    writeShadow(doc(), 23, 80, {20, 0, 0, 0});
+    writeShadow(doc(), 1, 1, {7, 4, 0, 0});
+    writeShadow(doc(), 12, 40, {7, 0, 0, 1});
     term.typeNow("x");
-    showTitleScreen();
+    showTitleScreen(doc());
     EXPECT_EQ(currentAttr(), 7);
     EXPECT_FALSE(cursorView().visible);
     EXPECT_EQ(cursorRow(), 1);
     EXPECT_EQ(cursorCol(), 1);
-    expectShadowEmpty();
+    expectShadowEmpty(doc());
 }
 
 TEST_F(TitleScreenTest, UntouchedItStaysAboutThreeSecondsOnScreen) {
-    showTitleScreen();
+    showTitleScreen(doc());
     EXPECT_EQ(term.waits, TITLE_WAIT_POLLS / TITLE_POLLS_PER_PAUSE);
     EXPECT_GE(term.clockMs, 2900);
     EXPECT_LE(term.clockMs, 3100);
@@ -87,7 +84,7 @@ TEST_F(TitleScreenTest, AKeyEndsThePacedWaitAtOnce) {
     term.onWait = [this] {
         if (term.waits == 1) term.typeNow("q");
     };
-    showTitleScreen();
+    showTitleScreen(doc());
     EXPECT_EQ(term.waits, 1);
     EXPECT_EQ(term.clockMs, 0);
 }
@@ -145,13 +142,13 @@ TEST_F(EditorTest, KeysPressedDuringTheTitleAreDroppedAndFKeysDoNothing) {
     type("y");
     run();
     EXPECT_EQ(visiblePage(), canvasPage);
-    EXPECT_EQ(editorState.helpShown, 0);
+    EXPECT_EQ(state().helpShown, 0);
     EXPECT_EQ(canvasText(1, 1, 3), "y  ");
     EXPECT_EQ(canvasText(2, 1, 1), " ");
-    EXPECT_EQ(shadowCanvas.glyphMap(1, 1), 'y');
-    EXPECT_EQ(shadowCanvas.glyphMap(1, 2), 0);
-    EXPECT_EQ(editorState.cursorRow, 1);
-    EXPECT_EQ(editorState.cursorCol, 2);
+    EXPECT_EQ(shadowCanvas().glyphMap(1, 1), 'y');
+    EXPECT_EQ(shadowCanvas().glyphMap(1, 2), 0);
+    EXPECT_EQ(state().cursorRow, 1);
+    EXPECT_EQ(state().cursorCol, 2);
 }
 
 // A lone Esc is only known for a key once the input has been quiet a moment; one

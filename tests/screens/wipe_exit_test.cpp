@@ -75,10 +75,10 @@ TEST_F(ExitTest, OnlyYAndLowerYLeaveEveryOtherAnswerReturnsToTheDrawing) {
         EXPECT_EQ(activePage(), canvasPage);
         EXPECT_TRUE(term.frame == drawing) << "the drawing came back as it was";
         EXPECT_EQ(term.cursor, at);
-        EXPECT_EQ(editorState.modified, 1);
+        EXPECT_EQ(doc().modified, 1);
         for (int col = 1; col <= 80; ++col)
             for (int row = 1; row <= 23; ++row)
-                EXPECT_NE(shadowCanvas.glyphMap(row, col), 27) << col << ", " << row;
+                EXPECT_NE(shadowCanvas().glyphMap(row, col), 27) << col << ", " << row;
     }
 }
 
@@ -101,9 +101,9 @@ TEST_F(ExitTest, CtrlWEmptiesTheDrawingAndTypingStartsAtHome) {
               "FRGND - WHITE             BKGND - BLACK                    INS  CHRSET - 1      ");
     EXPECT_EQ(term.cursor.row, 1);
     EXPECT_EQ(term.cursor.col, 2);
-    EXPECT_EQ(shadowCanvas.glyphMap(1, 1), 'k');
-    EXPECT_EQ(shadowCanvas.glyphMap(1, 2), 0);
-    EXPECT_EQ(shadowCanvas.glyphMap(2, 1), 0);
+    EXPECT_EQ(shadowCanvas().glyphMap(1, 1), 'k');
+    EXPECT_EQ(shadowCanvas().glyphMap(1, 2), 0);
+    EXPECT_EQ(shadowCanvas().glyphMap(2, 1), 0);
 }
 
 // --- Commands called directly ------------------------------------------------
@@ -113,7 +113,7 @@ class WipeExitTest : public CommandTest {
     // Runs confirmExit on the keys typed so far. False when the program ended.
     bool exitCancelled() {
         try {
-            confirmExit();
+            confirmExit(ctx());
             return true;
         } catch (const ProgramQuit&) {
             return false;
@@ -133,7 +133,7 @@ class WipeExitTest : public CommandTest {
 
 TEST_F(WipeExitTest, EscAfterAnExportLeavesAtOnceAndClearsEveryPage) {
     scribbleOnAllPages();
-    markSaved(); // as a save leaves it
+    doc().history.markSaved(); // as a save leaves it
     EXPECT_FALSE(exitCancelled());
     EXPECT_EQ(term.waits, 0) << "no warning, no wait";
     for (int page = 0; page < 4; ++page) EXPECT_TRUE(pageBlank(page)) << "page " << page;
@@ -143,19 +143,19 @@ TEST_F(WipeExitTest, EscAfterAnExportLeavesAtOnceAndClearsEveryPage) {
 TEST_F(WipeExitTest, ACancelledExitChangesNothingButThePagesShown) {
     typeAt(4, 4, "draw");
     setPen(13, 2);
-    editorState.helpShown = 1;
+    state().helpShown = 1;
     setPages(canvasPage, helpPage);
     PageCells canvas = pageCells(canvasPage);
-    ShadowCanvas shadowBefore = shadowCanvas;
+    ShadowCanvas shadowBefore = shadowCanvas();
     term.type("x");
     EXPECT_TRUE(exitCancelled());
     EXPECT_EQ(visiblePage(), canvasPage);
     EXPECT_EQ(activePage(), canvasPage);
-    EXPECT_EQ(editorState.helpShown, 0) << "the next F1 shows the help page";
-    EXPECT_EQ(editorState.modified, 1);
+    EXPECT_EQ(state().helpShown, 0) << "the next F1 shows the help page";
+    EXPECT_EQ(doc().modified, 1);
     EXPECT_EQ(currentAttr(), 0x2D) << "the pen's colours";
     EXPECT_TRUE(pageCells(canvasPage) == canvas);
-    EXPECT_TRUE(shadowBefore == shadowCanvas);
+    EXPECT_TRUE(shadowBefore == shadowCanvas());
 }
 
 // A key event that brings another page into view while the warning waits (F1
@@ -177,7 +177,7 @@ TEST_F(WipeExitTest, AnAnswerTypedWhileTheWarningIsOutOfViewIsNotTaken) {
             setPages(canvasPage, shown);
         });
         for (const auto& chunk : c.chunks) term.type(chunk);
-        EXPECT_THROW(confirmExit(), ScriptEnd) << "still waiting for the answer";
+        EXPECT_THROW(confirmExit(ctx()), ScriptEnd) << "still waiting for the answer";
         EXPECT_FALSE(term.quitCalled);
         EXPECT_EQ(visiblePage(), warningPage);
         EXPECT_EQ(activePage(), warningPage);
@@ -186,15 +186,15 @@ TEST_F(WipeExitTest, AnAnswerTypedWhileTheWarningIsOutOfViewIsNotTaken) {
         EXPECT_EQ(term.cursor.col, 48);
 
         term.type("y");
-        EXPECT_THROW(confirmExit(), ProgramQuit) << "an answer on view is taken";
+        EXPECT_THROW(confirmExit(ctx()), ProgramQuit) << "an answer on view is taken";
     }
 }
 
 // F7/F8 while the warning waits: the indicator lands on the canvas page's status
 // row, the warning stays in view with its cursor, and the pen keeps blink in step.
 TEST_F(WipeExitTest, BlinkKeysWhileTheWarningWaitsWriteTheCanvasStatusRow) {
-    onKeyEvent(7, blinkOn);
-    onKeyEvent(8, blinkOff);
+    onKeyEvent(7, [this] { blinkOn(ctx()); });
+    onKeyEvent(8, [this] { blinkOff(ctx()); });
     const struct {
         std::string keys;
         std::string indicator;
@@ -208,15 +208,15 @@ TEST_F(WipeExitTest, BlinkKeysWhileTheWarningWaitsWriteTheCanvasStatusRow) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.keys));
         SetUp();
-        onKeyEvent(7, blinkOn);
-        onKeyEvent(8, blinkOff);
+        onKeyEvent(7, [this] { blinkOn(ctx()); });
+        onKeyEvent(8, [this] { blinkOff(ctx()); });
         typeAt(2, 5, "z");
         term.type(c.keys);
-        EXPECT_THROW(confirmExit(), ScriptEnd);
+        EXPECT_THROW(confirmExit(ctx()), ScriptEnd);
         EXPECT_EQ(pageText(canvasPage, 25, BLINK_COL, 5), c.indicator);
         EXPECT_EQ(pageText(canvasPage, 25, 1, 8), "FRGND - ");
-        EXPECT_EQ(editorState.penFg(), c.penFg);
-        EXPECT_EQ(editorState.penBlink(), c.penBlink);
+        EXPECT_EQ(state().penFg(), c.penFg);
+        EXPECT_EQ(state().penBlink(), c.penBlink);
         expectWarningPage(pageCells(warningPage));
         EXPECT_EQ(visiblePage(), warningPage);
         EXPECT_EQ(activePage(), warningPage);
@@ -247,15 +247,15 @@ TEST_F(WipeExitTest, WipeEmptiesCanvasAndShadowAndKeepsPenAndModes) {
         typeAt(1, 1, "abc");
         typeAt(23, 80, "z");
         setPen(c.penFg, c.penBg, c.penBlink);
-        editorState.insertMode = c.insertMode;
-        editorState.glyphSet = c.glyphSet;
-        markSaved();
-        editorState.helpShown = 1;
-        editorState.ansiResetPrefix = "\x1b[0;44;33";
+        state().insertMode = c.insertMode;
+        state().glyphSet = c.glyphSet;
+        doc().history.markSaved();
+        state().helpShown = 1;
+        doc().ansiResetPrefix = "\x1b[0;44;33";
         setPages(canvasPage, helpPage);
         moveTo(9, 9);
 
-        wipeCanvas();
+        wipeCanvas(ctx());
 
         for (int r = 1; r <= 24; ++r) EXPECT_EQ(text(r), std::string(80, ' ')) << r;
         for (int r = 1; r <= 24; ++r)
@@ -264,22 +264,22 @@ TEST_F(WipeExitTest, WipeEmptiesCanvasAndShadowAndKeepsPenAndModes) {
         EXPECT_EQ(cell(25, BLINK_COL).attr, c.penBlink ? 0x87 : 0x07);
         for (int col = 1; col <= 80; ++col)
             for (int r = 1; r <= 23; ++r) ASSERT_EQ(shadow(r, col), (Shadow{7, 0, 0, 0}));
-        EXPECT_EQ(editorState.cursorRow, 1);
-        EXPECT_EQ(editorState.cursorCol, 1);
+        EXPECT_EQ(state().cursorRow, 1);
+        EXPECT_EQ(state().cursorCol, 1);
         EXPECT_EQ(cursorRow(), 1);
         EXPECT_EQ(cursorCol(), 1);
         EXPECT_EQ(visiblePage(), canvasPage);
         EXPECT_EQ(activePage(), canvasPage);
-        EXPECT_EQ(editorState.helpShown, 0);
-        EXPECT_EQ(editorState.ansiResetPrefix, "\x1b[0") << "an empty canvas plays back black";
-        EXPECT_EQ(editorState.modified, 1) << "the saved drawing is gone";
-        EXPECT_EQ(editorState.penFg(), c.penFg);
-        EXPECT_EQ(editorState.penBg(), c.penBg);
-        EXPECT_EQ(editorState.penBlink(), c.penBlink);
-        EXPECT_EQ(editorState.insertMode, c.insertMode);
-        EXPECT_EQ(editorState.glyphSet, c.glyphSet);
+        EXPECT_EQ(state().helpShown, 0);
+        EXPECT_EQ(doc().ansiResetPrefix, "\x1b[0") << "an empty canvas plays back black";
+        EXPECT_EQ(doc().modified, 1) << "the saved drawing is gone";
+        EXPECT_EQ(state().penFg(), c.penFg);
+        EXPECT_EQ(state().penBg(), c.penBg);
+        EXPECT_EQ(state().penBlink(), c.penBlink);
+        EXPECT_EQ(state().insertMode, c.insertMode);
+        EXPECT_EQ(state().glyphSet, c.glyphSet);
 
-        editorState.glyphSet = 1;
+        state().glyphSet = 1;
         press("k");
         EXPECT_EQ(cell(1, 1), (Cell{'k', c.typedAttr}));
         EXPECT_EQ(shadow(1, 1), (Shadow{c.penFg, c.penBg, 'k', c.penBlink}));

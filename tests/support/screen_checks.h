@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "console/console.h"
-#include "editor/canvas.h"
+#include "editor/document.h"
 
 // Any page's cells: a console page, or a frame the terminal was shown.
 inline Cell cellAt(const PageCells& cells, int row, int col) {
@@ -62,29 +62,31 @@ inline std::ostream& operator<<(std::ostream& os, const Shadow& s) {
               << "}";
 }
 
-inline Shadow shadowAt(int row, int col) {
-    return {shadowCanvas.fgMap(row, col), shadowCanvas.bgMap(row, col),
-            shadowCanvas.glyphMap(row, col), shadowCanvas.blinkMap(row, col)};
+inline Shadow shadowAt(const Document& doc, int row, int col) {
+    const ShadowCanvas& shadow = doc.canvas.shadow();
+    return {shadow.fgMap(row, col), shadow.bgMap(row, col), shadow.glyphMap(row, col),
+            shadow.blinkMap(row, col)};
 }
 
 // Puts a cell into the drawing the way every command does, through canvas.write.
 // A cell blinks or not, whatever fg's 16 says: blink decides, as it does in the files.
-inline void writeShadow(int row, int col, Shadow s) {
-    canvas.write(row, col,
-                 CanvasCell{uint8_t(s.glyph), {uint8_t(s.fg & 15), uint8_t(s.bg), s.blink != 0}});
+inline void writeShadow(Document& doc, int row, int col, Shadow s) {
+    doc.canvas.write(
+        row, col, CanvasCell{uint8_t(s.glyph), {uint8_t(s.fg & 15), uint8_t(s.bg), s.blink != 0}});
 }
 
 // Puts text into the drawing from (row, col) in the given colours, one cell a
 // character, through canvas.write.
-inline void drawText(int row, int col, std::string_view text, int fg = 7, int bg = 0) {
+inline void drawText(Document& doc, int row, int col, std::string_view text, int fg = 7,
+                     int bg = 0) {
     for (char ch : text)
-        canvas.write(row, col++, CanvasCell{uint8_t(ch), {uint8_t(fg), uint8_t(bg), false}});
+        doc.canvas.write(row, col++, CanvasCell{uint8_t(ch), {uint8_t(fg), uint8_t(bg), false}});
 }
 
 // Every cell as an empty drawing has it: foreground 7, background 0, nothing
 // written, steady.
-inline void expectShadowEmpty() {
+inline void expectShadowEmpty(const Document& doc) {
     for (int r = 1; r <= CANVAS_ROWS; ++r)
         for (int c = 1; c <= CANVAS_COLS; ++c)
-            ASSERT_EQ(shadowAt(r, c), (Shadow{7, 0, 0, 0})) << "row " << r << ", column " << c;
+            ASSERT_EQ(shadowAt(doc, r, c), (Shadow{7, 0, 0, 0})) << "row " << r << ", column " << c;
 }

@@ -53,12 +53,12 @@ TEST_F(LineToolTest, ADoubleBoxCrossedBySingleLinesJoinsAtEveryCell) {
         for (int col = 1; col <= 11; ++col) {
             const char want = WANT[row - 1][col - 1];
             const uint8_t glyph = want == '.' ? 0 : uint8_t(want);
-            EXPECT_EQ(shadowCanvas.glyphMap(row, col), glyph) << row << ", " << col;
+            EXPECT_EQ(shadowCanvas().glyphMap(row, col), glyph) << row << ", " << col;
             if (glyph != 0)
                 records += "\x1b[" + std::to_string(row) + ";" + std::to_string(col) +
                            "H\x1b[40;37m" + char(glyph) + "\x1b[0m";
         }
-    EXPECT_EQ(exportBytes(), "\x1b[0m\x1b[2J" + records + "\x1a");
+    EXPECT_EQ(exportBytes(doc()), "\x1b[0m\x1b[2J" + records + "\x1a");
     EXPECT_EQ(visiblePage(), canvasPage);
     EXPECT_EQ(shown(24), std::string(80, ' ')) << "the tool's status went with it";
 }
@@ -67,27 +67,27 @@ TEST_F(LineToolTest, EachStepIsOneUndoStep) {
     Script keys = boxAndCrossings();
     keys.push_back("\x1bu");
     runScript(keys);
-    EXPECT_EQ(shadowCanvas.glyphMap(7, 6), 0);
-    EXPECT_EQ(shadowCanvas.glyphMap(6, 6), 0xcf) << "back to the double line met from above";
-    EXPECT_EQ(editorState.cursorRow, 6);
+    EXPECT_EQ(shadowCanvas().glyphMap(7, 6), 0);
+    EXPECT_EQ(shadowCanvas().glyphMap(6, 6), 0xcf) << "back to the double line met from above";
+    EXPECT_EQ(state().cursorRow, 6);
 }
 
 TEST_F(LineToolTest, StatusCyclesAndArrowsStopAtTheEdge) {
     runScript({ALT_L, UP + LEFT});
     EXPECT_EQ(shown(24, 1, 50), "LINES single  arrows draw  Alt+L double  Esc ends ");
-    EXPECT_EQ(shadowCanvas.glyphMap(1, 1), 0) << "no line off the drawing";
-    EXPECT_EQ((ScreenPos{editorState.cursorRow, editorState.cursorCol}), (ScreenPos{1, 1}));
+    EXPECT_EQ(shadowCanvas().glyphMap(1, 1), 0) << "no line off the drawing";
+    EXPECT_EQ((ScreenPos{state().cursorRow, state().cursorCol}), (ScreenPos{1, 1}));
     runScript({ALT_L, ALT_L});
     EXPECT_EQ(shown(24, 1, 47), "LINES double  arrows draw  Alt+L off  Esc ends ");
     runScript({ALT_L, ALT_L, ALT_L + "x"});
     EXPECT_EQ(shown(24), std::string(80, ' '));
-    EXPECT_EQ(shadowCanvas.glyphMap(1, 1), 'x') << "off: keys type again";
+    EXPECT_EQ(shadowCanvas().glyphMap(1, 1), 'x') << "off: keys type again";
 }
 
 TEST_F(LineToolTest, AnArrowDuringAColourMenuDrawsOnceTheMenuIsGone) {
     runScript({ALT_L, fkey(9), RIGHT, "4"});
-    EXPECT_EQ(shadowCanvas.glyphMap(1, 2), 0xc4);
-    EXPECT_EQ(shadowCanvas.fgMap(1, 2), 4) << "drawn in the colour chosen";
+    EXPECT_EQ(shadowCanvas().glyphMap(1, 2), 0xc4);
+    EXPECT_EQ(shadowCanvas().fgMap(1, 2), 4) << "drawn in the colour chosen";
 }
 
 TEST_F(LineToolTest, ANoticeHidesTheStatusUntilTheNextKey) {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "console/vt_screen.h"
-#include "editor/state.h"
+#include "editor/document.h"
 #include "files/document_record.h"
 #include "format/export_bytes.h"
 #include "support/screen_checks.h"
@@ -147,16 +147,14 @@ class OutputChecker {
 
 // Inputs near a real screen find more corners than pure noise.
 std::string sampleScreen(std::mt19937& rng) {
-    resetEditorState();
+    Document doc;
     std::uniform_int_distribution<int> any(0, 255);
     for (int n = 0; n < 40; ++n) {
         const int col = 1 + any(rng) % 80, row = 1 + any(rng) % 23;
         const int glyph = any(rng), fg = any(rng) % 32, bg = any(rng) % 8;
-        writeShadow(row, col, {fg, bg, glyph, any(rng) % 2});
+        writeShadow(doc, row, col, {fg, bg, glyph, any(rng) % 2});
     }
-    std::string s = exportBytes();
-    resetEditorState();
-    return s;
+    return exportBytes(doc);
 }
 
 std::string mutate(std::string s, std::mt19937& rng) {

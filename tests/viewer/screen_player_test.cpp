@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 #include <string>
 
-#include "editor/state.h"
 #include "files/document_record.h"
 #include "format/export_bytes.h"
+#include "support/document_fixture.h"
 #include "support/screen_checks.h"
 #include "viewer/screen_player.h"
 
@@ -11,38 +11,34 @@ namespace {
 
 const std::string TAIL = "\x1b[0m\x1b[23;1H\n";
 
-class PlayScreen : public ::testing::Test {
-  protected:
-    void SetUp() override { resetEditorState(); }
-    void TearDown() override { resetEditorState(); }
-};
+using PlayScreen = DocumentTest;
 
 } // namespace
 
 TEST_F(PlayScreen, AnExportedScreenWithGlyphsAsUtf8) {
-    writeShadow(1, 1, {7, 0, 'A', 0});
-    writeShadow(2, 5, {28, 1, 219, 1}); // full block
-    writeShadow(23, 80, {14, 4, 3, 0}); // heart
-    EXPECT_EQ(playScreen(exportBytes()), "\x1b[0m\x1b[2J"
-                                         "\x1b[1;1H\x1b[40;37mA\x1b[0m"
-                                         "\x1b[2;5H\x1b[44;1;31;5m\u2588\x1b[0m"
-                                         "\x1b[23;80H\x1b[41;1;33m\u2665\x1b[0m" +
-                                             TAIL);
+    writeShadow(doc(), 1, 1, {7, 0, 'A', 0});
+    writeShadow(doc(), 2, 5, {28, 1, 219, 1}); // full block
+    writeShadow(doc(), 23, 80, {14, 4, 3, 0}); // heart
+    EXPECT_EQ(playScreen(exportBytes(doc())), "\x1b[0m\x1b[2J"
+                                              "\x1b[1;1H\x1b[40;37mA\x1b[0m"
+                                              "\x1b[2;5H\x1b[44;1;31;5m\u2588\x1b[0m"
+                                              "\x1b[23;80H\x1b[41;1;33m\u2665\x1b[0m" +
+                                                  TAIL);
 }
 
 TEST_F(PlayScreen, TheHeaderGivesTheScreenItsBackgroundAndNothingElse) {
     // Bold or a foreground from the header would reach the first cell's glyph.
-    editorState.ansiResetPrefix += ";44;1;31;32";
-    EXPECT_EQ(playScreen(exportBytes()), "\x1b[0;44m\x1b[2J" + TAIL);
-    editorState.ansiResetPrefix += ";1;31";
-    EXPECT_EQ(playScreen(exportBytes()), "\x1b[0;44m\x1b[2J" + TAIL);
+    doc().ansiResetPrefix += ";44;1;31;32";
+    EXPECT_EQ(playScreen(exportBytes(doc())), "\x1b[0;44m\x1b[2J" + TAIL);
+    doc().ansiResetPrefix += ";1;31";
+    EXPECT_EQ(playScreen(exportBytes(doc())), "\x1b[0;44m\x1b[2J" + TAIL);
 }
 
 TEST_F(PlayScreen, BrightColoursAsTheTerminalDrawsThemBright) {
-    writeShadow(1, 1, {12, 1, 'A', 1});
-    writeShadow(1, 2, {15, 0, 'B', 0});
-    writeShadow(1, 3, {4, 0, 'C', 0});
-    const std::string file = exportBytes();
+    writeShadow(doc(), 1, 1, {12, 1, 'A', 1});
+    writeShadow(doc(), 1, 2, {15, 0, 'B', 0});
+    writeShadow(doc(), 1, 3, {4, 0, 'C', 0});
+    const std::string file = exportBytes(doc());
     EXPECT_EQ(playScreen(file, TerminalColours::Sixteen),
               "\x1b[0m\x1b[2J\x1b[1;1H\x1b[44;91;5mA\x1b[0m\x1b[1;2H\x1b[40;97mB\x1b[0m"
               "\x1b[1;3H\x1b[40;31mC\x1b[0m" +
@@ -54,28 +50,28 @@ TEST_F(PlayScreen, BrightColoursAsTheTerminalDrawsThemBright) {
 }
 
 TEST_F(PlayScreen, EndMarkAndEscapeInCellsAreGlyphs) {
-    writeShadow(1, 1, {7, 0, 26, 0}); // right arrow
-    writeShadow(1, 2, {7, 0, 27, 0}); // left arrow
-    writeShadow(1, 3, {7, 0, 'z', 0});
-    writeShadow(1, 4, {7, 0, 10, 0}); // inverse circle, not a line feed
-    writeShadow(1, 5, {7, 0, 7, 0});  // bullet, not a bell
-    EXPECT_EQ(playScreen(exportBytes()), "\x1b[0m\x1b[2J"
-                                         "\x1b[1;1H\x1b[40;37m\u2192\x1b[0m"
-                                         "\x1b[1;2H\x1b[40;37m\u2190\x1b[0m"
-                                         "\x1b[1;3H\x1b[40;37mz\x1b[0m"
-                                         "\x1b[1;4H\x1b[40;37m\u25d9\x1b[0m"
-                                         "\x1b[1;5H\x1b[40;37m\u2022\x1b[0m" +
-                                             TAIL);
+    writeShadow(doc(), 1, 1, {7, 0, 26, 0}); // right arrow
+    writeShadow(doc(), 1, 2, {7, 0, 27, 0}); // left arrow
+    writeShadow(doc(), 1, 3, {7, 0, 'z', 0});
+    writeShadow(doc(), 1, 4, {7, 0, 10, 0}); // inverse circle, not a line feed
+    writeShadow(doc(), 1, 5, {7, 0, 7, 0});  // bullet, not a bell
+    EXPECT_EQ(playScreen(exportBytes(doc())), "\x1b[0m\x1b[2J"
+                                              "\x1b[1;1H\x1b[40;37m\u2192\x1b[0m"
+                                              "\x1b[1;2H\x1b[40;37m\u2190\x1b[0m"
+                                              "\x1b[1;3H\x1b[40;37mz\x1b[0m"
+                                              "\x1b[1;4H\x1b[40;37m\u25d9\x1b[0m"
+                                              "\x1b[1;5H\x1b[40;37m\u2022\x1b[0m" +
+                                                  TAIL);
 }
 
 TEST_F(PlayScreen, NothingAfterTheEndMark) {
-    const std::string file = exportBytes() + "\x1b]0;owned\x07\x1b[1;1HX";
+    const std::string file = exportBytes(doc()) + "\x1b]0;owned\x07\x1b[1;1HX";
     EXPECT_EQ(playScreen(file), "\x1b[0m\x1b[2J" + TAIL);
 }
 
 TEST_F(PlayScreen, ACutShortFileStillEndsReset) {
-    writeShadow(1, 1, {12, 0, 'A', 1});
-    const std::string file = exportBytes();
+    writeShadow(doc(), 1, 1, {12, 0, 'A', 1});
+    const std::string file = exportBytes(doc());
     EXPECT_EQ(playScreen(file.substr(0, file.find('A') + 1)),
               "\x1b[0m\x1b[2J\x1b[1;1H\x1b[40;1;31;5mA\x1b[0m" + TAIL);
     EXPECT_EQ(playScreen(""), "\x1b[0m\x1b[2J" + TAIL);

@@ -1,9 +1,10 @@
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 #include <sys/stat.h>
 
-#include "editor/state.h"
+#include "editor/document.h"
 #include "files/document_record.h"
 #include "format/export_bytes.h"
 #include "format/sauce.h"
@@ -20,7 +21,6 @@ class ViewerCli : public InTempDir {
   protected:
     void SetUp() override {
         InTempDir::SetUp();
-        resetEditorState();
         put(2, 3, 'A');
         put(2, 4, 7);
         put(23, 80, 27);
@@ -31,14 +31,18 @@ class ViewerCli : public InTempDir {
         put(12, 13, 14);
         put(12, 14, 25);
         put(12, 15, 28);
-        file_ = exportBytes();
+        file_ = exportBytes(doc());
         writeWholeFile("TESSERAN.SCR", file_);
-        resetEditorState();
+        newDocument();
     }
-    static void put(int row, int col, int glyph) { writeShadow(row, col, {7, 0, glyph, 0}); }
+    Document& doc() { return *document_; }
+    Canvas& canvas() { return document_->canvas; }
+    void newDocument() { document_ = std::make_unique<Document>(); }
+    void put(int row, int col, int glyph) { writeShadow(doc(), row, col, {7, 0, glyph, 0}); }
     static bool oneLine(const std::string& s) {
         return !s.empty() && s.back() == '\n' && s.find('\n') == s.size() - 1;
     }
+    std::unique_ptr<Document> document_ = std::make_unique<Document>();
     std::string file_;
 };
 
@@ -62,22 +66,20 @@ TEST_F(ViewerCli, CheckListsTheCellsOtherViewersActOn) {
 }
 
 TEST_F(ViewerCli, CheckOfEveryCode) {
-    resetEditorState();
+    newDocument();
     for (int code = 1; code <= 255; ++code) put(1 + (code - 1) / 80, 1 + (code - 1) % 80, code);
     std::string want;
     for (int code : {7, 8, 9, 10, 11, 12, 13, 26, 27})
         want += "row 1, column " + std::to_string(code) + ": code " + std::to_string(code) + "\n";
-    EXPECT_EQ(describeControlCells(findControlCells(exportBytes())), want);
-    resetEditorState();
+    EXPECT_EQ(describeControlCells(findControlCells(exportBytes(doc()))), want);
 }
 
 TEST_F(ViewerCli, CheckReachesTheRowsOfATallDrawing) {
-    resetEditorState();
-    canvas.resize(40);
+    newDocument();
+    canvas().resize(40);
     put(40, 80, 27);
-    EXPECT_EQ(describeControlCells(findControlCells(exportBytes())),
+    EXPECT_EQ(describeControlCells(findControlCells(exportBytes(doc()))),
               "row 40, column 80: code 27\n");
-    resetEditorState();
 }
 
 TEST_F(ViewerCli, HelpAndVersion) {

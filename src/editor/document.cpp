@@ -1,0 +1,3 @@
+#include "editor/document.h"
+
+Document::Document() : history(*this), canvas(history) {}
